@@ -1,0 +1,115 @@
+// The built tool run in scratch folders, as a user runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/run_command.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mrd_test::quoted;
+using mrd_test::read_lines;
+using mrd_test::run_in;
+
+const std::regex kTimingLine(R"(It took me (\d+) clicks \((\d+\.\d{6}) seconds\)\.)");
+
+// The report of the optimal solution of the built-in model: R3 alone runs,
+// so C2, C4 and C5 do not hold. Rows come in the order in which the model
+// first names the variables.
+const char* const kOptimalReport[] = {
+    "getsol 0row: R10", "getsol 1row: R20", "getsol 2row: R31", "getsol 0row: C11",
+    "getsol 1row: C71", "getsol 2row: C20", "getsol 3row: C61", "getsol 4row: C40",
+    "getsol 5row: C50", "getsol 6row: C81", "getsol 7row: C91", "getsol 8row: C31",
+};
+
+// A copy of the tool, alone or with a solver of the test's choice beside it.
+std::string copy_tool_into(const mrd_test::ScratchDir& dir) {
+  const std::string tool = dir.file("min_reaction_damage");
+  fs::copy_file(TOOL_EXE, tool);
+  return tool;
+}
+
+void expect_timing_line(const std::string& line) {
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(line, match, kTimingLine)) << line;
+  EXPECT_EQ(std::stod(match[2].str()), std::stoi(match[1].str()) / 1000.0);
+}
+
+TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
+  mrd_test::ScratchDir work("mrd-run");
+  const auto result = run_in(work.path(), quoted(TOOL_EXE));
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+  const std::vector<std::string> lines = mrd_test::split_lines(result.out);
+  ASSERT_EQ(lines.size(), std::size(kOptimalReport) + 1) << result.out;
+  for (std::size_t i = 0; i < std::size(kOptimalReport); ++i) EXPECT_EQ(lines[i], kOptimalReport[i]);
+  expect_timing_line(lines.back());
+
+  for (const char* name : {"min_reaction_damage.lp", "cplexcomp", "cplexlog", "min_reaction_damage_sol"}) {
+    EXPECT_TRUE(fs::is_regular_file(work.file(name))) << name;
+  }
+  EXPECT_EQ(read_lines(work.file("min_reaction_damage.lp")).size(), 70u);
+
+  // The report follows the solution file's order of TR and TC variables.
+  std::vector<std::string> file_order;
+  const std::regex variable(R"re(<variable name="T([RC]\d+)" index="\d+" value="(\d))re");
+  for (const std::string& line : read_lines(work.file("min_reaction_damage_sol"))) {
+    std::smatch match;
+    if (std::regex_search(line, match, variable)) file_order.push_back(match[1].str() + match[2].str());
+  }
+  std::vector<std::string> reported;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) reported.push_back(lines[i].substr(lines[i].find(": ") + 2));
+  EXPECT_EQ(reported, file_order);
+}
+
+TEST(Run, ArgumentsAreIgnoredAndASecondRunReplacesTheFiles) {
+  mrd_test::ScratchDir work("mrd-run");
+  mrd_test::write_file(work.file("cplexcomp"), "quit\n");
+  const auto first = run_in(work.path(), quoted(TOOL_EXE) + " --help extra words");
+  const auto second = run_in(work.path(), quoted(TOOL_EXE));
+  for (const auto& result : {first, second}) {
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    const std::vector<std::string> lines = mrd_test::split_lines(result.out);
+    ASSERT_EQ(lines.size(), std::size(kOptimalReport) + 1);
+    EXPECT_EQ(lines[2], "getsol 2row: R31");
+  }
+  EXPECT_EQ(read_lines(work.file("cplexcomp")),
+            (std::vector<std::string>{"read min_reaction_damage.lp", "opt",
+                                      "write min_reaction_damage_sol sol", "y", "quit"}));
+}
+
+TEST(Run, UnwritableModelFileStopsTheRunBeforeTheSolver) {
+  mrd_test::ScratchDir work("mrd-run");
+  fs::create_directory(work.file("min_reaction_damage.lp"));
+  const auto result = run_in(work.path(), quoted(TOOL_EXE));
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "min_reaction_damage: min_reaction_damage.lp: cannot open for writing: Is a directory\n");
+  EXPECT_FALSE(fs::exists(work.file("cplexlog")));
+  EXPECT_FALSE(fs::exists(work.file("cplexcomp")));
+}
+
+TEST(Run, StaleSolutionIsNotReportedWhenNoSolverRuns) {
+  mrd_test::ScratchDir work("mrd-run");
+  const std::string tool = copy_tool_into(work);
+  mrd_test::write_file(work.file("min_reaction_damage_sol"),
+                       "<variable name=\"TR1\" index=\"0\" value=\"1\"/>\n");
+  const auto result = run_in(work.path(), quoted(tool));
+  EXPECT_EQ(result.exit_status, 1);
+  const std::vector<std::string> lines = mrd_test::split_lines(result.out);
+  ASSERT_EQ(lines.size(), 2u) << result.out;
+  EXPECT_EQ(lines[0], "cannot open cplexres");
+  expect_timing_line(lines[1]);
+  EXPECT_NE(result.err.find("min_reaction_damage: the solver could not be started (exit status 127)\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(work.file("min_reaction_damage_sol")));
+}
+
+}  // namespace

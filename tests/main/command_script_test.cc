@@ -1,0 +1,42 @@
+#include "main/command_script.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+TEST(CreateBatchFile, WritesExactlyTheFiveCommandsOverAnOldScript) {
+  mrd_test::ScratchDir dir;
+  const std::string script = dir.file("cplexcomp");
+  mrd_test::write_file(script, "read other.lp\nopt\nopt\nopt\nopt\nopt\nquit\n");
+  mrd::createbatchfile(script, "min_reaction_damage.lp", "min_reaction_damage_sol");
+  EXPECT_EQ(mrd_test::read_file(script),
+            "read min_reaction_damage.lp\n"
+            "opt\n"
+            "write min_reaction_damage_sol sol\n"
+            "y\n"
+            "quit\n");
+}
+
+TEST(CreateBatchFile, UnwritableScriptIsReportedWithItsName) {
+  mrd_test::ScratchDir dir;
+  const std::string script = dir.file("no-such-folder/cplexcomp");
+  try {
+    mrd::createbatchfile(script, "a.lp", "a_sol");
+    FAIL() << "no error for a script in a missing folder";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              script + ": cannot open for writing: No such file or directory");
+  }
+  try {
+    mrd::createbatchfile("/dev/full", "a.lp", "a_sol");
+    FAIL() << "no error for a script that cannot be written";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "/dev/full: cannot write: No space left on device");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// A write buffer in front of an open file descriptor. Writers append text to
+// the buffer and hand it to the system in large blocks, so a file of millions
+// of lines costs a few hundred system calls rather than one per line.
+#ifndef MIPSHELL_BUFFERED_FILE_H
+#define MIPSHELL_BUFFERED_FILE_H
+
+#include <string>
+#include <string_view>
+
+namespace mipshell {
+
+struct buffered_file {
+    // fd stays owned by the caller; name is the file named in error messages.
+    buffered_file(int fd, std::string name);
+
+    // The text not yet written; writers append to it and then call
+    // flush_if_full().
+    std::string& buffer() { return pending; }
+
+    // Appends text and writes the buffer once it has grown past one block.
+    void append(std::string_view text);
+
+    // Writes the buffer if it holds a block or more. Throws a file_error
+    // naming the file and the system's reason when a write fails.
+    void flush_if_full();
+
+    // Writes all that is buffered. Throws a file_error on failure.
+    void flush();
+
+private:
+    int fd;
+    std::string name;
+    std::string pending;
+};
+
+}  // namespace mipshell
+
+#endif

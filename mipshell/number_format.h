@@ -1,0 +1,26 @@
+// Number formatting for the solution file. Numbers are written in the
+// shortest form that reads back to the same double, values of integer
+// columns as exact integers, and negative zero always as "0", so that readers
+// which look at the first character of a value never see a lone minus sign.
+#ifndef MIPSHELL_NUMBER_FORMAT_H
+#define MIPSHELL_NUMBER_FORMAT_H
+
+#include <string>
+
+namespace mipshell {
+
+// Appends the shortest decimal form of value that reads back to the same
+// double (3, 0.5, 1e-07); both zeros are written as "0".
+void append_number(std::string& out, double value);
+
+// Appends value rounded to the nearest integer, without exponent or fraction
+// while the integer fits in 64 bits; both zeros are written as "0".
+void append_integer(std::string& out, double value);
+
+// Tells whether value lies within a relative 1e-9 of an integer, the
+// tolerance under which a MIP objective is written as an integer.
+bool is_near_integer(double value);
+
+}  // namespace mipshell
+
+#endif

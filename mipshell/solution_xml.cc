@@ -81,7 +81,8 @@ void append_variables(buffered_file& file, const model& m, const solve_result& r
     const int columns = glp_get_num_cols(problem);
     for (int j = 1; j <= columns; ++j) {
         out += "  <variable name=\"";
-        append_xml_escaped(out, glp_get_col_name(problem, j));
+        if (const char* name = glp_get_col_name(problem, j))
+            append_xml_escaped(out, name);
         out += "\" index=\"";
         append_integer(out, j - 1);
         out += "\" value=\"";

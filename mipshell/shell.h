@@ -1,0 +1,36 @@
+// The command loop of the solver shell. It reads one command per line, shows
+// a prompt and, for input that is not a terminal, the command itself, so the
+// log reads as a transcript, and reports each command's outcome on the log.
+// A command that fails is reported and the loop goes on; the exit status
+// tells whether any command failed.
+//
+// Choices where a command could go either way: a read that fails keeps the
+// model and the solution held before it; a write that the user declines to
+// let overwrite an existing file keeps that file and counts as done, not as
+// a failure; a lone y or n with no question pending is passed over with a note.
+#ifndef MIPSHELL_SHELL_H
+#define MIPSHELL_SHELL_H
+
+#include <iosfwd>
+
+namespace mipshell {
+
+struct shell_options {
+    bool echo = true;  // repeat each input line after the prompt
+};
+
+// Runs commands from in until quit or the end of input, writing prompts and
+// messages to log. Returns 0 when every command succeeded, else 1. Errors of
+// single commands are caught and reported; only a failure of the streams
+// themselves could escape.
+int run_shell(std::istream& in, std::ostream& log, const shell_options& options = {});
+
+// Writes the usage line and the list of commands.
+void print_usage(std::ostream& out);
+
+// Writes the list of commands, as the help command shows it.
+void print_commands(std::ostream& out);
+
+}  // namespace mipshell
+
+#endif

@@ -51,7 +51,7 @@ std::string solver_command(const std::string& solver_path, const std::string& sc
 }
 
 std::string locate_solver() {
-  const std::string built_in = MRD_SOLVER_PATH;
+  std::string built_in = MRD_SOLVER_PATH;
   if (!built_in.empty()) return built_in;
   const std::string self = own_executable();
   return self.substr(0, self.rfind('/') + 1) + "mipshell";

@@ -55,13 +55,18 @@ TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
   }
   EXPECT_EQ(read_lines(work.file("min_reaction_damage.lp")).size(), 70u);
 
-  // The report follows the solution file's order of TR and TC variables.
-  std::vector<std::string> file_order;
+  // The report lists the TR variables, then the TC variables, each in the
+  // solution file's order.
+  std::vector<std::string> reactions;
+  std::vector<std::string> compounds;
   const std::regex variable(R"re(<variable name="T([RC]\d+)" index="\d+" value="(\d))re");
   for (const std::string& line : read_lines(work.file("min_reaction_damage_sol"))) {
     std::smatch match;
-    if (std::regex_search(line, match, variable)) file_order.push_back(match[1].str() + match[2].str());
+    if (!std::regex_search(line, match, variable)) continue;
+    (match[1].str()[0] == 'R' ? reactions : compounds).push_back(match[1].str() + match[2].str());
   }
+  std::vector<std::string> file_order = reactions;
+  file_order.insert(file_order.end(), compounds.begin(), compounds.end());
   std::vector<std::string> reported;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) reported.push_back(lines[i].substr(lines[i].find(": ") + 2));
   EXPECT_EQ(reported, file_order);

@@ -1,7 +1,9 @@
 // Writing a file whole or not at all. The content goes to a temporary sibling
 // of the target, created in the same folder, which is renamed over the target
 // only after everything has been written; on any failure the temporary file
-// is removed and the target is left as it was.
+// is removed and the target is left as it was. The data are not forced to
+// disk (no fsync): the guarantee covers failing writes and a failing
+// process, not a crash of the whole system.
 #ifndef MIPSHELL_ATOMIC_WRITE_H
 #define MIPSHELL_ATOMIC_WRITE_H
 

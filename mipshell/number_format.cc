@@ -1,6 +1,5 @@
 #include "number_format.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -33,7 +32,7 @@ void append_integer(std::string& out, double value)
 
 bool is_near_integer(double value)
 {
-    return std::fabs(value - std::nearbyint(value)) <= 1e-9 * std::max(1.0, std::fabs(value));
+    return std::fabs(value - std::nearbyint(value)) <= 1e-9;
 }
 
 }  // namespace mipshell

@@ -17,8 +17,8 @@ void append_number(std::string& out, double value);
 // while the integer fits in 64 bits; both zeros are written as "0".
 void append_integer(std::string& out, double value);
 
-// Tells whether value lies within a relative 1e-9 of an integer, the
-// tolerance under which a MIP objective is written as an integer.
+// Tells whether value lies within 1e-9 of an integer, the tolerance under
+// which a MIP objective is written as an integer.
 bool is_near_integer(double value);
 
 }  // namespace mipshell

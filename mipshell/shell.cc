@@ -24,13 +24,18 @@ namespace {
 
 constexpr const char* prompt = "mipshell> ";
 
-struct session {
+struct shell_state {
     std::istream& in;
     std::ostream& log;
     shell_options options;
     std::optional<model> current;
     std::optional<solve_result> solution;  // set only by an opt that found one
 };
+
+std::string counted(int count, const char* noun)
+{
+    return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
+}
 
 void check_arguments(const command& c, std::size_t most, const char* type_word,
                      const char* usage)
@@ -42,19 +47,19 @@ void check_arguments(const command& c, std::size_t most, const char* type_word,
                                     "; only '" + type_word + "' is known");
 }
 
-void do_read(session& s, const command& c)
+void do_read(shell_state& s, const command& c)
 {
     check_arguments(c, 2, "lp", "read FILE [lp]");
     model loaded = read_lp(c.args[0]);
     glp_prob* problem = loaded.problem.get();
-    s.log << "Read '" << loaded.file_name << "': " << glp_get_num_rows(problem) << " rows, "
-          << glp_get_num_cols(problem) << " columns (" << glp_get_num_int(problem)
-          << " integer).\n";
+    s.log << "Read '" << loaded.file_name << "': " << counted(glp_get_num_rows(problem), "row")
+          << ", " << counted(glp_get_num_cols(problem), "column") << " ("
+          << glp_get_num_int(problem) << " integer).\n";
     s.current = std::move(loaded);
     s.solution.reset();
 }
 
-void do_opt(session& s, const command& c)
+void do_opt(shell_state& s, const command& c)
 {
     if (!c.args.empty())
         throw std::invalid_argument("usage: " + c.name);
@@ -71,7 +76,7 @@ void do_opt(session& s, const command& c)
 
 // Asks on the log and reads the answer from the next input line; only y or
 // yes agrees. The end of input declines.
-bool confirm_overwrite(session& s, const std::string& path)
+bool confirm_overwrite(shell_state& s, const std::string& path)
 {
     s.log << "File '" << path << "' exists; overwrite? (y/n) ";
     std::string answer;
@@ -85,7 +90,7 @@ bool confirm_overwrite(session& s, const std::string& path)
     return reply == "y" || reply == "Y" || reply == "yes";
 }
 
-void do_write(session& s, const command& c)
+void do_write(shell_state& s, const command& c)
 {
     check_arguments(c, 2, "sol", "write FILE [sol]");
     if (!s.solution)
@@ -106,7 +111,7 @@ void do_write(session& s, const command& c)
     s.log << "Solution written to '" << path << "'.\n";
 }
 
-void execute(session& s, const command& c)
+void execute(shell_state& s, const command& c)
 {
     if (c.name == "read")
         do_read(s, c);
@@ -127,7 +132,7 @@ void execute(session& s, const command& c)
 
 int run_shell(std::istream& in, std::ostream& log, const shell_options& options)
 {
-    session s{in, log, options, std::nullopt, std::nullopt};
+    shell_state s{in, log, options, std::nullopt, std::nullopt};
     bool failed = false;
     std::string line;
     for (;;) {

@@ -1,6 +1,7 @@
 #include "solution_xml.h"
 
 #include <glpk.h>
+#include <string_view>
 
 #include "number_format.h"
 #include "xml_escape.h"
@@ -8,6 +9,9 @@
 namespace mipshell {
 
 namespace {
+
+// The root element's name belongs to the file format its readers know.
+constexpr std::string_view root_element = "CPLEXSolution";
 
 const char* status_text(const solve_result& result)
 {
@@ -19,11 +23,9 @@ const char* status_text(const solve_result& result)
 
 void append_header(std::string& out, const model& m, const solve_result& result)
 {
-    // The root element's name belongs to the file format its readers know.
-    out += "<?xml version = \"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<CPLEXSolution version=\"1.2\">\n"
-           " <header\n"
-           "   problemName=\"";
+    out += "<?xml version = \"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<";
+    out += root_element;
+    out += " version=\"1.2\">\n <header\n   problemName=\"";
     append_xml_escaped(out, m.file_name);
     out += "\"\n   solutionName=\"incumbent\"\n   objectiveValue=\"";
     append_objective(out, result);
@@ -108,7 +110,11 @@ void write_solution_xml(buffered_file& out, const model& m, const solve_result& 
     append_header(out.buffer(), m, result);
     append_constraints(out, m, result);
     append_variables(out, m, result);
-    out.append("</CPLEXSolution>\n");
+    std::string& tail = out.buffer();
+    tail += "</";
+    tail += root_element;
+    tail += ">\n";
+    out.flush_if_full();
 }
 
 }  // namespace mipshell

@@ -41,6 +41,7 @@ solve_outcome classify_no_dual_feasible(glp_prob* problem)
     return solve_outcome::unbounded;
 }
 
+// Branch and cut with the presolver, which also solves the LP relaxation.
 solve_result solve_mip(glp_prob* problem)
 {
     solve_result result;
@@ -68,6 +69,7 @@ solve_result solve_mip(glp_prob* problem)
     return result;
 }
 
+// The simplex method with the presolver, for models without integer columns.
 solve_result solve_lp(glp_prob* problem)
 {
     solve_result result;
@@ -122,10 +124,11 @@ std::string describe(const solve_result& result)
     append_objective(objective, result);
     switch (result.outcome) {
     case solve_outcome::optimal:
-        return (result.mip ? "Integer optimal solution found; objective " : "Optimal solution found; objective ") +
-               objective + ".";
+        return std::string(result.mip ? "Integer optimal" : "Optimal") +
+               " solution found; objective " + objective + ".";
     case solve_outcome::feasible:
-        return "Integer feasible solution found, optimality not proven; objective " + objective + ".";
+        return "Integer feasible solution found, optimality not proven; objective " + objective +
+               ".";
     case solve_outcome::infeasible: return "Model is infeasible; no solution.";
     case solve_outcome::integer_infeasible: return "Model is integer infeasible; no solution.";
     case solve_outcome::unbounded: return "Model is unbounded; no solution.";

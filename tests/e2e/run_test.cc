@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/objective_value.h"
 #include "support/run_command.h"
 #include "support/scratch_dir.h"
 
@@ -70,6 +71,22 @@ TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
   std::vector<std::string> reported;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) reported.push_back(lines[i].substr(lines[i].find(": ") + 2));
   EXPECT_EQ(reported, file_order);
+}
+
+TEST(Run, ObjectiveReadersFindTheOptimumInTheSolverSolution) {
+  mrd_test::ScratchDir work("mrd-run");
+  ASSERT_EQ(run_in(work.path(), quoted(TOOL_EXE)).exit_status, 0);
+  const std::string solution = work.file("min_reaction_damage_sol");
+
+  std::int32_t objective = -1;
+  mrd::getobj(solution, objective);
+  EXPECT_EQ(objective, 3);
+
+  mrd::ValueMatrix matrix(2, std::vector<double>(2, 0.0));
+  testing::internal::CaptureStderr();
+  mrd::getsol(1, 0, matrix, solution);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "defend! (1,0) 3\n");
+  EXPECT_EQ(matrix, (mrd::ValueMatrix{{0.0, 0.0}, {3.0, 0.0}}));
 }
 
 TEST(Run, ArgumentsAreIgnoredAndASecondRunReplacesTheFiles) {

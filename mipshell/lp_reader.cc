@@ -1,11 +1,14 @@
 #include "lp_reader.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <glpk.h>
+#include <vector>
 
 #include "file_error.h"
 #include "glpk_capture.h"
+#include "number_format.h"
 #include "row_names.h"
 
 namespace mipshell {
@@ -36,6 +39,42 @@ std::string_view trim_line_end(std::string_view line)
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
         line.remove_suffix(1);
     return line;
+}
+
+// GLPK's scaling of the constraint matrix ends the whole process (an
+// "invalid scale factor" error) on extreme coefficients such as 1e-300 or
+// 1e+307. Coefficients beyond these magnitudes are refused when the model is
+// read, so opt never hands such a matrix to the solver.
+constexpr double smallest_coefficient = 1e-100;
+constexpr double largest_coefficient = 1e+100;
+
+// The reason to refuse the first coefficient of the problem's matrix that
+// lies outside the range above, or an empty string when all lie within it.
+std::string coefficient_out_of_range(glp_prob* problem)
+{
+    const int rows = glp_get_num_rows(problem);
+    std::vector<int> columns(static_cast<std::size_t>(glp_get_num_cols(problem)) + 1);
+    std::vector<double> values(columns.size());
+    for (int i = 1; i <= rows; ++i) {
+        const int length = glp_get_mat_row(problem, i, columns.data(), values.data());
+        for (int k = 1; k <= length; ++k) {
+            const double magnitude = std::fabs(values[static_cast<std::size_t>(k)]);
+            if (magnitude >= smallest_coefficient && magnitude <= largest_coefficient)
+                continue;
+            const char* column = glp_get_col_name(problem, columns[static_cast<std::size_t>(k)]);
+            const char* row = glp_get_row_name(problem, i);
+            std::string reason = "coefficient ";
+            append_number(reason, values[static_cast<std::size_t>(k)]);
+            reason.append(" of '").append(column ? column : "?").append("' in row '");
+            reason.append(row ? row : "?").append("' lies outside the range the solver handles (");
+            append_number(reason, smallest_coefficient);
+            reason += " to ";
+            append_number(reason, largest_coefficient);
+            reason += " in magnitude)";
+            return reason;
+        }
+    }
+    return "";
 }
 
 }  // namespace
@@ -81,6 +120,9 @@ model read_lp(const std::string& path)
     }
     if (status != 0)
         throw file_error("cannot read", path, read_failure_reason(path, output));
+    const std::string out_of_range = coefficient_out_of_range(result.problem.get());
+    if (!out_of_range.empty())
+        throw file_error("cannot read", path, out_of_range);
     result.unnamed_row = find_unnamed_rows(result.problem.get(), text);
     return result;
 }

@@ -13,7 +13,8 @@ namespace mipshell {
 
 // Reads the LP file at path into a new model whose file_name is path as given.
 // Throws a file_error with the system's reason when the file cannot be read,
-// and one with the line number and the reader's reason when GLPK rejects it.
+// and one with the line number and the reader's reason when GLPK rejects it,
+// or naming the coefficient when one lies beyond what the solver can scale.
 model read_lp(const std::string& path);
 
 // Turns the reader's captured output into the reason of a failed read:

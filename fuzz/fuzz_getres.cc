@@ -1,0 +1,36 @@
+// Fuzz target of the variable reader: the input bytes are a solution file.
+// getres must not crash on any content and must report exactly the rows that
+// the line function finds on the file's lines, each a name and one character.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "fuzz_folder.h"
+#include "input_pieces.h"
+#include "solver/solution_variables.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string path = mrd_fuzz::write_input("solution", data, size);
+
+  // A reaction row from before: getres empties the reaction table first.
+  mrd::ResultTable reactions{{"Rold", "1"}};
+  mrd::ResultTable compounds;
+  mrd::getres(path, reactions, compounds);
+
+  mrd::ResultTable line_reactions;
+  mrd::ResultTable line_compounds;
+  for (const std::string_view line : mrd_fuzz::getline_lines(bytes)) {
+    mrd::read_variable_line(line, line_reactions, line_compounds);
+  }
+  mrd_fuzz::fuzz_check(reactions == line_reactions, "getres and the lines disagree on reactions");
+  mrd_fuzz::fuzz_check(compounds == line_compounds, "getres and the lines disagree on compounds");
+  for (const mrd::ResultTable* table : {&reactions, &compounds}) {
+    for (const mrd::ResultRow& row : *table) {
+      mrd_fuzz::fuzz_check(row.size() == 2 && row[1].size() == 1,
+                           "a row is not a name and one character");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,98 @@
+// Fuzz target of the solver shell's model path: the input bytes are an LP
+// file, which the shell reads, solves and writes a solution of, as the tool's
+// command script asks. The shell must not crash, must succeed exactly when
+// it wrote the solution file, and must leave no temporary file behind.
+//
+// Two kinds of model are not run, for faults of the shell that are known and
+// wait for a guard there, so that each run looks for new ones:
+// - The shell's opt has no time limit, and the branch-and-cut can search for
+//   ever, e.g. on an integer-infeasible model whose integer columns have no
+//   upper bound. Every integer column needs two finite bounds, and the ranges
+//   of all of them together may span at most 2^32 points.
+// - GLPK's MIP presolver, which the shell's opt uses, aborts the process on
+//   an assertion (q->lb < q->ub, npp/npp3.c) for some models whose LP
+//   relaxation has no feasible point. Models with integer columns run only
+//   when the plain simplex method finds their relaxation feasible.
+#include <glpk.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "fuzz_check.h"
+#include "fuzz_folder.h"
+#include "glpk_capture.h"
+#include "lp_reader.h"
+#include "shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kScript = "read model.lp\nopt\nwrite model_sol sol\nquit\n";
+
+constexpr double kMostSearchBits = 32;
+
+// Tells whether the integer columns of `problem` bound the branch-and-cut's
+// search as the limit above says.
+bool search_is_bounded(glp_prob* problem) {
+  double bits = 0;
+  for (int j = 1; j <= glp_get_num_cols(problem); ++j) {
+    if (glp_get_col_kind(problem, j) == GLP_CV) continue;
+    const int type = glp_get_col_type(problem, j);
+    if (type != GLP_DB && type != GLP_FX) return false;
+    bits += std::log2(glp_get_col_ub(problem, j) - glp_get_col_lb(problem, j) + 1);
+  }
+  return bits <= kMostSearchBits;
+}
+
+// Tells whether the plain simplex method, without presolver, finds a
+// feasible point of the LP relaxation of `problem`; changes its basis.
+bool relaxation_is_feasible(glp_prob* problem) {
+  const mipshell::glpk_capture quiet;
+  glp_smcp parameters;
+  glp_init_smcp(&parameters);
+  parameters.msg_lev = GLP_MSG_OFF;
+  if (glp_simplex(problem, &parameters) != 0) return false;
+  const int status = glp_get_status(problem);
+  return status == GLP_OPT || status == GLP_FEAS || status == GLP_UNBND;
+}
+
+// Tells whether the LP file at `path` is clear of the two known faults. A
+// file that the reader rejects is: the shell's read fails before any solver.
+bool clear_of_known_faults(const std::string& path) {
+  mipshell::model model;
+  try {
+    model = mipshell::read_lp(path);
+  } catch (const std::exception&) {
+    return true;
+  }
+  glp_prob* problem = model.problem.get();
+  if (glp_get_num_int(problem) == 0) return true;
+  return search_is_bounded(problem) && relaxation_is_feasible(problem);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  mrd_fuzz::clear_fuzz_folder();
+  const std::string path = mrd_fuzz::write_input("model.lp", data, size);
+  if (!clear_of_known_faults(path)) return -1;
+  const mrd_fuzz::InsideFuzzFolder inside;
+
+  std::istringstream script(kScript);
+  std::ostringstream log;
+  const int status = mipshell::run_shell(script, log);
+
+  mrd_fuzz::fuzz_check((status == 0) == fs::is_regular_file("model_sol"),
+                       "the exit status and the solution file disagree");
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    mrd_fuzz::fuzz_check(name == "model.lp" || name == "model_sol", "a stray file was left");
+  }
+  return 0;
+}

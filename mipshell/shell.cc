@@ -100,6 +100,10 @@ void do_write(shell_state& s, const command& c)
     if (::stat(path.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
             throw file_error("cannot write", path, errno_text(EISDIR));
+        // The solution replaces the file by renaming over it, which would
+        // turn a device or a pipe into a plain file.
+        if (!S_ISREG(status.st_mode))
+            throw file_error("cannot write", path, "not a regular file");
         if (!confirm_overwrite(s, path)) {
             s.log << "File '" << path << "' kept.\n";
             return;

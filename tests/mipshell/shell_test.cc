@@ -188,6 +188,21 @@ TEST(ShellWrite, FailingWritesSayWhyAndLeaveNothingBehind)
     }
 }
 
+TEST(ShellWrite, LeavesFilesThatAreNotPlainFilesAlone)
+{
+    scratch_dir dir;
+    const std::string pipe = dir.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const auto run = run_script(solved_model + "write " + pipe + "\ny\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.log, "Error: cannot write '" + pipe + "': not a regular file\n"))
+        << run.log;
+    struct stat status;
+    ASSERT_EQ(::stat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"pipe"});
+}
+
 TEST(ShellWrite, RejectsUnknownTypeWords)
 {
     scratch_dir dir;

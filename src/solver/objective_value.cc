@@ -7,6 +7,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "common/line_reader.h"
 #include "solver/unreadable_solution.h"
 
 namespace mrd {
@@ -54,10 +55,9 @@ void getobj(const std::string& file_name, std::int32_t& objective) {
     report_unreadable_solution();
     return;
   }
-  std::string line;
-  while (std::getline(in, line)) {
+  for_each_line(in, [&](std::string_view line) {
     if (const auto value = objective_in_line(line)) objective = *value;
-  }
+  });
 }
 
 std::optional<double> objective_in_piece(const char* piece) {

@@ -3,16 +3,11 @@
 // command script asks. The shell must not crash, must succeed exactly when
 // it wrote the solution file, and must leave no temporary file behind.
 //
-// Two kinds of model are not run, for faults of the shell that are known and
-// wait for a guard there, so that each run looks for new ones:
-// - The shell's opt has no time limit, and the branch-and-cut can search for
-//   ever, e.g. on an integer-infeasible model whose integer columns have no
-//   upper bound. Every integer column needs two finite bounds, and the ranges
-//   of all of them together may span at most 2^32 points.
-// - GLPK's MIP presolver, which the shell's opt uses, aborts the process on
-//   an assertion (q->lb < q->ub, npp/npp3.c) for some models whose LP
-//   relaxation has no feasible point. Models with integer columns run only
-//   when the plain simplex method finds their relaxation feasible.
+// Models whose branch-and-cut search could run for ever are not run: the
+// shell's opt has no time limit, and an integer-infeasible model whose
+// integer columns have no upper bound keeps it searching. Every integer
+// column needs two finite bounds, and the ranges of all of them together may
+// span at most 2^32 points.
 #include <glpk.h>
 
 #include <cmath>
@@ -25,7 +20,6 @@
 
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
-#include "glpk_capture.h"
 #include "lp_reader.h"
 #include "shell.h"
 
@@ -50,21 +44,9 @@ bool search_is_bounded(glp_prob* problem) {
   return bits <= kMostSearchBits;
 }
 
-// Tells whether the plain simplex method, without presolver, finds a
-// feasible point of the LP relaxation of `problem`; changes its basis.
-bool relaxation_is_feasible(glp_prob* problem) {
-  const mipshell::glpk_capture quiet;
-  glp_smcp parameters;
-  glp_init_smcp(&parameters);
-  parameters.msg_lev = GLP_MSG_OFF;
-  if (glp_simplex(problem, &parameters) != 0) return false;
-  const int status = glp_get_status(problem);
-  return status == GLP_OPT || status == GLP_FEAS || status == GLP_UNBND;
-}
-
-// Tells whether the LP file at `path` is clear of the two known faults. A
-// file that the reader rejects is: the shell's read fails before any solver.
-bool clear_of_known_faults(const std::string& path) {
+// Tells whether the LP file at `path` gives a search that ends. A file that
+// the reader rejects does: the shell's read fails before any solver.
+bool search_ends(const std::string& path) {
   mipshell::model model;
   try {
     model = mipshell::read_lp(path);
@@ -73,7 +55,7 @@ bool clear_of_known_faults(const std::string& path) {
   }
   glp_prob* problem = model.problem.get();
   if (glp_get_num_int(problem) == 0) return true;
-  return search_is_bounded(problem) && relaxation_is_feasible(problem);
+  return search_is_bounded(problem);
 }
 
 }  // namespace
@@ -81,7 +63,7 @@ bool clear_of_known_faults(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   mrd_fuzz::clear_fuzz_folder();
   const std::string path = mrd_fuzz::write_input("model.lp", data, size);
-  if (!clear_of_known_faults(path)) return -1;
+  if (!search_ends(path)) return -1;
   const mrd_fuzz::InsideFuzzFolder inside;
 
   std::istringstream script(kScript);

@@ -24,65 +24,22 @@ std::string failure_reason(int code)
     }
 }
 
-// The presolver reports "no dual feasible solution" without telling an
-// unbounded model from an infeasible one; the plain simplex method on the
-// (relaxed) model tells them apart.
-solve_outcome classify_no_dual_feasible(glp_prob* problem)
-{
-    glp_smcp parameters;
-    glp_init_smcp(&parameters);
-    parameters.msg_lev = GLP_MSG_OFF;
-    if (glp_simplex(problem, &parameters) == 0) {
-        if (glp_get_status(problem) == GLP_UNBND)
-            return solve_outcome::unbounded;
-        if (glp_get_status(problem) == GLP_NOFEAS)
-            return solve_outcome::infeasible;
-    }
-    return solve_outcome::unbounded;
-}
-
-// Branch and cut with the presolver, which also solves the LP relaxation.
-solve_result solve_mip(glp_prob* problem)
-{
-    solve_result result;
-    result.mip = true;
-    glp_iocp parameters;
-    glp_init_iocp(&parameters);
-    parameters.presolve = GLP_ON;
-    parameters.msg_lev = GLP_MSG_OFF;
-    const int code = glp_intopt(problem, &parameters);
-    if (code == GLP_ENOPFS) {
-        result.outcome = solve_outcome::infeasible;
-    } else if (code == GLP_ENODFS) {
-        result.outcome = classify_no_dual_feasible(problem);
-    } else if (code == 0 || code == GLP_ETMLIM || code == GLP_EMIPGAP || code == GLP_ESTOP) {
-        switch (glp_mip_status(problem)) {
-        case GLP_OPT: result.outcome = solve_outcome::optimal; break;
-        case GLP_FEAS: result.outcome = solve_outcome::feasible; break;
-        case GLP_NOFEAS: result.outcome = solve_outcome::integer_infeasible; break;
-        default: result.outcome = solve_outcome::no_solution; break;
-        }
-        result.objective = glp_mip_obj_val(problem);
-    } else {
-        result.detail = failure_reason(code);
-    }
-    return result;
-}
-
-// The simplex method with the presolver, for models without integer columns.
+// The simplex method on the model as it stands. The library's presolvers
+// end the whole process on some models (assertions on bounds they derive),
+// so neither the LP nor the MIP presolver is used.
 solve_result solve_lp(glp_prob* problem)
 {
     solve_result result;
+    // Scaling and a crash basis in place of the presolver's work: without
+    // them the simplex method starts from the all-slack basis and needs a
+    // pass over every row of a large model.
+    glp_scale_prob(problem, GLP_SF_AUTO);
+    glp_adv_basis(problem, 0);
     glp_smcp parameters;
     glp_init_smcp(&parameters);
-    parameters.presolve = GLP_ON;
     parameters.msg_lev = GLP_MSG_OFF;
     const int code = glp_simplex(problem, &parameters);
-    if (code == GLP_ENOPFS) {
-        result.outcome = solve_outcome::infeasible;
-    } else if (code == GLP_ENODFS) {
-        result.outcome = classify_no_dual_feasible(problem);
-    } else if (code == 0) {
+    if (code == 0) {
         switch (glp_get_status(problem)) {
         case GLP_OPT: result.outcome = solve_outcome::optimal; break;
         case GLP_NOFEAS: result.outcome = solve_outcome::infeasible; break;
@@ -91,6 +48,32 @@ solve_result solve_lp(glp_prob* problem)
         }
         result.objective = glp_get_obj_val(problem);
     } else {
+        result.detail = failure_reason(code);
+    }
+    return result;
+}
+
+// The LP relaxation first, then branch and cut from its optimal basis.
+solve_result solve_mip(glp_prob* problem)
+{
+    solve_result result = solve_lp(problem);
+    result.mip = true;
+    if (result.outcome != solve_outcome::optimal)
+        return result;
+    glp_iocp parameters;
+    glp_init_iocp(&parameters);
+    parameters.msg_lev = GLP_MSG_OFF;
+    const int code = glp_intopt(problem, &parameters);
+    if (code == 0 || code == GLP_ETMLIM || code == GLP_EMIPGAP || code == GLP_ESTOP) {
+        switch (glp_mip_status(problem)) {
+        case GLP_OPT: result.outcome = solve_outcome::optimal; break;
+        case GLP_FEAS: result.outcome = solve_outcome::feasible; break;
+        case GLP_NOFEAS: result.outcome = solve_outcome::integer_infeasible; break;
+        default: result.outcome = solve_outcome::no_solution; break;
+        }
+        result.objective = glp_mip_obj_val(problem);
+    } else {
+        result.outcome = solve_outcome::error;
         result.detail = failure_reason(code);
     }
     return result;

@@ -1,6 +1,8 @@
-// Solving the loaded model with GLPK. A model with integer columns goes to
-// the branch-and-cut solver, one without to the simplex method, both with the
-// presolver on and the library's own messages off. The result records what
+// Solving the loaded model with GLPK. A model without integer columns goes
+// to the simplex method; one with integer columns has its LP relaxation
+// solved that way first, then goes to branch and cut from that basis. The
+// library's presolvers are not used (they end the process on some models)
+// and its own messages stay off. The result records what
 // came of it; the values themselves stay in the GLPK problem.
 #ifndef MIPSHELL_SOLVER_H
 #define MIPSHELL_SOLVER_H

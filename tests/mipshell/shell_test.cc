@@ -88,6 +88,8 @@ TEST(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile)
     } cases[] = {
         {"infeasible.lp", "Model is infeasible; no solution.\n"},
         {"integer_infeasible.lp", "Model is integer infeasible; no solution.\n"},
+        {"relaxation_infeasible.lp", "Model is infeasible; no solution.\n"},
+        {"lp_presolver_abort.lp", "Error: solver failed: the solver failed\n"},
         {"unbounded.lp", "Model is unbounded; no solution.\n"},
         {"malformed.lp",
          "Error: cannot read '" + fixture("malformed.lp") +

@@ -28,8 +28,7 @@ void set_counters(benchmark::State& state, const FileStats& stats) {
   const double bytes = static_cast<double>(stats.bytes);
   state.counters["lines/s"] = Counter(lines, Counter::kIsIterationInvariantRate);
   state.counters["bytes/s"] = Counter(bytes, Counter::kIsIterationInvariantRate);
-  state.counters["s/line"] =
-      Counter(lines, Counter::kIsIterationInvariantRate | Counter::kInvert);
+  state.counters["s/line"] = Counter(lines, Counter::kIsIterationInvariantRate | Counter::kInvert);
   state.counters["lines"] = lines;
 }
 

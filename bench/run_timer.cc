@@ -34,7 +34,8 @@ int parse_count(const std::string& flag, const char* text) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
   if (*text == '\0' || *end != '\0' || value < 1 || value > 1000000) {
-    throw std::invalid_argument(flag + " needs a whole number from 1 to 1000000, not '" + text + "'");
+    throw std::invalid_argument(flag + " needs a whole number from 1 to 1000000, not '" + text +
+                                "'");
   }
   return static_cast<int>(value);
 }
@@ -103,12 +104,14 @@ int main(int argc, char** argv) {
     }
     std::vector<std::vector<double>> seconds(n);
     for (int r = 0; r < options.runs; ++r) {
-      for (std::size_t c = 0; c < n; ++c) seconds[c].push_back(mrd_bench::run_once(options.commands[c]));
+      for (std::size_t c = 0; c < n; ++c)
+        seconds[c].push_back(mrd_bench::run_once(options.commands[c]));
     }
     std::printf("%d rounds after %d warm-up rounds; medians, and medians of per-round ratios\n",
                 options.runs, options.warmup);
     for (std::size_t c = 0; c < n; ++c) {
-      print_summary(static_cast<char>('A' + c % 26), options.commands[c], seconds[c], seconds.back());
+      print_summary(static_cast<char>('A' + c % 26), options.commands[c], seconds[c],
+                    seconds.back());
     }
     for (std::size_t c = 0; c < n; ++c) {
       std::printf("result name=%s median_ms=%.4f ratio_to_last=%.4f\n",

@@ -50,8 +50,7 @@ class FreshFolder {
 // In the child: sets up the folder and the three standard streams, then
 // replaces itself with the program. Only async-signal-safe calls; on any
 // failure it exits with status 127, which the parent reports.
-[[noreturn]] void exec_child(const std::string& folder, const char* stdin_path,
-                             char* const* argv) {
+[[noreturn]] void exec_child(const std::string& folder, const char* stdin_path, char* const* argv) {
   if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);
   const int in = ::open(stdin_path, O_RDONLY);
   const int out = ::open(kNullDevice, O_WRONLY);

@@ -10,27 +10,27 @@
 namespace mipshell {
 
 struct buffered_file {
-    // fd stays owned by the caller; name is the file named in error messages.
-    buffered_file(int fd, std::string name);
+  // fd stays owned by the caller; name is the file named in error messages.
+  buffered_file(int fd, std::string name);
 
-    // The text not yet written; writers append to it and then call
-    // flush_if_full().
-    std::string& buffer() { return pending; }
+  // The text not yet written; writers append to it and then call
+  // flush_if_full().
+  std::string& buffer() { return pending; }
 
-    // Appends text and writes the buffer once it has grown past one block.
-    void append(std::string_view text);
+  // Appends text and writes the buffer once it has grown past one block.
+  void append(std::string_view text);
 
-    // Writes the buffer if it holds a block or more. Throws a file_error
-    // naming the file and the system's reason when a write fails.
-    void flush_if_full();
+  // Writes the buffer if it holds a block or more. Throws a file_error
+  // naming the file and the system's reason when a write fails.
+  void flush_if_full();
 
-    // Writes all that is buffered. Throws a file_error on failure.
-    void flush();
+  // Writes all that is buffered. Throws a file_error on failure.
+  void flush();
 
-private:
-    int fd;
-    std::string name;
-    std::string pending;
+ private:
+  int fd;
+  std::string name;
+  std::string pending;
 };
 
 }  // namespace mipshell

@@ -11,8 +11,8 @@
 namespace mipshell {
 
 struct command {
-    std::string name;               // empty for a blank line
-    std::vector<std::string> args;  // the words after the name
+  std::string name;               // empty for a blank line
+  std::vector<std::string> args;  // the words after the name
 };
 
 // Returns line without leading and trailing blanks, tabs and carriage returns.

@@ -10,21 +10,21 @@
 namespace mipshell {
 
 class glpk_capture {
-public:
-    // Installs the terminal hook; the previous hook is not restored, the
-    // destructor removes the hook. Captures do not nest.
-    glpk_capture();
-    ~glpk_capture();
-    glpk_capture(const glpk_capture&) = delete;
-    glpk_capture& operator=(const glpk_capture&) = delete;
+ public:
+  // Installs the terminal hook; the previous hook is not restored, the
+  // destructor removes the hook. Captures do not nest.
+  glpk_capture();
+  ~glpk_capture();
+  glpk_capture(const glpk_capture&) = delete;
+  glpk_capture& operator=(const glpk_capture&) = delete;
 
-    // All text the library printed since the capture began.
-    const std::string& text() const { return captured; }
+  // All text the library printed since the capture began.
+  const std::string& text() const { return captured; }
 
-private:
-    static int receive(void* self, const char* text);
+ private:
+  static int receive(void* self, const char* text);
 
-    std::string captured;
+  std::string captured;
 };
 
 }  // namespace mipshell

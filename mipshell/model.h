@@ -13,16 +13,16 @@ struct glp_prob;
 namespace mipshell {
 
 struct glp_prob_deleter {
-    void operator()(glp_prob* problem) const;
+  void operator()(glp_prob* problem) const;
 };
 
 using problem_ptr = std::unique_ptr<glp_prob, glp_prob_deleter>;
 
 struct model {
-    problem_ptr problem;
-    std::string file_name;
-    // unnamed_row[i] is true when row i + 1 of the problem had no name in the file.
-    std::vector<bool> unnamed_row;
+  problem_ptr problem;
+  std::string file_name;
+  // unnamed_row[i] is true when row i + 1 of the problem had no name in the file.
+  std::vector<bool> unnamed_row;
 };
 
 // Returns a new empty GLPK problem. Never fails short of running out of memory.

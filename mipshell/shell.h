@@ -16,7 +16,7 @@
 namespace mipshell {
 
 struct shell_options {
-    bool echo = true;  // repeat each input line after the prompt
+  bool echo = true;  // repeat each input line after the prompt
 };
 
 // Runs commands from in until quit or the end of input, writing prompts and

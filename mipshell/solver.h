@@ -14,20 +14,20 @@
 namespace mipshell {
 
 enum class solve_outcome {
-    optimal,      // an optimal solution is stored in the problem
-    feasible,     // a feasible solution is stored, optimality not proven
-    infeasible,   // the model (or its LP relaxation) has no feasible point
-    integer_infeasible,  // the relaxation is feasible, no integer point is
-    unbounded,    // the objective is unbounded in the direction of optimisation
-    no_solution,  // the solver stopped without finding a feasible solution
-    error         // the solver failed; detail says why
+  optimal,             // an optimal solution is stored in the problem
+  feasible,            // a feasible solution is stored, optimality not proven
+  infeasible,          // the model (or its LP relaxation) has no feasible point
+  integer_infeasible,  // the relaxation is feasible, no integer point is
+  unbounded,           // the objective is unbounded in the direction of optimisation
+  no_solution,         // the solver stopped without finding a feasible solution
+  error                // the solver failed; detail says why
 };
 
 struct solve_result {
-    solve_outcome outcome = solve_outcome::error;
-    bool mip = false;        // solved as a MIP (the model has integer columns)
-    double objective = 0.0;  // meaningful when has_solution()
-    std::string detail;      // the solver's reason when outcome is error
+  solve_outcome outcome = solve_outcome::error;
+  bool mip = false;        // solved as a MIP (the model has integer columns)
+  double objective = 0.0;  // meaningful when has_solution()
+  std::string detail;      // the solver's reason when outcome is error
 };
 
 // Solves the model's problem in place. Never throws for solver failures:

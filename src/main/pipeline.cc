@@ -35,8 +35,8 @@ std::int32_t clicks_since(Clock::time_point start) {
 // A solution left by an earlier run must not be reported as this run's.
 void remove_stale_solution(const std::string& solution_file) {
   if (::unlink(solution_file.c_str()) != 0 && errno != ENOENT) {
-    throw std::runtime_error(solution_file + ": cannot remove the solution of an earlier run: " +
-                             std::strerror(errno));
+    throw std::runtime_error(
+        solution_file + ": cannot remove the solution of an earlier run: " + std::strerror(errno));
   }
 }
 

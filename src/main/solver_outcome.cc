@@ -13,8 +13,8 @@ std::string describe_solver_failure(int system_status, const std::string& log_fi
   if (system_status == -1) return "the command shell could not be started";
   if (WIFSIGNALED(system_status)) {
     const int signal = WTERMSIG(system_status);
-    return "the solver was ended by signal " + std::to_string(signal) + " (" +
-           strsignal(signal) + "); its log is in " + log_file;
+    return "the solver was ended by signal " + std::to_string(signal) + " (" + strsignal(signal) +
+           "); its log is in " + log_file;
   }
   if (!WIFEXITED(system_status)) return "the solver ended abnormally; its log is in " + log_file;
   const int status = WEXITSTATUS(system_status);

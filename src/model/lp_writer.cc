@@ -55,8 +55,8 @@ void for_each_index(const Family& family, WriteLine write_line) {
 
 }  // namespace
 
-void write_lp_model(std::ostream& out, const std::string& path,
-                    std::int32_t reaction_count, std::int32_t compound_count) {
+void write_lp_model(std::ostream& out, const std::string& path, std::int32_t reaction_count,
+                    std::int32_t compound_count) {
   const Family families[] = {
       {"R", 1, reaction_count}, {"ER", 2, reaction_count}, {"C", 1, compound_count}};
 

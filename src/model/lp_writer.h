@@ -13,8 +13,8 @@ namespace mrd {
 // Writes the whole model to `out`, one flushed line at a time; `path` is
 // copied into the comment on the first line and names the file in errors.
 // Throws std::runtime_error as soon as a line cannot be written.
-void write_lp_model(std::ostream& out, const std::string& path,
-                    std::int32_t reaction_count, std::int32_t compound_count);
+void write_lp_model(std::ostream& out, const std::string& path, std::int32_t reaction_count,
+                    std::int32_t compound_count);
 
 // Writes the model to the file at `path`, replacing an existing file.
 // Throws std::runtime_error naming the file and the reason when the file

@@ -10,8 +10,8 @@ void getcon(IntList flags, IntList values, IntList& positions, IntList& selected
   for (std::size_t i = 0; i < flags.size(); ++i) {
     if (flags[i] == 1 && i >= values.size()) {
       throw std::out_of_range("getcon: position " + std::to_string(i + 1) +
-                              " is flagged but values holds only " +
-                              std::to_string(values.size()) + " element(s)");
+                              " is flagged but values holds only " + std::to_string(values.size()) +
+                              " element(s)");
     }
   }
   positions.clear();

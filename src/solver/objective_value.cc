@@ -41,7 +41,8 @@ std::optional<std::int32_t> objective_in_line(std::string_view line) {
   // The number runs up to, and not including, the last character of the
   // line; a line that ends within `objectiveValue="` holds none.
   if (word == std::string_view::npos || line.size() <= word + kNumberOffset) return std::nullopt;
-  const std::string_view number = line.substr(word + kNumberOffset, line.size() - word - kNumberOffset - 1);
+  const std::string_view number =
+      line.substr(word + kNumberOffset, line.size() - word - kNumberOffset - 1);
   try {
     return boost::lexical_cast<int>(number.data(), number.size());
   } catch (const boost::bad_lexical_cast&) {

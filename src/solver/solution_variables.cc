@@ -58,9 +58,8 @@ bool read_solution_variables(const std::string& file_name, ResultTable& reaction
   std::ifstream in(file_name);
   if (!in.is_open()) return false;
   reaction_table.clear();
-  for_each_line(in, [&](std::string_view line) {
-    read_variable_line(line, reaction_table, compound_table);
-  });
+  for_each_line(
+      in, [&](std::string_view line) { read_variable_line(line, reaction_table, compound_table); });
   return true;
 }
 

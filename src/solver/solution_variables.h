@@ -27,7 +27,6 @@ bool read_solution_variables(const std::string& file_name, ResultTable& reaction
 
 // As read_solution_variables; when the file cannot be opened it writes the
 // line "cannot open cplexres" to standard output instead.
-void getres(const std::string& file_name, ResultTable& reaction_table,
-            ResultTable& compound_table);
+void getres(const std::string& file_name, ResultTable& reaction_table, ResultTable& compound_table);
 
 }  // namespace mrd

@@ -5,9 +5,8 @@
 // reported as this run's. Every row runs a copy of the tool in a scratch
 // folder, beside the stand-in solver (or no solver at all), in a working
 // folder that holds such an old solution.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -71,9 +70,12 @@ enum class Payload { none, empty, truncated, garbage };
 
 std::string payload_text(Payload payload) {
   switch (payload) {
-    case Payload::truncated: return kTruncatedSolution;
-    case Payload::garbage: return garbage_solution();
-    default: return "";
+    case Payload::truncated:
+      return kTruncatedSolution;
+    case Payload::garbage:
+      return garbage_solution();
+    default:
+      return "";
   }
 }
 
@@ -164,8 +166,8 @@ struct Fault {
   const char* name;
   Prepared (*make)(const Layout&);
   Solver solver;
-  const char* end_with;  // how the stand-in ends: an exit status or "segv"
-  Payload payload;       // the solution file the stand-in writes
+  const char* end_with;             // how the stand-in ends: an exit status or "segv"
+  Payload payload;                  // the solution file the stand-in writes
   std::vector<std::string> report;  // the lines before the timing line
   bool timing_line;
   std::string err;  // a regular expression for the whole of standard error
@@ -181,35 +183,86 @@ const std::vector<std::string> kTruncatedRows{"getsol 0row: R10", "getsol 0row: 
 const std::vector<std::string> kGarbageRows{"getsol 0row: C51"};
 
 const Fault kFaults[] = {
-    {"ModelFileIsAFolder", model_is_a_folder, Solver::stand_in, "0", Payload::none, {}, false,
-     "min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: Is a directory\n", 1,
-     false, SolutionAfter::stale},
-    {"ModelFileLeadsToAFullDevice", model_leads_to_full_device, Solver::stand_in, "0",
-     Payload::none, {}, false,
-     "min_reaction_damage: min_reaction_damage\\.lp: cannot write: No space left on device\n", 1,
-     false, SolutionAfter::stale},
-    {"ModelFileIsALinkIntoAMissingFolder", model_is_a_dangling_link, Solver::stand_in, "0",
-     Payload::none, {}, false,
+    {"ModelFileIsAFolder",
+     model_is_a_folder,
+     Solver::stand_in,
+     "0",
+     Payload::none,
+     {},
+     false,
+     "min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: Is a directory\n",
+     1,
+     false,
+     SolutionAfter::stale},
+    {"ModelFileLeadsToAFullDevice",
+     model_leads_to_full_device,
+     Solver::stand_in,
+     "0",
+     Payload::none,
+     {},
+     false,
+     "min_reaction_damage: min_reaction_damage\\.lp: cannot write: No space left on device\n",
+     1,
+     false,
+     SolutionAfter::stale},
+    {"ModelFileIsALinkIntoAMissingFolder",
+     model_is_a_dangling_link,
+     Solver::stand_in,
+     "0",
+     Payload::none,
+     {},
+     false,
      "min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: No such file or "
      "directory\n",
-     1, false, SolutionAfter::stale},
-    {"WorkingFolderIsReadOnly", working_folder_is_read_only, Solver::stand_in, "0", Payload::none,
-     {}, false,
+     1,
+     false,
+     SolutionAfter::stale},
+    {"WorkingFolderIsReadOnly",
+     working_folder_is_read_only,
+     Solver::stand_in,
+     "0",
+     Payload::none,
+     {},
+     false,
      "min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: (?:Read-only file "
      "system|Permission denied)\n",
-     1, false, SolutionAfter::stale},
-    {"ScriptFileIsAFolder", script_is_a_folder, Solver::stand_in, "0", Payload::none, {}, false,
-     "min_reaction_damage: cplexcomp: cannot open for writing: Is a directory\n", 1, false,
+     1,
+     false,
      SolutionAfter::stale},
-    {"ScriptFileLeadsToAFullDevice", script_leads_to_full_device, Solver::stand_in, "0",
-     Payload::none, {}, false,
-     "min_reaction_damage: cplexcomp: cannot write: No space left on device\n", 1, false,
+    {"ScriptFileIsAFolder",
+     script_is_a_folder,
+     Solver::stand_in,
+     "0",
+     Payload::none,
+     {},
+     false,
+     "min_reaction_damage: cplexcomp: cannot open for writing: Is a directory\n",
+     1,
+     false,
      SolutionAfter::stale},
-    {"OldSolutionCannotBeRemoved", old_solution_is_a_folder, Solver::stand_in, "0", Payload::none,
-     {}, false,
+    {"ScriptFileLeadsToAFullDevice",
+     script_leads_to_full_device,
+     Solver::stand_in,
+     "0",
+     Payload::none,
+     {},
+     false,
+     "min_reaction_damage: cplexcomp: cannot write: No space left on device\n",
+     1,
+     false,
+     SolutionAfter::stale},
+    {"OldSolutionCannotBeRemoved",
+     old_solution_is_a_folder,
+     Solver::stand_in,
+     "0",
+     Payload::none,
+     {},
+     false,
      "min_reaction_damage: min_reaction_damage_sol: cannot remove the solution of an earlier "
      "run: Is a directory\n",
-     1, false, SolutionAfter::untouched},
+     1,
+     false,
+     SolutionAfter::untouched},
     {"NoSolverBesideTheTool", make_nothing, Solver::none, "0", Payload::none, kNoSolution, true,
      kShellLines + "min_reaction_damage: the solver could not be started \\(exit status 127\\)\n",
      1, false, SolutionAfter::absent},
@@ -220,10 +273,28 @@ const Fault kFaults[] = {
      SolutionAfter::payload},
     {"SolverExits1", make_nothing, Solver::stand_in, "1", Payload::none, kNoSolution, true,
      kExit1Line, 1, true, SolutionAfter::absent},
-    {"SolverWritesAnEmptySolutionAndExits0", make_nothing, Solver::stand_in, "0", Payload::empty,
-     {}, true, "", 0, true, SolutionAfter::payload},
-    {"SolverWritesAnEmptySolutionAndExits1", make_nothing, Solver::stand_in, "1", Payload::empty,
-     {}, true, kExit1Line, 1, true, SolutionAfter::payload},
+    {"SolverWritesAnEmptySolutionAndExits0",
+     make_nothing,
+     Solver::stand_in,
+     "0",
+     Payload::empty,
+     {},
+     true,
+     "",
+     0,
+     true,
+     SolutionAfter::payload},
+    {"SolverWritesAnEmptySolutionAndExits1",
+     make_nothing,
+     Solver::stand_in,
+     "1",
+     Payload::empty,
+     {},
+     true,
+     kExit1Line,
+     1,
+     true,
+     SolutionAfter::payload},
     {"SolverWritesATruncatedSolutionAndExits0", make_nothing, Solver::stand_in, "0",
      Payload::truncated, kTruncatedRows, true, "", 0, true, SolutionAfter::payload},
     {"SolverWritesATruncatedSolutionAndExits1", make_nothing, Solver::stand_in, "1",
@@ -245,9 +316,8 @@ class Faults : public ::testing::TestWithParam<Fault> {
     if (fault.solver == Solver::stand_in) {
       const fs::path solver = at_.bin / "mipshell";
       fs::copy_file(STAND_IN_SOLVER, solver);
-      fs::permissions(solver, fs::perms::owner_all | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+      fs::permissions(solver, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
       mrd_test::write_file((at_.bin / "end_with").string(), fault.end_with);
       if (fault.payload != Payload::none) {
         mrd_test::write_file((at_.bin / "solution").string(), payload_text(fault.payload));
@@ -286,12 +356,18 @@ TEST_P(Faults, RunEndsAsTheTableSays) {
   }
   const std::string solution = at_.in_work("min_reaction_damage_sol");
   switch (fault.solution_after) {
-    case SolutionAfter::absent: EXPECT_FALSE(fs::exists(solution)); break;
+    case SolutionAfter::absent:
+      EXPECT_FALSE(fs::exists(solution));
+      break;
     case SolutionAfter::payload:
       EXPECT_EQ(mrd_test::read_file(solution), payload_text(fault.payload));
       break;
-    case SolutionAfter::stale: EXPECT_EQ(mrd_test::read_file(solution), kStaleSolution); break;
-    case SolutionAfter::untouched: EXPECT_TRUE(fs::exists(solution + "/kept")); break;
+    case SolutionAfter::stale:
+      EXPECT_EQ(mrd_test::read_file(solution), kStaleSolution);
+      break;
+    case SolutionAfter::untouched:
+      EXPECT_TRUE(fs::exists(solution + "/kept"));
+      break;
   }
 }
 

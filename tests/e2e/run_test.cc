@@ -48,10 +48,12 @@ TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
   EXPECT_EQ(result.err, "");
   const std::vector<std::string> lines = mrd_test::split_lines(result.out);
   ASSERT_EQ(lines.size(), std::size(kOptimalReport) + 1) << result.out;
-  for (std::size_t i = 0; i < std::size(kOptimalReport); ++i) EXPECT_EQ(lines[i], kOptimalReport[i]);
+  for (std::size_t i = 0; i < std::size(kOptimalReport); ++i)
+    EXPECT_EQ(lines[i], kOptimalReport[i]);
   expect_timing_line(lines.back());
 
-  for (const char* name : {"min_reaction_damage.lp", "cplexcomp", "cplexlog", "min_reaction_damage_sol"}) {
+  for (const char* name :
+       {"min_reaction_damage.lp", "cplexcomp", "cplexlog", "min_reaction_damage_sol"}) {
     EXPECT_TRUE(fs::is_regular_file(work.file(name))) << name;
   }
   EXPECT_EQ(read_lines(work.file("min_reaction_damage.lp")).size(), 70u);
@@ -69,7 +71,8 @@ TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
   std::vector<std::string> file_order = reactions;
   file_order.insert(file_order.end(), compounds.begin(), compounds.end());
   std::vector<std::string> reported;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) reported.push_back(lines[i].substr(lines[i].find(": ") + 2));
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    reported.push_back(lines[i].substr(lines[i].find(": ") + 2));
   EXPECT_EQ(reported, file_order);
 }
 
@@ -111,8 +114,9 @@ TEST(Run, UnwritableModelFileStopsTheRunBeforeTheSolver) {
   const auto result = run_in(work.path(), quoted(TOOL_EXE));
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
-            "min_reaction_damage: min_reaction_damage.lp: cannot open for writing: Is a directory\n");
+  EXPECT_EQ(
+      result.err,
+      "min_reaction_damage: min_reaction_damage.lp: cannot open for writing: Is a directory\n");
   EXPECT_FALSE(fs::exists(work.file("cplexlog")));
   EXPECT_FALSE(fs::exists(work.file("cplexcomp")));
 }
@@ -128,8 +132,9 @@ TEST(Run, StaleSolutionIsNotReportedWhenNoSolverRuns) {
   ASSERT_EQ(lines.size(), 2u) << result.out;
   EXPECT_EQ(lines[0], "cannot open cplexres");
   expect_timing_line(lines[1]);
-  EXPECT_NE(result.err.find("min_reaction_damage: the solver could not be started (exit status 127)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.err.find("min_reaction_damage: the solver could not be started (exit status 127)\n"),
+      std::string::npos)
       << result.err;
   EXPECT_FALSE(fs::exists(work.file("min_reaction_damage_sol")));
 }

@@ -111,8 +111,8 @@ TEST(SolverCommand, RunsExactlyTheSolverBesideTheTool) {
 
     // Nothing else ran: no decoy left its mark and no other file appeared.
     for (const char* name : {"min_reaction_damage", "mipshell", "solution", "solver_ran",
-                             "solver_argv", "solver_stdin", "min_reaction_damage.lp",
-                             "cplexcomp", "cplexlog", "min_reaction_damage_sol"}) {
+                             "solver_argv", "solver_stdin", "min_reaction_damage.lp", "cplexcomp",
+                             "cplexlog", "min_reaction_damage_sol"}) {
       expected_files.insert(std::string(c.name) + "/" + name);
     }
     EXPECT_EQ(files_below(scratch.path()), expected_files) << c.name;
@@ -159,8 +159,8 @@ TEST(SolverShell, EscapesRowAndColumnNamesInTheSolution) {
     const auto end = line.find('"', start + 7);
     names.push_back(line.substr(start + 7, end - start - 7));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"r&amp;1", "q&quot;&apos;!#$%(){}|~@?;,./",
-                                             "x&amp;y", "a&apos;b", "c&quot;d"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"r&amp;1", "q&quot;&apos;!#$%(){}|~@?;,./", "x&amp;y",
+                                             "a&apos;b", "c&quot;d"}));
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find("&&"), std::string::npos) << line;
   }
@@ -175,17 +175,25 @@ TEST(SolverShell, WritesOnlyThePathItIsGiven) {
     const char* log_line;  // a line the log must hold
     std::set<std::string> files_after;
   } cases[] = {
-      {"through a folder and back", "sub/../x", nullptr, "Solution written to 'sub/../x'.",
+      {"through a folder and back",
+       "sub/../x",
+       nullptr,
+       "Solution written to 'sub/../x'.",
        {"names.lp", "script", "link", "x", "sub/keep"}},
       // The link itself is replaced; the file it led to keeps its content.
-      {"over a link to a file outside", "link", nullptr, "Solution written to 'link'.",
+      {"over a link to a file outside",
+       "link",
+       nullptr,
+       "Solution written to 'link'.",
        {"names.lp", "script", "link", "sub/keep"}},
       // A file size limit makes the writing itself fail half-way; SIGXFSZ is
       // ignored so that write() reports it, and the log goes through a pipe,
       // which the limit does not touch.
-      {"when writing fails half-way", "x",
+      {"when writing fails half-way",
+       "x",
        "(trap '' XFSZ; ulimit -f 1; exec {mipshell} < script) | cat",
-       "Error: cannot write 'x': File too large", {"names.lp", "script", "link", "sub/keep"}},
+       "Error: cannot write 'x': File too large",
+       {"names.lp", "script", "link", "sub/keep"}},
   };
   for (const auto& c : cases) {
     mrd_test::ScratchDir scratch("mrd-write");
@@ -207,8 +215,8 @@ TEST(SolverShell, WritesOnlyThePathItIsGiven) {
     }
     const auto result = mrd_test::run_in(work.string(), command);
 
-    EXPECT_NE(result.out.find(std::string(c.log_line) + "\n"), std::string::npos)
-        << c.name << "\n" << result.out;
+    EXPECT_NE(result.out.find(std::string(c.log_line) + "\n"), std::string::npos) << c.name << "\n"
+                                                                                  << result.out;
     std::set<std::string> files_after{"outside"};
     for (const std::string& file : c.files_after) files_after.insert("work/" + file);
     EXPECT_EQ(files_below(scratch.path()), files_after) << c.name;
@@ -249,8 +257,8 @@ TEST(SolverShell, RefusesCoefficientsTheSolverCannotScale) {
     mrd_test::write_file(work.file("m.lp"), c.model);
     const auto result = run_solver_shell(work.path(), "read m.lp\nopt\nquit\n");
     EXPECT_EQ(result.exit_status, c.exit_status) << c.model << "\n" << result.out;
-    EXPECT_NE(result.out.find(std::string(c.log_line) + "\n"), std::string::npos)
-        << c.model << "\n" << result.out;
+    EXPECT_NE(result.out.find(std::string(c.log_line) + "\n"), std::string::npos) << c.model << "\n"
+                                                                                  << result.out;
   }
 }
 

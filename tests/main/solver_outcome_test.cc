@@ -16,7 +16,8 @@ TEST(DescribeSolverFailure, NamesHowTheSolverEnded) {
       {W_EXITCODE(1, 0), "the solver failed with exit status 1; its log is in cplexlog"},
       {W_EXITCODE(127, 0), "the solver could not be started (exit status 127)"},
       {W_EXITCODE(139, 0),
-       "the solver failed with exit status 139 (as after signal 11, Segmentation fault); its log is "
+       "the solver failed with exit status 139 (as after signal 11, Segmentation fault); its log "
+       "is "
        "in cplexlog"},
       {W_EXITCODE(0, SIGKILL), "the solver was ended by signal 9 (Killed); its log is in cplexlog"},
       {-1, "the command shell could not be started"},

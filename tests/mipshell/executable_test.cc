@@ -1,8 +1,9 @@
 // The built executable: its command-line flags and its exit status on the
 // driver's command script, run in a folder of its own as the driver runs it.
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "test_support.h"
 
@@ -12,94 +13,89 @@ using mipshell_test::read_file;
 using mipshell_test::scratch_dir;
 
 struct process_result {
-    int status;
-    std::string out;
-    std::string err;
+  int status;
+  std::string out;
+  std::string err;
 };
 
 // Runs the executable in dir with arguments and the given standard input.
 process_result run_executable(const scratch_dir& dir, const std::string& arguments,
-                              const std::string& input)
-{
-    mipshell_test::write_file(dir.path("commands"), input);
-    const std::string command = "cd '" + dir.root + "' && '" + MIPSHELL_EXE + "' " + arguments +
-                                " < commands > out 2> err";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw)) << command;
-    return {WEXITSTATUS(raw), read_file(dir.path("out")), read_file(dir.path("err"))};
+                              const std::string& input) {
+  mipshell_test::write_file(dir.path("commands"), input);
+  const std::string command =
+      "cd '" + dir.root + "' && '" + MIPSHELL_EXE + "' " + arguments + " < commands > out 2> err";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw)) << command;
+  return {WEXITSTATUS(raw), read_file(dir.path("out")), read_file(dir.path("err"))};
 }
 
 const char* const driver_script =
     "read min_reaction_damage.lp\nopt\nwrite min_reaction_damage_sol sol\ny\nquit\n";
 
-TEST(Executable, RunsTheDriversScript)
-{
+TEST(Executable, RunsTheDriversScript) {
+  scratch_dir dir;
+  mipshell_test::write_file(dir.path("min_reaction_damage.lp"),
+                            read_file(mipshell_test::fixture("min_reaction_damage.lp")));
+  const auto result = run_executable(dir, "", driver_script);
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(result.out.find("mipshell> read min_reaction_damage.lp\n"), std::string::npos)
+      << result.out;
+  const auto lines = mipshell_test::read_lines(dir.path("min_reaction_damage_sol"));
+  EXPECT_EQ(mipshell_test::objective_values(lines), std::vector<std::string>{"3"});
+}
+
+TEST(Executable, ExitStatusReportsFailedCommands) {
+  static const struct {
+    const char* input;
+    int status;
+  } cases[] = {
+      {"", 0},
+      {"help\nquit\n", 0},
+      {"read min_reaction_damage.lp\nopt\nquit\n", 1},  // no such file here
+      {"opt\n", 1},
+      {"launch\nhelp\n", 1},
+  };
+  for (const auto& c : cases) {
     scratch_dir dir;
-    mipshell_test::write_file(dir.path("min_reaction_damage.lp"),
-                              read_file(mipshell_test::fixture("min_reaction_damage.lp")));
-    const auto result = run_executable(dir, "", driver_script);
-    EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_EQ(result.err, "");
-    EXPECT_NE(result.out.find("mipshell> read min_reaction_damage.lp\n"), std::string::npos)
-        << result.out;
-    const auto lines = mipshell_test::read_lines(dir.path("min_reaction_damage_sol"));
-    EXPECT_EQ(mipshell_test::objective_values(lines), std::vector<std::string>{"3"});
+    const auto result = run_executable(dir, "", c.input);
+    EXPECT_EQ(result.status, c.status) << c.input << result.out;
+    EXPECT_EQ(result.err, "") << c.input;
+  }
 }
 
-TEST(Executable, ExitStatusReportsFailedCommands)
-{
-    static const struct {
-        const char* input;
-        int status;
-    } cases[] = {
-        {"", 0},
-        {"help\nquit\n", 0},
-        {"read min_reaction_damage.lp\nopt\nquit\n", 1},  // no such file here
-        {"opt\n", 1},
-        {"launch\nhelp\n", 1},
-    };
-    for (const auto& c : cases) {
-        scratch_dir dir;
-        const auto result = run_executable(dir, "", c.input);
-        EXPECT_EQ(result.status, c.status) << c.input << result.out;
-        EXPECT_EQ(result.err, "") << c.input;
-    }
-}
-
-TEST(Executable, HandlesItsArguments)
-{
-    static const struct {
-        const char* arguments;
-        int status;
-        const char* out_part;  // expected in standard output, or "" for none at all
-        const char* err_part;  // expected in standard error, or "" for none at all
-    } cases[] = {
-        {"--help", 0, "Usage: mipshell [--help]", ""},
-        {"--verbose", 2, "", "mipshell: unexpected argument '--verbose'\nUsage: mipshell"},
-        {"model.lp", 2, "", "mipshell: unexpected argument 'model.lp'"},
-        {"--help extra", 2, "", "mipshell: unexpected argument '--help'"},
-    };
-    for (const auto& c : cases) {
-        scratch_dir dir;
-        const auto result = run_executable(dir, c.arguments, "opt\n");
-        EXPECT_EQ(result.status, c.status) << c.arguments;
-        for (const auto& [text, part] : {std::pair{result.out, c.out_part},
-                                         std::pair{result.err, c.err_part}}) {
-            if (*part == '\0')
-                EXPECT_EQ(text, "") << c.arguments;
-            else
-                EXPECT_NE(text.find(part), std::string::npos) << c.arguments << ": " << text;
-        }
-    }
-}
-
-TEST(Executable, HelpListsEveryCommand)
-{
+TEST(Executable, HandlesItsArguments) {
+  static const struct {
+    const char* arguments;
+    int status;
+    const char* out_part;  // expected in standard output, or "" for none at all
+    const char* err_part;  // expected in standard error, or "" for none at all
+  } cases[] = {
+      {"--help", 0, "Usage: mipshell [--help]", ""},
+      {"--verbose", 2, "", "mipshell: unexpected argument '--verbose'\nUsage: mipshell"},
+      {"model.lp", 2, "", "mipshell: unexpected argument 'model.lp'"},
+      {"--help extra", 2, "", "mipshell: unexpected argument '--help'"},
+  };
+  for (const auto& c : cases) {
     scratch_dir dir;
-    const auto result = run_executable(dir, "--help", "");
-    for (const char* command :
-         {"read FILE [lp]", "opt, optimize", "write FILE [sol]", "help", "quit"})
-        EXPECT_NE(result.out.find("  " + std::string(command)), std::string::npos) << command;
+    const auto result = run_executable(dir, c.arguments, "opt\n");
+    EXPECT_EQ(result.status, c.status) << c.arguments;
+    for (const auto& [text, part] :
+         {std::pair{result.out, c.out_part}, std::pair{result.err, c.err_part}}) {
+      if (*part == '\0')
+        EXPECT_EQ(text, "") << c.arguments;
+      else
+        EXPECT_NE(text.find(part), std::string::npos) << c.arguments << ": " << text;
+    }
+  }
+}
+
+TEST(Executable, HelpListsEveryCommand) {
+  scratch_dir dir;
+  const auto result = run_executable(dir, "--help", "");
+  for (const char* command :
+       {"read FILE [lp]", "opt, optimize", "write FILE [sol]", "help", "quit"})
+    EXPECT_NE(result.out.find("  " + std::string(command)), std::string::npos) << command;
 }
 
 }  // namespace

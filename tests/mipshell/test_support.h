@@ -12,17 +12,17 @@ namespace mipshell_test {
 // A fresh folder under the system's temporary folder, removed with all it
 // holds when the object goes away.
 struct scratch_dir {
-    scratch_dir();
-    ~scratch_dir();
-    scratch_dir(const scratch_dir&) = delete;
-    scratch_dir& operator=(const scratch_dir&) = delete;
+  scratch_dir();
+  ~scratch_dir();
+  scratch_dir(const scratch_dir&) = delete;
+  scratch_dir& operator=(const scratch_dir&) = delete;
 
-    // The path of name inside the folder.
-    std::string path(const std::string& name) const;
-    // The names of the folder's entries, sorted.
-    std::vector<std::string> entries() const;
+  // The path of name inside the folder.
+  std::string path(const std::string& name) const;
+  // The names of the folder's entries, sorted.
+  std::vector<std::string> entries() const;
 
-    std::string root;
+  std::string root;
 };
 
 // The path of a fixture file in the test data folder.
@@ -40,8 +40,8 @@ bool file_exists(const std::string& path);
 void write_file(const std::string& path, const std::string& content);
 
 struct shell_run {
-    int status;
-    std::string log;
+  int status;
+  std::string log;
 };
 
 // Runs the command loop on script, with echo on as for redirected input.
@@ -49,9 +49,9 @@ shell_run run_script(const std::string& script);
 
 // One constraint or variable line of a solution file: the three attributes.
 struct item_line {
-    std::string name;
-    std::string index;
-    std::string value;
+  std::string name;
+  std::string index;
+  std::string value;
 };
 
 // The lines of kind ("constraint" or "variable") with the exact layout

@@ -102,14 +102,16 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 TEST(CreateLp, DriverModelIsTheSeventyLinesOfTheNetwork) {
   mrd_test::ScratchDir dir;
   const std::string path = dir.file("min_reaction_damage.lp");
-  mrd_test::write_file(path, "an older, longer model that must disappear entirely\n"
-                             "second line\nthird line\n");
+  mrd_test::write_file(path,
+                       "an older, longer model that must disappear entirely\n"
+                       "second line\nthird line\n");
   const std::int32_t reactions = 3;
   const std::int32_t compounds = 9;
   mrd::create_lp(path, reactions, compounds);
 
   std::string expected = "\\Program name: " + path + "\n";
-  for (std::size_t i = 1; i < std::size(kDriverModel); ++i) expected += std::string(kDriverModel[i]) + "\n";
+  for (std::size_t i = 1; i < std::size(kDriverModel); ++i)
+    expected += std::string(kDriverModel[i]) + "\n";
   EXPECT_EQ(mrd_test::read_file(path), expected);
   EXPECT_EQ(reactions, 3);
   EXPECT_EQ(compounds, 9);
@@ -118,7 +120,8 @@ TEST(CreateLp, DriverModelIsTheSeventyLinesOfTheNetwork) {
 TEST(CreateLp, StreamFormMatchesTheDriverModelExactly) {
   const std::vector<std::string> lines = model_lines("min_reaction_damage.lp", 3, 9);
   ASSERT_EQ(lines.size(), std::size(kDriverModel));
-  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], kDriverModel[i]) << "line " << i + 1;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], kDriverModel[i]) << "line " << i + 1;
 }
 
 // Generated rows and declarations follow the counts; the first 26 lines,
@@ -130,23 +133,25 @@ TEST(CreateLp, GeneratedPartFollowsTheCounts) {
     std::vector<std::string> generated;  // rows after line 26, then the declarations
   } cases[] = {
       {1, 0, {"TR1+FR1=1", "Binary", "TR1", "FR1", "End"}},
-      {2, 1,
+      {2,
+       1,
        {"TR1+FR1=1", "TR2+FR2=1", "TER2+FER2=1", "TC1+FC1=1", "Binary", "TR1", "FR1", "TR2", "FR2",
         "TER2", "FER2", "TC1", "FC1", "End"}},
       {0, 0, {"Binary", "End"}},
       {-5, -1, {"Binary", "End"}},
       {INT32_MIN, INT32_MIN, {"Binary", "End"}},
-      {0, 12,
-       {"TC1+FC1=1", "TC2+FC2=1", "TC3+FC3=1", "TC4+FC4=1", "TC5+FC5=1", "TC6+FC6=1",
-        "TC7+FC7=1", "TC8+FC8=1", "TC9+FC9=1", "TC10+FC10=1", "TC11+FC11=1", "TC12+FC12=1",
-        "Binary", "TC1", "FC1", "TC2", "FC2", "TC3", "FC3", "TC4", "FC4", "TC5", "FC5", "TC6",
-        "FC6", "TC7", "FC7", "TC8", "FC8", "TC9", "FC9", "TC10", "FC10", "TC11", "FC11", "TC12",
-        "FC12", "End"}},
+      {0, 12, {"TC1+FC1=1", "TC2+FC2=1", "TC3+FC3=1", "TC4+FC4=1",   "TC5+FC5=1",   "TC6+FC6=1",
+               "TC7+FC7=1", "TC8+FC8=1", "TC9+FC9=1", "TC10+FC10=1", "TC11+FC11=1", "TC12+FC12=1",
+               "Binary",    "TC1",       "FC1",       "TC2",         "FC2",         "TC3",
+               "FC3",       "TC4",       "FC4",       "TC5",         "FC5",         "TC6",
+               "FC6",       "TC7",       "FC7",       "TC8",         "FC8",         "TC9",
+               "FC9",       "TC10",      "FC10",      "TC11",        "FC11",        "TC12",
+               "FC12",      "End"}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> lines = model_lines("m.lp", c.reactions, c.compounds);
-    const std::string label = std::to_string(c.reactions) + " reactions, " +
-                              std::to_string(c.compounds) + " compounds";
+    const std::string label =
+        std::to_string(c.reactions) + " reactions, " + std::to_string(c.compounds) + " compounds";
     ASSERT_EQ(lines.size(), 26 + c.generated.size()) << label;
     for (std::size_t i = 1; i < 26; ++i) EXPECT_EQ(lines[i], kDriverModel[i]) << label;
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 26, lines.end()), c.generated) << label;

@@ -70,8 +70,9 @@ TEST(GetPre, ShortRowIsRejectedWithEveryCollectionUntouched) {
       Collections out;
       out.c[4].push_back({1});
       const ResultTable good = {{"C1", "1"}};
-      EXPECT_THROW(call({1}, {2}, position == 1 ? bad : good, position == 1 ? good : bad, {3}, {4}, out),
-                   std::invalid_argument);
+      EXPECT_THROW(
+          call({1}, {2}, position == 1 ? bad : good, position == 1 ? good : bad, {3}, {4}, out),
+          std::invalid_argument);
       for (int i = 0; i < 6; ++i) EXPECT_EQ(out.c[i].size(), i == 4 ? 1u : 0u) << i;
     }
   }

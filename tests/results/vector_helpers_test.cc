@@ -61,9 +61,14 @@ TEST(Isdiff, IsZeroExactlyWhenFirstIsAPrefixOfSecond) {
     IntList second;
     std::int32_t result;
   } cases[] = {
-      {{}, {}, 0},         {{}, {1}, 0},           {{1}, {}, 1},
-      {{1, 2, 3}, {1, 2, 3}, 0}, {{1, 2}, {1, 2, 3}, 0}, {{1, 2, 3}, {1, 2}, 1},
-      {{1, 3}, {1, 2, 3}, 1}, {{2}, {1}, 1},
+      {{}, {}, 0},
+      {{}, {1}, 0},
+      {{1}, {}, 1},
+      {{1, 2, 3}, {1, 2, 3}, 0},
+      {{1, 2}, {1, 2, 3}, 0},
+      {{1, 2, 3}, {1, 2}, 1},
+      {{1, 3}, {1, 2, 3}, 1},
+      {{2}, {1}, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mrd::isdiff(c.first, c.second), c.result)
@@ -78,12 +83,8 @@ TEST(FindNonzero, ComparesExactlyWithZero) {
     std::vector<double> entries;
     std::int32_t position;
   } cases[] = {
-      {{}, -1},
-      {{0.0, 0.0, -0.0}, -1},
-      {{0.0, -0.0, 2.5}, 2},
-      {{0.0, nan, 1.0}, 1},
-      {{tiny}, 0},
-      {{-1e-300, 0.0}, 0},
+      {{}, -1},    {{0.0, 0.0, -0.0}, -1}, {{0.0, -0.0, 2.5}, 2}, {{0.0, nan, 1.0}, 1},
+      {{tiny}, 0}, {{-1e-300, 0.0}, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mrd::find_nonzero(c.entries), c.position) << ::testing::PrintToString(c.entries);

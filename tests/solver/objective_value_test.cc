@@ -48,7 +48,8 @@ class ObjectiveFileTest : public ::testing::Test {
 };
 
 TEST_F(ObjectiveFileTest, GetobjKeepsTheLastLineThatConverts) {
-  mrd_test::write_file(file_, " objectiveValue=\"4\"\n objectiveValue=\"9\"\n objectiveValue=\"1.5\"\n x");
+  mrd_test::write_file(file_,
+                       " objectiveValue=\"4\"\n objectiveValue=\"9\"\n objectiveValue=\"1.5\"\n x");
   std::int32_t objective = -1;
   mrd::getobj(file_, objective);
   EXPECT_EQ(objective, 9);
@@ -133,7 +134,8 @@ TEST_F(ObjectiveFileTest, GetsolRejectsACellOutsideTheMatrixBeforeReading) {
   for (const auto& cell : cells) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_THROW(mrd::getsol(cell.row, cell.column, matrix, dir_.file("missing")), std::out_of_range)
+    EXPECT_THROW(mrd::getsol(cell.row, cell.column, matrix, dir_.file("missing")),
+                 std::out_of_range)
         << cell.row << "," << cell.column;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -70,11 +70,10 @@ class GetresTest : public ::testing::Test {
 };
 
 TEST_F(GetresTest, ReadsRowsInFileOrderIncludingAnUnterminatedLastLine) {
-  mrd_test::write_file(solution_, "<variables>\n" + variable_line("TC2", "0", "0") + "\n" +
-                                      variable_line("TR3", "1", "1") + "\n" +
-                                      variable_line("FR3", "2", "0") + "\n" +
-                                      variable_line("TC1", "3", "1") + "\n" +
-                                      variable_line("TR1", "4", "0"));
+  mrd_test::write_file(
+      solution_, "<variables>\n" + variable_line("TC2", "0", "0") + "\n" +
+                     variable_line("TR3", "1", "1") + "\n" + variable_line("FR3", "2", "0") + "\n" +
+                     variable_line("TC1", "3", "1") + "\n" + variable_line("TR1", "4", "0"));
   ResultTable reactions;
   ResultTable compounds;
   mrd::getres(solution_, reactions, compounds);
@@ -83,8 +82,8 @@ TEST_F(GetresTest, ReadsRowsInFileOrderIncludingAnUnterminatedLastLine) {
 }
 
 TEST_F(GetresTest, EmptiesTheReactionTableButAppendsToTheCompoundTable) {
-  mrd_test::write_file(solution_,
-                       variable_line("TR1", "0", "1") + "\n" + variable_line("TC1", "1", "0") + "\n");
+  mrd_test::write_file(
+      solution_, variable_line("TR1", "0", "1") + "\n" + variable_line("TC1", "1", "0") + "\n");
   ResultTable reactions = {{"old", "x"}};
   ResultTable compounds = {{"old", "x"}};
   mrd::getres(solution_, reactions, compounds);

@@ -8,8 +8,7 @@
 namespace mrd_test {
 
 ScratchDir::ScratchDir(const std::string& name_hint) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / (name_hint + "-XXXXXX")).string();
+  std::string pattern = (std::filesystem::temp_directory_path() / (name_hint + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a scratch folder from " + pattern);
   }
@@ -37,7 +36,9 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-std::vector<std::string> read_lines(const std::string& path) { return split_lines(read_file(path)); }
+std::vector<std::string> read_lines(const std::string& path) {
+  return split_lines(read_file(path));
+}
 
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -7,37 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace mipshell_test {
+
+using mrd_test::read_file;
+using mrd_test::read_lines;
+using mrd_test::write_file;
 
 // A fresh folder under the system's temporary folder, removed with all it
 // holds when the object goes away.
 struct scratch_dir {
-  scratch_dir();
-  ~scratch_dir();
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-
   // The path of name inside the folder.
-  std::string path(const std::string& name) const;
+  std::string path(const std::string& name) const { return folder.file(name); }
   // The names of the folder's entries, sorted.
   std::vector<std::string> entries() const;
 
-  std::string root;
+  mrd_test::ScratchDir folder{"mipshell-test"};
+  std::string root = folder.path().string();
 };
 
 // The path of a fixture file in the test data folder.
 std::string fixture(const std::string& name);
 
-// The whole content of a file; fails the test (and returns "") if unreadable.
-std::string read_file(const std::string& path);
-
-// The lines of a file, without their terminators.
-std::vector<std::string> read_lines(const std::string& path);
-
 bool file_exists(const std::string& path);
-
-// Writes content to path, replacing it.
-void write_file(const std::string& path, const std::string& content);
 
 struct shell_run {
   int status;

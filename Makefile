@@ -1,7 +1,9 @@
 # Entry points for people and CI: each target installs what is missing first.
-BUILD_DIR ?= build
-SANITIZE_DIR ?= build-sanitize
+# The build folders and their settings are the presets of CMakePresets.json.
 JOBS ?= $(shell nproc)
+# Extra cache settings for the release and sanitizer builds, such as
+# CMAKE_FLAGS=-DMRD_WERROR=ON.
+CMAKE_FLAGS ?=
 
 .PHONY: all deps build run test test-sanitize bench fuzz clean
 
@@ -11,23 +13,21 @@ deps:
 	scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --preset release $(CMAKE_FLAGS)
+	cmake --build --preset release -j $(JOBS)
 
 # Runs the tool in run/, where it leaves its four files.
 run: build
-	mkdir -p run
-	cd run && ../$(BUILD_DIR)/bin/min_reaction_damage
+	@cmake --build --preset release --target run -- --no-print-directory
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --preset release -j $(JOBS)
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRD_SANITIZE=ON
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+	cmake --preset sanitize $(CMAKE_FLAGS)
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # Speed and memory figures; never part of the tests.
 bench:
@@ -37,5 +37,6 @@ bench:
 fuzz:
 	scripts/fuzz
 
+# Removes every build folder and run/: what .gitignore lists.
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz build-bench run
+	git clean -fdX

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # CMAKE_FLAGS=-DMRD_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize bench fuzz clean
+.PHONY: all deps build run test test-sanitize package bench fuzz clean
 
 all: build
 
@@ -28,6 +28,16 @@ test-sanitize: deps
 	cmake --preset sanitize $(CMAKE_FLAGS)
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Debian packages of the programs and of the library's development files,
+# made from a build of their own with the settings in cmake/package-build.cmake.
+PACKAGE_DIR ?= build-package
+package: deps
+	cmake -S . -B $(PACKAGE_DIR) -C cmake/package-build.cmake
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	rm -f $(PACKAGE_DIR)/*.deb
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	@echo "Debian packages (install with: apt install ./FILE.deb):"; ls -1 $(PACKAGE_DIR)/*.deb
 
 # Speed and memory figures; never part of the tests.
 bench:

@@ -1,10 +1,14 @@
 #include "lp_reader.h"
 
+#include <fcntl.h>
 #include <glpk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "file_error.h"
@@ -16,17 +20,48 @@ namespace mipshell {
 
 namespace {
 
+// Opens path without waiting for a writer should it be a FIFO, and refuses
+// what is not a regular file: a device or a pipe may never end, and only a
+// regular file reads the same to GLPK's reader as it did here. The type is
+// taken from the opened descriptor, so nothing can be swapped in between.
+int open_regular_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw file_error("cannot open", path, errno_text(errno));
+  struct stat status;
+  const char* reason = nullptr;
+  int error_number = 0;
+  if (::fstat(fd, &status) != 0)
+    error_number = errno;
+  else if (S_ISDIR(status.st_mode))
+    error_number = EISDIR;
+  else if (!S_ISREG(status.st_mode))
+    reason = "not a regular file";
+  if (error_number != 0 || reason != nullptr) {
+    ::close(fd);
+    throw file_error("cannot read", path, reason ? reason : errno_text(error_number));
+  }
+  return fd;
+}
+
 // Reads the whole file; the text is needed to tell unnamed rows from named
 // ones, and reading it first gives a plain system reason for a missing file.
 std::string read_text(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw file_error("cannot open", path, errno_text(errno));
+  const int fd = open_regular_file(path);
   std::string text;
   char block[65536];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  const int error_number = std::ferror(file) ? errno : 0;
-  std::fclose(file);
+  int error_number = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got > 0) {
+      text.append(block, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      error_number = errno;
+      break;
+    }
+  }
+  ::close(fd);
   if (error_number != 0) throw file_error("cannot read", path, errno_text(error_number));
   return text;
 }
@@ -36,6 +71,22 @@ std::string_view trim_line_end(std::string_view line) {
     line.remove_suffix(1);
   return line;
 }
+
+// The non-blank lines of the reader's output, without their line ends.
+std::vector<std::string_view> output_lines(std::string_view output) {
+  std::vector<std::string_view> lines;
+  while (!output.empty()) {
+    const std::size_t end = output.find('\n');
+    const std::string_view line = trim_line_end(output.substr(0, end));
+    output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The warning GLPK's LP reader gives when the file ends before the keyword
+// that closes the model.
+constexpr std::string_view missing_end_warning = "keyword 'end' missing";
 
 // GLPK's scaling of the constraint matrix ends the whole process (an
 // "invalid scale factor" error) on extreme coefficients such as 1e-300 or
@@ -71,32 +122,56 @@ std::string coefficient_out_of_range(glp_prob* problem) {
   return "";
 }
 
+// GLPK's reader also takes "e" and "en" at the start of a line for the
+// closing keyword. As the file's last bytes, with no line end after them,
+// they are what is left of an "end" that was cut.
+bool ends_within_end_keyword(std::string_view text) {
+  const std::size_t last_line_end = text.rfind('\n');
+  std::string last_line(
+      text.substr(last_line_end == std::string_view::npos ? 0 : last_line_end + 1));
+  for (char& c : last_line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return last_line == "e" || last_line == "en";
+}
+
+std::string cut_short_reason(std::string_view line) {
+  std::string reason = "line ";
+  reason.append(line).append(": the file ends without the keyword 'end'; it may be cut short");
+  return reason;
+}
+
 }  // namespace
+
+std::optional<reader_message> parse_reader_message(std::string_view path, std::string_view line) {
+  if (line.size() <= path.size() || line.substr(0, path.size()) != path || line[path.size()] != ':')
+    return std::nullopt;
+  const std::string_view rest = line.substr(path.size() + 1);
+  std::size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  if (digits == 0 || rest.substr(digits, 2) != ": ") return std::nullopt;
+  reader_message message{rest.substr(0, digits), rest.substr(digits + 2), false};
+  constexpr std::string_view warning_mark = "warning: ";
+  if (message.text.substr(0, warning_mark.size()) == warning_mark) {
+    message.text.remove_prefix(warning_mark.size());
+    message.warning = true;
+  }
+  return message;
+}
 
 std::string read_failure_reason(std::string_view path, std::string_view glpk_output) {
   std::string_view last_line;
-  while (!glpk_output.empty()) {
-    const std::size_t end = glpk_output.find('\n');
-    const std::string_view line = trim_line_end(glpk_output.substr(0, end));
-    glpk_output.remove_prefix(end == std::string_view::npos ? glpk_output.size() : end + 1);
-    if (line.empty()) continue;
+  for (const std::string_view line : output_lines(glpk_output)) {
     last_line = line;
-    if (line.size() <= path.size() || line.substr(0, path.size()) != path ||
-        line[path.size()] != ':')
-      continue;
-    std::string_view rest = line.substr(path.size() + 1);
-    std::size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-    if (digits == 0 || rest.substr(digits, 2) != ": ") continue;
+    const auto message = parse_reader_message(path, line);
+    if (!message || message->warning) continue;
     std::string reason = "line ";
-    reason.append(rest.substr(0, digits)).append(": ").append(rest.substr(digits + 2));
+    reason.append(message->line).append(": ").append(message->text);
     return reason;
   }
   if (!last_line.empty()) return std::string(last_line);
   return "the LP reader rejected the file";
 }
 
-model read_lp(const std::string& path) {
+model read_lp(const std::string& path, std::vector<std::string>* warnings) {
   const std::string text = read_text(path);
   model result{make_problem(), path, {}};
   int status;
@@ -107,9 +182,27 @@ model read_lp(const std::string& path) {
     output = capture.text();
   }
   if (status != 0) throw file_error("cannot read", path, read_failure_reason(path, output));
+  std::vector<std::string> accepted_warnings;
+  for (const std::string_view line : output_lines(output)) {
+    const auto message = parse_reader_message(path, line);
+    if (!message || !message->warning) continue;
+    // The reader accepts a file that stops before its closing keyword; such
+    // a file is most likely cut short, and its model would be solved as if
+    // the missing part were not there.
+    if (message->text == missing_end_warning)
+      throw file_error("cannot read", path, cut_short_reason(message->line));
+    accepted_warnings.push_back("line " + std::string(message->line) + ": " +
+                                std::string(message->text));
+  }
+  if (ends_within_end_keyword(text)) {
+    const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
+    throw file_error("cannot read", path, cut_short_reason(std::to_string(lines)));
+  }
   const std::string out_of_range = coefficient_out_of_range(result.problem.get());
   if (!out_of_range.empty()) throw file_error("cannot read", path, out_of_range);
   result.unnamed_row = find_unnamed_rows(result.problem.get(), text);
+  if (warnings != nullptr)
+    warnings->insert(warnings->end(), accepted_warnings.begin(), accepted_warnings.end());
   return result;
 }
 

@@ -3,12 +3,14 @@
 #include <glpk.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "atomic_write.h"
 #include "command.h"
@@ -42,11 +44,17 @@ void check_arguments(const command& c, std::size_t most, const char* type_word, 
   if (c.args.size() == 2 && c.args[1] != type_word)
     throw std::invalid_argument("unknown file type '" + c.args[1] + "' for " + c.name + "; only '" +
                                 type_word + "' is known");
+  // The system would see the name only up to its first NUL, another file.
+  if (c.args[0].find('\0') != std::string::npos)
+    throw std::invalid_argument("a file name cannot hold a NUL character");
 }
 
 void do_read(shell_state& s, const command& c) {
   check_arguments(c, 2, "lp", "read FILE [lp]");
-  model loaded = read_lp(c.args[0]);
+  std::vector<std::string> warnings;
+  model loaded = read_lp(c.args[0], &warnings);
+  for (const std::string& warning : warnings)
+    s.log << "Warning: '" << loaded.file_name << "': " << warning << '\n';
   glp_prob* problem = loaded.problem.get();
   s.log << "Read '" << loaded.file_name << "': " << counted(glp_get_num_rows(problem), "row")
         << ", " << counted(glp_get_num_cols(problem), "column") << " (" << glp_get_num_int(problem)
@@ -65,18 +73,24 @@ void do_opt(shell_state& s, const command& c) {
   if (has_solution(result)) s.solution = result;
 }
 
-// Asks on the log and reads the answer from the next input line; only y or
-// yes agrees. The end of input declines.
+// Asks on the log and reads the answer from the next input line: y or yes
+// agrees, n or no declines, in any case. The end of input or any other answer
+// throws, so the old file is kept and the write counts as failed.
 bool confirm_overwrite(shell_state& s, const std::string& path) {
   s.log << "File '" << path << "' exists; overwrite? (y/n) ";
   std::string answer;
   if (!std::getline(s.in, answer)) {
     s.log << '\n';
-    return false;
+    throw std::runtime_error("no answer at the end of input; '" + path + "' kept");
   }
   const std::string_view reply = trim(answer);
   if (s.options.echo) s.log << reply << '\n';
-  return reply == "y" || reply == "Y" || reply == "yes";
+  std::string word(reply);
+  for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (word == "y" || word == "yes") return true;
+  if (word == "n" || word == "no") return false;
+  throw std::runtime_error("answer '" + std::string(reply) + "' is neither y nor n; '" + path +
+                           "' kept");
 }
 
 void do_write(shell_state& s, const command& c) {

@@ -7,7 +7,8 @@
 // Choices where a command could go either way: a read that fails keeps the
 // model and the solution held before it; a write that the user declines to
 // let overwrite an existing file keeps that file and counts as done, not as
-// a failure; a lone y or n with no question pending is passed over with a note.
+// a failure, while no answer or one that is neither y nor n keeps the file
+// and fails the write; a lone y or n with no question pending is passed over with a note.
 #ifndef MIPSHELL_SHELL_H
 #define MIPSHELL_SHELL_H
 

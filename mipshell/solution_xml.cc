@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "number_format.h"
+#include "row_names.h"
 #include "xml_escape.h"
 
 namespace mipshell {
@@ -53,12 +54,12 @@ void append_constraints(buffered_file& file, const model& m, const solve_result&
   glp_prob* problem = m.problem.get();
   std::string& out = file.buffer();
   out += " <linearConstraints>\n";
+  const generated_row_names generated(problem, m.unnamed_row);
   const int rows = glp_get_num_rows(problem);
   for (int i = 1; i <= rows; ++i) {
     out += "  <constraint name=\"";
     if (m.unnamed_row[static_cast<std::size_t>(i - 1)]) {
-      out += 'c';
-      append_integer(out, i);
+      generated.append(out, i);
     } else {
       append_xml_escaped(out, glp_get_row_name(problem, i));
     }

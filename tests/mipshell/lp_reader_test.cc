@@ -1,10 +1,15 @@
 // Loading LP files: the reader's failures become one message with the file,
-// line and reason, and rows the file left unnamed are told from named ones.
+// line and reason, files cut short and files that are not regular files are
+// refused, the reader's warnings reach the log, and rows the file left
+// unnamed are told from named ones in time linear in the file's size.
 #include "lp_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -14,6 +19,20 @@
 namespace {
 
 using mipshell_test::fixture;
+using mipshell_test::read_file;
+using mipshell_test::run_script;
+using mipshell_test::scratch_dir;
+using mipshell_test::write_file;
+
+// The message of the error that reading path gives, or "" when it reads.
+std::string read_error(const std::string& path) {
+  try {
+    mipshell::read_lp(path);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
 
 TEST(ReadFailureReason, TakesLineAndReasonFromTheReadersMessage) {
   static const struct {
@@ -34,7 +53,10 @@ TEST(ReadFailureReason, TakesLineAndReasonFromTheReadersMessage) {
 }
 
 TEST(ReadLp, ReportsUnreadableFilesWithFileAndReason) {
-  static const struct {
+  scratch_dir dir;
+  const std::string fifo = dir.path("fifo.lp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const struct {
     std::string path;
     std::string message;
   } cases[] = {
@@ -43,15 +65,114 @@ TEST(ReadLp, ReportsUnreadableFilesWithFileAndReason) {
       {fixture("malformed.lp"),
        "cannot read '" + fixture("malformed.lp") + "': line 5: missing constraint sense"},
       {fixture(""), "cannot read '" + fixture("") + "': " + std::strerror(EISDIR)},
+      // Endless input, no input at all, and a FIFO without a writer, which
+      // must not make the read wait.
+      {"/dev/zero", "cannot read '/dev/zero': not a regular file"},
+      {"/dev/null", "cannot read '/dev/null': not a regular file"},
+      {fifo, "cannot read '" + fifo + "': not a regular file"},
   };
-  for (const auto& c : cases) {
-    try {
-      mipshell::read_lp(c.path);
-      ADD_FAILURE() << "no error for " << c.path;
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), c.message) << c.path;
-    }
+  for (const auto& c : cases) EXPECT_EQ(read_error(c.path), c.message) << c.path;
+}
+
+TEST(ReadLp, RefusesEveryPrefixOfAModelThatLacksItsEnd) {
+  const std::string text = read_file(fixture("min_reaction_damage.lp"));
+  const std::size_t end_keyword = text.rfind("\nEnd");
+  ASSERT_NE(end_keyword, std::string::npos);
+  const std::size_t shortest_whole = end_keyword + 4;  // up to "End" without its line end
+  ASSERT_GT(text.size(), shortest_whole);
+  scratch_dir dir;
+  const std::string path = dir.path("cut.lp");
+  for (std::size_t size = 0; size <= text.size(); ++size) {
+    write_file(path, text.substr(0, size));
+    const std::string error = read_error(path);
+    if (size >= shortest_whole)
+      EXPECT_EQ(error, "") << size;
+    else
+      EXPECT_NE(error, "") << size << ": " << text.substr(0, size);
   }
+}
+
+TEST(ReadLp, SaysWhereAFileCutShortEnds) {
+  const std::string text = read_file(fixture("min_reaction_damage.lp"));
+  auto after_line = [&text](int lines) {
+    std::size_t at = 0;
+    for (int i = 0; i < lines; ++i) at = text.find('\n', at) + 1;
+    return at;
+  };
+  static const struct {
+    int whole_lines;   // the prefix holds this many lines ...
+    const char* more;  // ... and then the start of the next one
+    int line;          // the line that the message names
+  } cases[] = {
+      {30, "", 30},
+      {41, "TR", 42},  // within the Binary section: would declare a column "TR"
+      // Within the closing keyword, which GLPK's reader would take as it is.
+      {69, "E", 70},
+      {69, "En", 70},
+  };
+  scratch_dir dir;
+  const std::string path = dir.path("cut.lp");
+  for (const auto& c : cases) {
+    const std::string prefix = text.substr(0, after_line(c.whole_lines));
+    const std::string next_line = text.substr(prefix.size(), std::strlen(c.more));
+    ASSERT_EQ(next_line, c.more) << c.whole_lines;
+    write_file(path, prefix + c.more);
+    EXPECT_EQ(read_error(path), "cannot read '" + path + "': line " + std::to_string(c.line) +
+                                    ": the file ends without the keyword 'end'; it may be cut "
+                                    "short")
+        << c.whole_lines << c.more;
+  }
+}
+
+TEST(ReadLp, AFileCutShortKeepsTheEarlierModel) {
+  scratch_dir dir;
+  const std::string cut = dir.path("cut.lp");
+  const std::string text = read_file(fixture("names.lp"));
+  write_file(cut, text.substr(0, text.rfind("End")));
+  const auto run =
+      run_script("read " + fixture("min_reaction_damage.lp") + "\nread " + cut + "\nopt\nquit\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.log.find("Error: cannot read '" + cut + "': line 9: "), std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("Integer optimal solution found; objective 3.\n"), std::string::npos)
+      << run.log;
+}
+
+TEST(ReadLp, ShowsTheReadersWarningsOnTheLog) {
+  const std::string path = fixture("reader_warnings.lp");
+  std::vector<std::string> warnings;
+  mipshell::read_lp(path, &warnings);
+  const std::vector<std::string> expected = {
+      "line 8: upper bound of variable 'x' redefined",
+      "line 9: missing final end of line",
+  };
+  EXPECT_EQ(warnings, expected);
+  const auto run = run_script("read " + path + "\nopt\n");
+  EXPECT_EQ(run.status, 0) << run.log;
+  std::string lines;
+  for (const std::string& w : expected) lines += "Warning: '" + path + "': " + w + "\n";
+  lines += "Read '" + path + "': 1 row, 1 column (0 integer).\n";
+  EXPECT_NE(run.log.find(lines), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("Optimal solution found; objective 1.\n"), std::string::npos) << run.log;
+}
+
+TEST(ReadLp, RefusesAFileNameHoldingANul) {
+  static const struct { const char* command; } cases[] = {{"read"}, {"write"}};
+  for (const auto& c : cases) {
+    // The part before the NUL names a file that exists and would be read.
+    const std::string script = "read " + fixture("names.lp") + "\nopt\n" + c.command + " " +
+                               fixture("names.lp") + std::string(1, '\0') + "x\n";
+    const auto run = run_script(script);
+    EXPECT_EQ(run.status, 1) << c.command;
+    EXPECT_NE(run.log.find("Error: a file name cannot hold a NUL character\n"), std::string::npos)
+        << c.command << run.log;
+  }
+}
+
+TEST(ReadFailureReason, PassesOverWarnings) {
+  EXPECT_EQ(mipshell::read_failure_reason(
+                "m.lp", "m.lp:3: warning: upper bound of variable 'x' redefined\nm.lp:4: bad\n"),
+            "line 4: bad");
 }
 
 TEST(ReadLp, KeepsTheFileNameAsGiven) {
@@ -81,10 +202,28 @@ TEST(RowNames, TellsRowsTheFileLeftUnnamed) {
       // A comment naming r.5, an objective named r.8 and a file-given r.9
       // that the reader also generates for a later row.
       {"row_names.lp", {true, false, false, true, true}},
+      // A comment after a term of the row that the reader names r.7.
+      {"row_name_collisions.lp", {true, false, true, false, true, true}},
       {"infeasible.lp", {false, false}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(mipshell::read_lp(fixture(c.file)).unnamed_row, c.unnamed) << c.file;
+}
+
+TEST(RowNames, ReadsALongCommentOfNameLikeTextInLinearTime) {
+  // 10^6 copies of "r.1:" on one comment line: a scan that looks back over
+  // the line for every colon takes minutes; a linear one, milliseconds.
+  scratch_dir dir;
+  const std::string path = dir.path("comment.lp");
+  std::string text = "\\ ";
+  for (int i = 0; i < 1000000; ++i) text += "r.1:";
+  text += "\nMinimize\n obj: x\nSubject To\n x >= 1\n r.1: x <= 2\nEnd\n";
+  write_file(path, text);
+  const auto start = std::chrono::steady_clock::now();
+  const auto m = mipshell::read_lp(path);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took.count(), 5.0);
+  EXPECT_EQ(m.unnamed_row, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

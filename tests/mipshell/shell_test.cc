@@ -121,22 +121,41 @@ TEST(ShellModels, NewModelDropsTheOldSolution) {
 }
 
 TEST(ShellWrite, AsksBeforeReplacingAnExistingFile) {
+  // Only y or n, in words or letters of any case, decide; anything else,
+  // or no answer at all, keeps the file and fails the write.
   static const struct {
     const char* answer;  // the line after write; empty: end of input
     bool replaced;
+    int status;
+    // The log line after the question and answer: before, the file, after.
+    const char* outcome_before;
+    const char* outcome_after;
   } cases[] = {
-      {"y\n", true}, {" yes \r\n", true}, {"n\n", false}, {"maybe\n", false}, {"", false},
+      {"y\n", true, 0, "Solution written to '", "'."},
+      {" yes \r\n", true, 0, "Solution written to '", "'."},
+      {"Y\n", true, 0, "Solution written to '", "'."},
+      {"YeS\n", true, 0, "Solution written to '", "'."},
+      {"n\n", false, 0, "File '", "' kept."},
+      {"No\n", false, 0, "File '", "' kept."},
+      {"NO\n", false, 0, "File '", "' kept."},
+      {"maybe\n", false, 1, "Error: answer 'maybe' is neither y nor n; '", "' kept"},
+      {"yess\n", false, 1, "Error: answer 'yess' is neither y nor n; '", "' kept"},
+      {"\n", false, 1, "Error: answer '' is neither y nor n; '", "' kept"},
+      {"", false, 1, "Error: no answer at the end of input; '", "' kept"},
   };
   for (const auto& c : cases) {
     scratch_dir dir;
     const std::string target = dir.path("solution");
     mipshell_test::write_file(target, "old\n");
     const auto run = run_script(solved_model + "write " + target + "\n" + c.answer);
-    EXPECT_EQ(run.status, 0) << c.answer << run.log;
-    EXPECT_TRUE(contains(run.log, "File '" + target + "' exists; overwrite? (y/n) "))
-        << c.answer << run.log;
-    EXPECT_EQ(contains(run.log, "File '" + target + "' kept.\n"), !c.replaced)
-        << c.answer << run.log;
+    EXPECT_EQ(run.status, c.status) << c.answer << run.log;
+    const std::string question = "File '" + target + "' exists; overwrite? (y/n) ";
+    const std::size_t asked = run.log.find(question);
+    ASSERT_NE(asked, std::string::npos) << c.answer << run.log;
+    const std::size_t answered = run.log.find('\n', asked);
+    ASSERT_NE(answered, std::string::npos) << c.answer << run.log;
+    const std::string outcome = c.outcome_before + target + c.outcome_after + "\n";
+    EXPECT_EQ(run.log.substr(answered + 1, outcome.size()), outcome) << c.answer << run.log;
     EXPECT_EQ(read_file(target) == "old\n", !c.replaced) << c.answer;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"solution"}) << c.answer;
   }

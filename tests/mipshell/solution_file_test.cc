@@ -210,10 +210,21 @@ TEST(SolutionFile, EscapesNamesAndKeepsNamedRows) {
 }
 
 TEST(SolutionFile, NamesRowsTheFileLeftUnnamedByPosition) {
-  scratch_dir dir;
-  const auto constraints =
-      item_lines(solution_lines(dir, fixture("row_names.lp")), "constraint", "slack");
-  EXPECT_EQ(names_of(constraints), (std::vector<std::string>{"c1", "r.6", "r.9", "c4", "c5"}));
+  static const struct {
+    const char* file;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"row_names.lp", {"c1", "r.6", "r.9", "c4", "c5"}},
+      // c1 is a column and c1_1 a row, c3 a row and c5 the objective: the
+      // unnamed rows in those places take the next name the file leaves free.
+      {"row_name_collisions.lp", {"c1_2", "c3", "c3_1", "c1_1", "c5_1", "c6"}},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    const auto constraints =
+        item_lines(solution_lines(dir, fixture(c.file)), "constraint", "slack");
+    EXPECT_EQ(names_of(constraints), c.rows) << c.file;
+  }
 }
 
 TEST(SolutionFile, WritesContinuousValuesInShortestExactForm) {

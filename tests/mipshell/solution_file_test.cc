@@ -1,6 +1,7 @@
 // The solution file written for solved models: the line features its readers
 // rely on, every row and column in the model's order, slacks and values that
-// agree with the model, and names escaped for XML.
+// agree with the model, and names escaped for XML, so that any name gives a
+// well-formed file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,6 +208,33 @@ TEST(SolutionFile, EscapesNamesAndKeepsNamedRows) {
   for (const auto& s : slacks)
     EXPECT_EQ(constraints.at(s.row).value, s.slack) << constraints.at(s.row).name;
   EXPECT_EQ(variables.at(1).value, "1");
+}
+
+TEST(SolutionFile, AnyProblemNameGivesWellFormedXml) {
+  // The problem name is the model's file name as the read command gave it;
+  // a file name may hold any byte but the slash and NUL.
+  const std::string fffd = "\xEF\xBF\xBD";
+  const struct {
+    std::string name;
+    std::string escaped;
+  } cases[] = {
+      {"ctl\x01\x1B\x0B.lp", "ctl" + fffd + fffd + fffd + ".lp"},
+      {"latin1-\xE9t\xE9.lp", "latin1-" + fffd + "t" + fffd + ".lp"},
+      {"cut-\xE2\x82.lp", "cut-" + fffd + ".lp"},
+      {"nonchar-\xEF\xBF\xBE.lp", "nonchar-" + fffd + ".lp"},
+      {"utf8-\xC3\xA9t\xC3\xA9-\xF0\x9F\x98\x80.lp", "utf8-\xC3\xA9t\xC3\xA9-\xF0\x9F\x98\x80.lp"},
+      {"del\x7F.lp", "del\x7F.lp"},
+      {"&<>\"'.lp", "&amp;&lt;&gt;&quot;&apos;.lp"},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    const std::string model_path = dir.path(c.name);
+    mipshell_test::write_file(model_path, mipshell_test::read_file(fixture("names.lp")));
+    const auto lines = solution_lines(dir, model_path);
+    const std::string expected = "   problemName=\"" + dir.root + "/" + c.escaped + "\"";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << c.escaped;
+    EXPECT_EQ(mipshell_test::xml_errors(dir.path("solution")), "") << c.escaped;
+  }
 }
 
 TEST(SolutionFile, NamesRowsTheFileLeftUnnamedByPosition) {

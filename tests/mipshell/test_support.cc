@@ -8,10 +8,30 @@
 #include <sstream>
 
 #include "shell.h"
+#include "support/run_command.h"
 
 namespace fs = std::filesystem;
 
 namespace mipshell_test {
+
+scratch_dir::~scratch_dir() {
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+       it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const std::string path = it->path().string();
+    if (read_file(path).rfind("<?xml", 0) != 0) continue;
+    const std::string errors = xml_errors(path);
+    if (!errors.empty()) ADD_FAILURE() << "not well-formed XML: " << path << "\n" << errors;
+  }
+}
+
+std::string xml_errors(const std::string& path) {
+  const auto result = mrd_test::run_in(".", "xmllint --noout " + mrd_test::quoted(path));
+  if (result.exit_status == 0) return "";
+  return "xmllint exit status " + std::to_string(result.exit_status) + "\n" + result.out +
+         result.err;
+}
 
 std::vector<std::string> scratch_dir::entries() const {
   std::vector<std::string> names;

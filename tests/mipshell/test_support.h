@@ -1,6 +1,6 @@
 // Helpers shared by the solver shell's tests: a scratch folder per test,
 // fixture paths, reading files back, running the command loop on a script,
-// and picking the item lines out of a solution file.
+// picking the item lines out of a solution file, and parsing it as XML.
 #ifndef MIPSHELL_TEST_SUPPORT_H
 #define MIPSHELL_TEST_SUPPORT_H
 
@@ -16,8 +16,15 @@ using mrd_test::read_lines;
 using mrd_test::write_file;
 
 // A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes away.
+// holds when the object goes away. Before that, every file in it that begins
+// as an XML document does ("<?xml"), the solution files the test wrote, is
+// parsed with xmllint, and a file that is not well-formed fails the test.
 struct scratch_dir {
+  scratch_dir() = default;
+  ~scratch_dir();
+  scratch_dir(const scratch_dir&) = delete;
+  scratch_dir& operator=(const scratch_dir&) = delete;
+
   // The path of name inside the folder.
   std::string path(const std::string& name) const { return folder.file(name); }
   // The names of the folder's entries, sorted.
@@ -31,6 +38,10 @@ struct scratch_dir {
 std::string fixture(const std::string& name);
 
 bool file_exists(const std::string& path);
+
+// Parses the file at path with xmllint; returns "" when it is well-formed
+// XML, else what xmllint said (or that it could not be run).
+std::string xml_errors(const std::string& path);
 
 struct shell_run {
   int status;

@@ -1,17 +1,105 @@
 #include "atomic_write.h"
 
+#include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "file_error.h"
 
 namespace mipshell {
 
 namespace {
+
+// What the signal handler needs to remove the temporary file, in the only
+// forms it may touch: a fixed buffer with the name and a flag that says
+// whether a file of that name is ours to remove.
+char temp_name[PATH_MAX];
+volatile sig_atomic_t temp_exists = 0;
+
+// The signals that end the process by default and after which the
+// temporary file is removed.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_temp_file_and_end(int signal_number) {
+  if (temp_exists) ::unlink(temp_name);
+  temp_exists = 0;
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
+  // Blocked until the handler returns, then delivered with its default action.
+  ::raise(signal_number);
+}
+
+sigset_t ending_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int s : ending_signals) sigaddset(&set, s);
+  return set;
+}
+
+// Holds off the ending signals while the temporary file comes into being or
+// goes, so the flag never disagrees with the file system.
+class signals_blocked {
+ public:
+  signals_blocked() {
+    const sigset_t set = ending_signal_set();
+    ::sigprocmask(SIG_BLOCK, &set, &previous);
+  }
+  ~signals_blocked() { ::sigprocmask(SIG_SETMASK, &previous, nullptr); }
+  signals_blocked(const signals_blocked&) = delete;
+  signals_blocked& operator=(const signals_blocked&) = delete;
+
+ private:
+  sigset_t previous;
+};
+
+// The dispositions of one write: the handler above for the ending signals
+// and SIGXFSZ ignored, each only where the default action was in force.
+// The previous dispositions come back when the object goes away.
+class write_dispositions {
+ public:
+  write_dispositions() {
+    struct sigaction handler {};
+    handler.sa_handler = remove_temp_file_and_end;
+    handler.sa_mask = ending_signal_set();
+    for (const int s : ending_signals) replace_default(s, handler);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    replace_default(SIGXFSZ, ignore);
+  }
+  ~write_dispositions() {
+    for (std::size_t i = 0; i < count; ++i)
+      ::sigaction(saved[i].signal_number, &saved[i].previous, nullptr);
+  }
+  write_dispositions(const write_dispositions&) = delete;
+  write_dispositions& operator=(const write_dispositions&) = delete;
+
+ private:
+  void replace_default(int signal_number, const struct sigaction& action) {
+    struct sigaction previous;
+    if (::sigaction(signal_number, nullptr, &previous) != 0) return;
+    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) return;
+    if (::sigaction(signal_number, &action, nullptr) != 0) return;
+    saved[count++] = {signal_number, previous};
+  }
+
+  struct saved_disposition {
+    int signal_number;
+    struct sigaction previous;
+  };
+  saved_disposition saved[std::size(ending_signals) + 1];
+  std::size_t count = 0;
+};
 
 // The mode an ordinary newly created file gets: 0666 less the umask.
 mode_t new_file_mode() {
@@ -24,25 +112,63 @@ mode_t new_file_mode() {
   throw file_error("cannot write", path, errno_text(error_number));
 }
 
+// The mkstemp template for path: ".<name>.XXXXXX" in path's folder, the
+// name cut to fit the folder's limit on the length of a name.
+std::string temp_template(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = path.substr(folder.size());
+  if (name.empty()) fail(path, EISDIR);
+  long name_max = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (name_max <= 0) name_max = NAME_MAX;
+  constexpr std::size_t added = std::char_traits<char>::length("..XXXXXX");
+  const std::size_t room =
+      static_cast<std::size_t>(name_max) > added ? static_cast<std::size_t>(name_max) - added : 0;
+  return folder + "." + name.substr(0, std::min(name.size(), room)) + ".XXXXXX";
+}
+
 }  // namespace
 
 void write_file_atomically(const std::string& path,
                            const std::function<void(buffered_file&)>& fill) {
-  std::string temp_path = path + ".XXXXXX";
-  int fd = ::mkstemp(temp_path.data());
-  if (fd < 0) fail(path, errno);
+  struct stat replaced;
+  mode_t mode;
+  if (::stat(path.c_str(), &replaced) == 0) {
+    if (S_ISDIR(replaced.st_mode)) fail(path, EISDIR);
+    // Renaming over a device or a pipe would put a plain file in its place.
+    if (!S_ISREG(replaced.st_mode)) throw file_error("cannot write", path, "not a regular file");
+    mode = replaced.st_mode & 07777;
+  } else {
+    mode = new_file_mode();
+  }
+  const std::string pattern = temp_template(path);
+  if (pattern.size() >= sizeof temp_name) fail(path, ENAMETOOLONG);
+
+  const write_dispositions dispositions;
+  int fd;
+  {
+    const signals_blocked blocked;
+    std::memcpy(temp_name, pattern.c_str(), pattern.size() + 1);
+    fd = ::mkstemp(temp_name);
+    if (fd < 0) fail(path, errno);
+    temp_exists = 1;
+  }
   try {
     buffered_file out(fd, path);
     fill(out);
     out.flush();
-    if (::fchmod(fd, new_file_mode()) != 0) fail(path, errno);
+    if (::fchmod(fd, mode) != 0) fail(path, errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(path, errno);
-    if (std::rename(temp_path.c_str(), path.c_str()) != 0) fail(path, errno);
+    const signals_blocked blocked;
+    if (std::rename(temp_name, path.c_str()) != 0) fail(path, errno);
+    temp_exists = 0;
   } catch (...) {
     if (fd >= 0) ::close(fd);
-    ::unlink(temp_path.c_str());
+    const signals_blocked blocked;
+    ::unlink(temp_name);
+    temp_exists = 0;
     throw;
   }
 }

@@ -1,9 +1,12 @@
 // The built executable: its command-line flags and its exit status on the
-// driver's command script, run in a folder of its own as the driver runs it.
+// driver's command script, run in a folder of its own as the driver runs it,
+// and a write under a file-size limit.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "test_support.h"
 
@@ -18,12 +21,13 @@ struct process_result {
   std::string err;
 };
 
-// Runs the executable in dir with arguments and the given standard input.
+// Runs the executable in dir with arguments and the given standard input,
+// after the shell commands in set_up, if any.
 process_result run_executable(const scratch_dir& dir, const std::string& arguments,
-                              const std::string& input) {
+                              const std::string& input, const std::string& set_up = "") {
   mipshell_test::write_file(dir.path("commands"), input);
-  const std::string command =
-      "cd '" + dir.root + "' && '" + MIPSHELL_EXE + "' " + arguments + " < commands > out 2> err";
+  const std::string command = "cd '" + dir.root + "' && " + set_up + "'" + MIPSHELL_EXE + "' " +
+                              arguments + " < commands > out 2> err";
   const int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw)) << command;
   return {WEXITSTATUS(raw), read_file(dir.path("out")), read_file(dir.path("err"))};
@@ -43,6 +47,22 @@ TEST(Executable, RunsTheDriversScript) {
       << result.out;
   const auto lines = mipshell_test::read_lines(dir.path("min_reaction_damage_sol"));
   EXPECT_EQ(mipshell_test::objective_values(lines), std::vector<std::string>{"3"});
+}
+
+TEST(Executable, AFileSizeLimitFailsTheWriteAndTheShellGoesOn) {
+  scratch_dir dir;
+  mipshell_test::write_file(dir.path("min_reaction_damage.lp"),
+                            read_file(mipshell_test::fixture("min_reaction_damage.lp")));
+  // 2 blocks of 512 bytes: the log fits, the solution file does not.
+  const auto result = run_executable(dir, "", "read min_reaction_damage.lp\nopt\nwrite sol\nhelp\n",
+                                     "ulimit -f 2 && ");
+  EXPECT_EQ(result.status, 1) << result.out;
+  EXPECT_NE(result.out.find("Error: cannot write 'sol': " + std::string(std::strerror(EFBIG)) +
+                            "\nmipshell> help\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(dir.entries(),
+            (std::vector<std::string>{"commands", "err", "min_reaction_damage.lp", "out"}));
 }
 
 TEST(Executable, ExitStatusReportsFailedCommands) {

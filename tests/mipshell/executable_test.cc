@@ -53,12 +53,12 @@ TEST(Executable, AFileSizeLimitFailsTheWriteAndTheShellGoesOn) {
   scratch_dir dir;
   mipshell_test::write_file(dir.path("min_reaction_damage.lp"),
                             read_file(mipshell_test::fixture("min_reaction_damage.lp")));
-  // 2 blocks of 512 bytes: the log fits, the solution file does not.
-  const auto result = run_executable(dir, "", "read min_reaction_damage.lp\nopt\nwrite sol\nhelp\n",
-                                     "ulimit -f 2 && ");
+  // 4 blocks of 512 bytes: the log fits, the solution file (3.5 kB) does not.
+  const auto result = run_executable(dir, "", "read min_reaction_damage.lp\nopt\nwrite sol\ny\n",
+                                     "ulimit -f 4 && ");
   EXPECT_EQ(result.status, 1) << result.out;
   EXPECT_NE(result.out.find("Error: cannot write 'sol': " + std::string(std::strerror(EFBIG)) +
-                            "\nmipshell> help\n"),
+                            "\nmipshell> y\nNote: no question pending; 'y' passed over.\n"),
             std::string::npos)
       << result.out;
   EXPECT_EQ(dir.entries(),

@@ -122,6 +122,65 @@ std::string coefficient_out_of_range(glp_prob* problem) {
   return "";
 }
 
+// Tells whether a bound, right-hand side or objective coefficient value
+// lies within what the solver handles: zero, or a magnitude in the range of
+// the matrix coefficients above.
+bool number_in_range(double value) {
+  const double magnitude = std::fabs(value);
+  return magnitude == 0 || (magnitude >= smallest_coefficient && magnitude <= largest_coefficient);
+}
+
+std::string number_range_reason(const char* what, double value, const char* owner_kind,
+                                const char* owner) {
+  std::string reason = what;
+  reason += ' ';
+  append_number(reason, value);
+  reason.append(" of ").append(owner_kind).append(owner_kind[0] ? " '" : "'");
+  reason.append(owner ? owner : "?").append("' lies outside the range the solver handles (");
+  append_number(reason, smallest_coefficient);
+  reason += " to ";
+  append_number(reason, largest_coefficient);
+  reason += " in magnitude)";
+  return reason;
+}
+
+// The reason to refuse the first finite bound, right-hand side or objective
+// coefficient outside the range of number_in_range, or an empty string.
+// These take part in the solver's arithmetic as the matrix does (a bound of
+// 1e+308 overflows it); a bound written as infinite is no bound to the
+// library, so only the finite values it stores are looked at.
+std::string number_out_of_range(glp_prob* problem) {
+  const int rows = glp_get_num_rows(problem);
+  for (int i = 1; i <= rows; ++i) {
+    const int type = glp_get_row_type(problem, i);
+    const char* name = glp_get_row_name(problem, i);
+    const bool ranged = type == GLP_DB;
+    if ((type == GLP_LO || type == GLP_DB || type == GLP_FX) &&
+        !number_in_range(glp_get_row_lb(problem, i)))
+      return number_range_reason(ranged ? "lower bound" : "right-hand side",
+                                 glp_get_row_lb(problem, i), "row", name);
+    if ((type == GLP_UP || type == GLP_DB) && !number_in_range(glp_get_row_ub(problem, i)))
+      return number_range_reason(ranged ? "upper bound" : "right-hand side",
+                                 glp_get_row_ub(problem, i), "row", name);
+  }
+  const int columns = glp_get_num_cols(problem);
+  for (int j = 1; j <= columns; ++j) {
+    const int type = glp_get_col_type(problem, j);
+    const char* name = glp_get_col_name(problem, j);
+    if ((type == GLP_LO || type == GLP_DB || type == GLP_FX) &&
+        !number_in_range(glp_get_col_lb(problem, j)))
+      return number_range_reason("lower bound", glp_get_col_lb(problem, j), "", name);
+    if ((type == GLP_UP || type == GLP_DB) && !number_in_range(glp_get_col_ub(problem, j)))
+      return number_range_reason("upper bound", glp_get_col_ub(problem, j), "", name);
+    if (!number_in_range(glp_get_obj_coef(problem, j)))
+      return number_range_reason("objective coefficient", glp_get_obj_coef(problem, j), "", name);
+  }
+  if (!number_in_range(glp_get_obj_coef(problem, 0)))
+    return number_range_reason("constant", glp_get_obj_coef(problem, 0), "objective",
+                               glp_get_obj_name(problem));
+  return "";
+}
+
 // GLPK's reader also takes "e" and "en" at the start of a line for the
 // closing keyword. As the file's last bytes, with no line end after them,
 // they are what is left of an "end" that was cut.
@@ -200,6 +259,8 @@ model read_lp(const std::string& path, std::vector<std::string>* warnings) {
   }
   const std::string out_of_range = coefficient_out_of_range(result.problem.get());
   if (!out_of_range.empty()) throw file_error("cannot read", path, out_of_range);
+  if (const std::string reason = number_out_of_range(result.problem.get()); !reason.empty())
+    throw file_error("cannot read", path, reason);
   result.unnamed_row = find_unnamed_rows(result.problem.get(), text);
   if (warnings != nullptr)
     warnings->insert(warnings->end(), accepted_warnings.begin(), accepted_warnings.end());

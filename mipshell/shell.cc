@@ -14,7 +14,9 @@
 
 #include "atomic_write.h"
 #include "command.h"
+#include "display.h"
 #include "file_error.h"
+#include "interrupt.h"
 #include "lp_reader.h"
 #include "model.h"
 #include "solution_xml.h"
@@ -32,6 +34,7 @@ struct shell_state {
   shell_options options;
   std::optional<model> current;
   std::optional<solve_result> solution;  // set only by an opt that found one
+  solve_settings settings;
 };
 
 std::string counted(int count, const char* noun) {
@@ -67,10 +70,52 @@ void do_opt(shell_state& s, const command& c) {
   if (!c.args.empty()) throw std::invalid_argument("usage: " + c.name);
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
   s.solution.reset();
-  const solve_result result = solve(*s.current);
-  if (result.outcome == solve_outcome::error) throw std::runtime_error(describe(result));
+  const interrupt_catcher catcher(s.options.interactive);
+  if (s.options.interactive && glp_get_num_int(s.current->problem.get()) > 0)
+    s.log << "Solving; Ctrl-C stops the search.\n";
+  s.log.flush();  // what the log holds so far shows while a long solve runs
+  solve_monitor monitor;
+  monitor.stop = catcher.flag();
+  monitor.log = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
+  const solve_result result = solve(*s.current, s.settings, monitor);
+  // The library failed and the model's file could not be read again.
+  if (!s.current->problem) s.current.reset();
+  if (result.outcome == solve_outcome::error)
+    throw std::runtime_error(describe(result) + (s.current ? "" : "; no model is loaded now"));
   s.log << describe(result) << '\n';
   if (has_solution(result)) s.solution = result;
+}
+
+void do_set(shell_state& s, const command& c) {
+  const char* usage = "usage: set timelimit SECONDS|none";
+  if (c.args.size() != 2) throw std::invalid_argument(usage);
+  if (c.args[0] != "timelimit")
+    throw std::invalid_argument("unknown setting '" + c.args[0] + "'; 'help' lists the settings");
+  const std::optional<double> seconds = parse_time_limit(c.args[1]);
+  if (!seconds)
+    throw std::invalid_argument("time limit '" + c.args[1] +
+                                "' is neither a number of seconds nor 'none'");
+  s.settings.time_limit = *seconds;
+  show_settings(s.log, s.settings);
+}
+
+void do_display(shell_state& s, const command& c) {
+  const char* usage =
+      "usage: display settings | display solution objective | display solution variables "
+      "[NAME-PREFIX]";
+  const std::size_t n = c.args.size();
+  if (n == 1 && c.args[0] == "settings") {
+    show_settings(s.log, s.settings);
+    return;
+  }
+  const bool objective = n == 2 && c.args[0] == "solution" && c.args[1] == "objective";
+  const bool variables = (n == 2 || n == 3) && c.args[0] == "solution" && c.args[1] == "variables";
+  if (!objective && !variables) throw std::invalid_argument(usage);
+  if (!s.solution) throw std::runtime_error("no solution to display; 'opt' has not found one");
+  if (objective)
+    show_objective(s.log, *s.solution);
+  else
+    show_variables(s.log, *s.current, *s.solution, n == 3 ? c.args[2] : "");
 }
 
 // Asks on the log and reads the answer from the next input line: y or yes
@@ -120,6 +165,10 @@ void execute(shell_state& s, const command& c) {
     do_opt(s, c);
   else if (c.name == "write")
     do_write(s, c);
+  else if (c.name == "set")
+    do_set(s, c);
+  else if (c.name == "display")
+    do_display(s, c);
   else if (c.name == "help")
     print_commands(s.log);
   else if (c.name == "y" || c.name == "n")
@@ -131,12 +180,19 @@ void execute(shell_state& s, const command& c) {
 }  // namespace
 
 int run_shell(std::istream& in, std::ostream& log, const shell_options& options) {
-  shell_state s{in, log, options, std::nullopt, std::nullopt};
+  shell_state s{in, log, options, std::nullopt, std::nullopt, {}};
   bool failed = false;
   std::string line;
   for (;;) {
-    log << prompt;
-    if (!std::getline(in, line)) {
+    bool got_line;
+    if (options.read_line) {
+      log.flush();
+      got_line = options.read_line(prompt, line);
+    } else {
+      log << prompt;
+      got_line = static_cast<bool>(std::getline(in, line));
+    }
+    if (!got_line) {
       log << '\n';
       break;
     }
@@ -164,10 +220,19 @@ void print_usage(std::ostream& out) {
 void print_commands(std::ostream& out) {
   out << "Commands:\n"
          "  read FILE [lp]     load the LP model file FILE\n"
-         "  opt, optimize      solve the loaded model\n"
+         "  opt, optimize      solve the loaded model; at a terminal, Ctrl-C stops the\n"
+         "                     search and keeps the best integer solution found so far\n"
          "  write FILE [sol]   write the last solution to FILE as XML; asks before\n"
          "                     replacing an existing FILE and reads the answer (y/n)\n"
          "                     from the next line\n"
+         "  set timelimit SECONDS|none\n"
+         "                     stop opt after SECONDS (0 or none: no limit, the default)\n"
+         "  display settings   show the settings\n"
+         "  display solution objective\n"
+         "                     show the objective value of the last solution\n"
+         "  display solution variables [NAME-PREFIX]\n"
+         "                     show the values of the variables whose names begin\n"
+         "                     with NAME-PREFIX (all without it)\n"
          "  help               list the commands\n"
          "  quit               leave the shell; the end of input does the same\n";
 }

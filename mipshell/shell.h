@@ -12,12 +12,19 @@
 #ifndef MIPSHELL_SHELL_H
 #define MIPSHELL_SHELL_H
 
+#include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace mipshell {
 
 struct shell_options {
   bool echo = true;  // repeat each input line after the prompt
+  // Commands come from a terminal: Ctrl-C during opt stops the search, not the shell.
+  bool interactive = false;
+  // When set, shows the prompt and reads each command line in place of in;
+  // returns false at the end of input.
+  std::function<bool(const char* prompt, std::string& line)> read_line;
 };
 
 // Runs commands from in until quit or the end of input, writing prompts and

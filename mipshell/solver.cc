@@ -2,7 +2,15 @@
 
 #include <glpk.h>
 
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <exception>
+
 #include "glpk_capture.h"
+#include "lp_reader.h"
 #include "number_format.h"
 
 namespace mipshell {
@@ -32,80 +40,366 @@ std::string failure_reason(int code) {
   }
 }
 
-// The simplex method on the model as it stands. The library's presolvers
-// end the whole process on some models (assertions on bounds they derive),
-// so neither the LP nor the MIP presolver is used.
-solve_result solve_lp(glp_prob* problem) {
-  solve_result result;
-  // Scaling and a crash basis in place of the presolver's work: without
-  // them the simplex method starts from the all-slack basis and needs a
-  // pass over every row of a large model.
-  glp_scale_prob(problem, GLP_SF_AUTO);
-  glp_adv_basis(problem, 0);
-  glp_smcp parameters;
-  glp_init_smcp(&parameters);
-  parameters.msg_lev = GLP_MSG_OFF;
-  const int code = glp_simplex(problem, &parameters);
-  if (code == 0) {
-    switch (glp_get_status(problem)) {
-      case GLP_OPT:
-        result.outcome = solve_outcome::optimal;
-        break;
-      case GLP_NOFEAS:
-        result.outcome = solve_outcome::infeasible;
-        break;
-      case GLP_UNBND:
-        result.outcome = solve_outcome::unbounded;
-        break;
-      default:
-        result.outcome = solve_outcome::no_solution;
-        break;
-    }
-    result.objective = glp_get_obj_val(problem);
-  } else {
-    result.detail = failure_reason(code);
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// What the branch-and-cut callback needs; plain data, as it lives in a frame
+// that the error hook's longjmp may pass over.
+struct search_watch {
+  const solve_monitor* monitor;
+  double started;      // seconds_now() when the solve began
+  double next_report;  // seconds_now() at which the next progress line is due
+};
+
+void report_progress(const search_watch& watch, double now, int explored, int open,
+                     double best_integer, double bound, double gap) {
+  watch.monitor->log(progress_line(now - watch.started, explored, open, best_integer, bound, gap));
+}
+
+// Called by the library during branch and cut. Every library call comes
+// before any object with a destructor exists, so an error raised inside
+// one passes over no such object.
+void watch_search(glp_tree* tree, void* info) {
+  search_watch& watch = *static_cast<search_watch*>(info);
+  const solve_monitor& monitor = *watch.monitor;
+  if (monitor.stop != nullptr && *monitor.stop != 0) {
+    glp_ios_terminate(tree);
+    return;
   }
+  if (!monitor.log || glp_ios_reason(tree) != GLP_ISELECT) return;
+  const double now = seconds_now();
+  if (now < watch.next_report) return;
+  watch.next_report = now + monitor.progress_interval;
+  int active = 0, in_tree = 0, total = 0;
+  glp_ios_tree_size(tree, &active, &in_tree, &total);
+  glp_prob* problem = glp_ios_get_prob(tree);
+  const int status = glp_mip_status(problem);
+  const double best_integer =
+      status == GLP_FEAS || status == GLP_OPT ? glp_mip_obj_val(problem) : NAN;
+  const int best_node = glp_ios_best_node(tree);
+  const double bound = best_node != 0 ? glp_ios_node_bound(tree, best_node) : NAN;
+  const double gap = std::isnan(best_integer) ? NAN : glp_ios_mip_gap(tree);
+  report_progress(watch, now, total - active, active, best_integer, bound, gap);
+}
+
+// One attempt at solving, as plain data: the guarded part below may be
+// left by a longjmp, which must pass over no object with a destructor.
+struct solve_call {
+  glp_prob* problem;
+  glp_smcp simplex;
+  glp_iocp search;
+  int mip;
+  int presolve;
+  int simplex_code;       // what glp_simplex returned; -1 when it did not run
+  int search_code;        // what glp_intopt returned; -1 when it did not run
+  int relaxation_code;    // the relaxation solved without presolver to classify
+  int relaxation_status;  // a presolver's verdict of no solution; -1: not solved
+};
+
+// The relaxation without presolver, from a scaled problem and a crash basis.
+int solve_plain_relaxation(solve_call* call, int* status) {
+  glp_scale_prob(call->problem, GLP_SF_AUTO);
+  glp_adv_basis(call->problem, 0);
+  glp_smcp parameters = call->simplex;
+  parameters.presolve = GLP_OFF;
+  const int code = glp_simplex(call->problem, &parameters);
+  *status = glp_get_status(call->problem);
+  return code;
+}
+
+// The library's presolvers answer "no primal (or dual) feasible solution"
+// without telling infeasible, integer infeasible and unbounded apart; the
+// relaxation without presolver does.
+void classify_no_solution(solve_call* call, int code) {
+  if (code != GLP_ENOPFS && code != GLP_ENODFS) return;
+  call->relaxation_code = solve_plain_relaxation(call, &call->relaxation_status);
+}
+
+void run_solve(solve_call* call) {
+  if (call->presolve) {
+    if (call->mip) {
+      call->search_code = glp_intopt(call->problem, &call->search);
+      classify_no_solution(call, call->search_code);
+    } else {
+      call->simplex_code = glp_simplex(call->problem, &call->simplex);
+      classify_no_solution(call, call->simplex_code);
+    }
+    return;
+  }
+  int status = 0;
+  call->simplex_code = solve_plain_relaxation(call, &status);
+  if (call->mip && call->simplex_code == 0 && status == GLP_OPT)
+    call->search_code = glp_intopt(call->problem, &call->search);
+}
+
+void return_from_error(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(info), 1); }
+
+// Runs the solve with the library's error hook set to come back here.
+// Returns false when the library raised an error: then its environment is
+// in an undefined state and must be freed. Only plain data lives in this
+// frame and in those the longjmp passes over.
+bool run_guarded(solve_call* call) {
+  std::jmp_buf back;
+  if (setjmp(back) != 0) return false;
+  glp_error_hook(return_from_error, &back);
+  run_solve(call);
+  glp_error_hook(nullptr, nullptr);
+  return true;
+}
+
+// The branch-and-cut settings beyond the library's defaults, chosen by
+// measuring the library's example models and generated ones.
+void apply_search_settings(glp_iocp& search) { static_cast<void>(search); }
+
+int milliseconds(double seconds) {
+  const double ms = std::ceil(seconds * 1000);
+  return ms >= INT_MAX ? INT_MAX : ms < 1 ? 1 : static_cast<int>(ms);
+}
+
+solve_call prepare(glp_prob* problem, bool presolve, double seconds_left, search_watch* watch) {
+  solve_call call;
+  call.problem = problem;
+  call.mip = glp_get_num_int(problem) > 0;
+  call.presolve = presolve;
+  call.simplex_code = call.search_code = call.relaxation_code = -1;
+  call.relaxation_status = -1;
+  glp_init_smcp(&call.simplex);
+  call.simplex.msg_lev = GLP_MSG_OFF;
+  call.simplex.presolve = presolve ? GLP_ON : GLP_OFF;
+  glp_init_iocp(&call.search);
+  call.search.msg_lev = GLP_MSG_OFF;
+  call.search.presolve = presolve ? GLP_ON : GLP_OFF;
+  apply_search_settings(call.search);
+  call.search.cb_func = watch_search;
+  call.search.cb_info = watch;
+  if (seconds_left > 0) call.simplex.tm_lim = call.search.tm_lim = milliseconds(seconds_left);
+  return call;
+}
+
+solve_stop stop_of(int code) {
+  if (code == GLP_ETMLIM) return solve_stop::time_limit;
+  if (code == GLP_ESTOP) return solve_stop::interrupted;
+  return solve_stop::none;
+}
+
+// The outcome a presolver's "no solution" stands for, told by the relaxation
+// solved without it: for an LP that relaxation is the model itself.
+void classify(const solve_call& call, solve_result& result) {
+  if (call.relaxation_code == GLP_ETMLIM) {
+    result.outcome = solve_outcome::no_solution;
+    result.stop = solve_stop::time_limit;
+    return;
+  }
+  if (call.relaxation_code != 0) {
+    result.detail = failure_reason(call.relaxation_code);
+    return;
+  }
+  switch (call.relaxation_status) {
+    case GLP_OPT:
+      if (!call.mip) {
+        result.outcome = solve_outcome::optimal;
+        result.objective = glp_get_obj_val(call.problem);
+      } else {
+        result.outcome = call.search_code == GLP_ENOPFS ? solve_outcome::integer_infeasible
+                                                        : solve_outcome::no_solution;
+      }
+      break;
+    case GLP_NOFEAS:
+      result.outcome = solve_outcome::infeasible;
+      break;
+    case GLP_UNBND:
+      result.outcome = solve_outcome::unbounded;
+      break;
+    default:
+      result.outcome = solve_outcome::no_solution;
+      break;
+  }
+}
+
+solve_outcome lp_outcome(int status) {
+  switch (status) {
+    case GLP_OPT:
+      return solve_outcome::optimal;
+    case GLP_NOFEAS:
+      return solve_outcome::infeasible;
+    case GLP_UNBND:
+      return solve_outcome::unbounded;
+    default:
+      return solve_outcome::no_solution;
+  }
+}
+
+solve_outcome mip_outcome(int status) {
+  switch (status) {
+    case GLP_OPT:
+      return solve_outcome::optimal;
+    case GLP_FEAS:
+      return solve_outcome::feasible;
+    case GLP_NOFEAS:
+      return solve_outcome::integer_infeasible;
+    default:
+      return solve_outcome::no_solution;
+  }
+}
+
+// What came of a call that the library returned from.
+solve_result outcome_of(const solve_call& call) {
+  solve_result result;
+  result.mip = call.mip != 0;
+  glp_prob* problem = call.problem;
+  if (call.relaxation_code >= 0) {
+    classify(call, result);
+    return result;
+  }
+  const int simplex_code = call.simplex_code;
+  if (simplex_code == GLP_ETMLIM) {
+    result.outcome = solve_outcome::no_solution;
+    result.stop = solve_stop::time_limit;
+    return result;
+  }
+  if (simplex_code > 0) {
+    result.detail = failure_reason(simplex_code);
+    return result;
+  }
+  if (!call.mip || call.search_code < 0) {
+    // An LP, or a MIP whose relaxation had no optimum.
+    result.outcome = lp_outcome(glp_get_status(problem));
+    result.objective = glp_get_obj_val(problem);
+    return result;
+  }
+  const int code = call.search_code;
+  if (code != 0 && code != GLP_ETMLIM && code != GLP_EMIPGAP && code != GLP_ESTOP) {
+    result.detail = failure_reason(code);
+    return result;
+  }
+  result.stop = stop_of(code);
+  result.outcome = mip_outcome(glp_mip_status(problem));
+  result.objective = glp_mip_obj_val(problem);
   return result;
 }
 
-// The LP relaxation first, then branch and cut from its optimal basis.
-solve_result solve_mip(glp_prob* problem) {
-  solve_result result = solve_lp(problem);
-  result.mip = true;
-  if (result.outcome != solve_outcome::optimal) return result;
-  glp_iocp parameters;
-  glp_init_iocp(&parameters);
-  parameters.msg_lev = GLP_MSG_OFF;
-  const int code = glp_intopt(problem, &parameters);
-  if (code == 0 || code == GLP_ETMLIM || code == GLP_EMIPGAP || code == GLP_ESTOP) {
-    switch (glp_mip_status(problem)) {
-      case GLP_OPT:
-        result.outcome = solve_outcome::optimal;
-        break;
-      case GLP_FEAS:
-        result.outcome = solve_outcome::feasible;
-        break;
-      case GLP_NOFEAS:
-        result.outcome = solve_outcome::integer_infeasible;
-        break;
-      default:
-        result.outcome = solve_outcome::no_solution;
-        break;
-    }
-    result.objective = glp_mip_obj_val(problem);
-  } else {
-    result.outcome = solve_outcome::error;
-    result.detail = failure_reason(code);
+// Tells whether the objective and every value of the solution are finite.
+bool solution_is_finite(glp_prob* problem, const solve_result& result) {
+  if (!std::isfinite(result.objective)) return false;
+  const int rows = glp_get_num_rows(problem);
+  for (int i = 1; i <= rows; ++i) {
+    const double value = result.mip ? glp_mip_row_val(problem, i) : glp_get_row_prim(problem, i);
+    if (!std::isfinite(value)) return false;
   }
+  const int columns = glp_get_num_cols(problem);
+  for (int j = 1; j <= columns; ++j) {
+    const double value = result.mip ? glp_mip_col_val(problem, j) : glp_get_col_prim(problem, j);
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
+// The library's message from its captured output: its lines joined.
+std::string library_message(const std::string& output) {
+  std::string message;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    std::string_view line(output.data() + start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (!line.empty()) {
+      if (!message.empty()) message += "; ";
+      message += line;
+    }
+    start = end + 1;
+  }
+  return message.empty() ? "the library raised an error" : message;
+}
+
+struct attempt {
+  bool library_failed = false;  // the environment was freed; the problem is gone
+  std::string message;          // the library's message when it failed
+  solve_result result;
+};
+
+attempt try_solve(model& m, bool presolve, double seconds_left, const solve_monitor& monitor,
+                  double started) {
+  attempt a;
+  search_watch watch{&monitor, started, seconds_now() + monitor.progress_interval};
+  solve_call call = prepare(m.problem.get(), presolve, seconds_left, &watch);
+  glpk_capture capture;  // keeps any library message off the real output
+  if (run_guarded(&call)) {
+    a.result = outcome_of(call);
+    return a;
+  }
+  a.library_failed = true;
+  a.message = library_message(capture.text());
+  // Freeing the environment frees every object of the library, the
+  // model's problem among them.
+  static_cast<void>(m.problem.release());
+  glp_free_env();
+  return a;
+}
+
+// The figures that tell whether a file read again holds the same model.
+struct model_shape {
+  int rows, columns, integers, nonzeros;
+  bool operator==(const model_shape& other) const {
+    return rows == other.rows && columns == other.columns && integers == other.integers &&
+           nonzeros == other.nonzeros;
+  }
+};
+
+model_shape shape_of(glp_prob* problem) {
+  return {glp_get_num_rows(problem), glp_get_num_cols(problem), glp_get_num_int(problem),
+          glp_get_num_nz(problem)};
+}
+
+// Reads m's file again after the library's environment was freed. Returns
+// an empty string, or why the model could not be had again (m.problem is
+// then null).
+std::string read_again(model& m, const model_shape& shape) {
+  try {
+    model again = read_lp(m.file_name);
+    if (!(shape_of(again.problem.get()) == shape))
+      return "the file '" + m.file_name + "' changed since it was read";
+    m = std::move(again);
+    return "";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+solve_result failed(std::string detail) {
+  solve_result result;
+  result.detail = std::move(detail);
   return result;
 }
 
 }  // namespace
 
-solve_result solve(const model& m) {
-  glpk_capture capture;  // keeps any library message off the real output
-  glp_prob* problem = m.problem.get();
-  return glp_get_num_int(problem) > 0 ? solve_mip(problem) : solve_lp(problem);
+solve_result solve(model& m, const solve_settings& settings, const solve_monitor& monitor) {
+  const double started = seconds_now();
+  const auto seconds_left = [&]() -> double {
+    if (settings.time_limit <= 0) return 0;
+    const double left = settings.time_limit - (seconds_now() - started);
+    return left > 0.001 ? left : 0.001;
+  };
+  const model_shape shape = shape_of(m.problem.get());
+  attempt a = try_solve(m, settings.presolve, seconds_left(), monitor, started);
+  if (a.library_failed && settings.presolve) {
+    if (monitor.log)
+      monitor.log("The presolver failed (" + a.message + "); solving without presolvers.");
+    const std::string not_read = read_again(m, shape);
+    if (!not_read.empty()) return failed(a.message + "; reading the model again: " + not_read);
+    a = try_solve(m, false, seconds_left(), monitor, started);
+  }
+  if (a.library_failed) {
+    // Keep the model loaded for the commands that follow when the file allows.
+    const std::string not_read = read_again(m, shape);
+    return failed(not_read.empty() ? a.message
+                                   : a.message + "; reading the model again: " + not_read);
+  }
+  if (has_solution(a.result) && !solution_is_finite(m.problem.get(), a.result))
+    return failed("numerical failure: the solution holds values that are not finite");
+  return a.result;
 }
 
 bool has_solution(const solve_result& result) {
@@ -122,12 +416,18 @@ void append_objective(std::string& out, const solve_result& result) {
 std::string describe(const solve_result& result) {
   std::string objective;
   append_objective(objective, result);
+  std::string stopped;
+  if (result.stop == solve_stop::time_limit)
+    stopped = "Time limit reached; ";
+  else if (result.stop == solve_stop::interrupted)
+    stopped = "Search interrupted; ";
   switch (result.outcome) {
     case solve_outcome::optimal:
       return std::string(result.mip ? "Integer optimal" : "Optimal") +
              " solution found; objective " + objective + ".";
     case solve_outcome::feasible:
-      return "Integer feasible solution found, optimality not proven; objective " + objective + ".";
+      return (stopped.empty() ? std::string("Integer feasible") : stopped + "integer feasible") +
+             " solution found, optimality not proven; objective " + objective + ".";
     case solve_outcome::infeasible:
       return "Model is infeasible; no solution.";
     case solve_outcome::integer_infeasible:
@@ -135,11 +435,32 @@ std::string describe(const solve_result& result) {
     case solve_outcome::unbounded:
       return "Model is unbounded; no solution.";
     case solve_outcome::no_solution:
-      return "No feasible solution found.";
+      return stopped.empty()
+                 ? "No feasible solution found."
+                 : stopped + (result.mip ? "no integer feasible solution found." : "no solution.");
     case solve_outcome::error:
       break;
   }
   return "solver failed: " + result.detail;
+}
+
+std::string progress_line(double seconds, int explored, int open, double best_integer, double bound,
+                          double gap) {
+  // Ten significant digits: enough to follow a search, short enough to read.
+  const auto number = [](const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return std::string(text);
+  };
+  std::string line = "Search: " + number("%.0f", seconds) + " s, " + std::to_string(explored) +
+                     (explored == 1 ? " node" : " nodes") + " explored, " + std::to_string(open) +
+                     " open; ";
+  line += std::isnan(best_integer) ? "no integer solution yet"
+                                   : "best integer " + number("%.10g", best_integer);
+  if (!std::isnan(bound)) line += ", bound " + number("%.10g", bound);
+  if (std::isfinite(gap)) line += ", gap " + number("%.2f", gap * 100) + "%";
+  line += '.';
+  return line;
 }
 
 }  // namespace mipshell

@@ -1,12 +1,17 @@
-// Solving the loaded model with GLPK. A model without integer columns goes
-// to the simplex method; one with integer columns has its LP relaxation
-// solved that way first, then goes to branch and cut from that basis. The
-// library's presolvers are not used (they end the process on some models)
-// and its own messages stay off. The result records what
-// came of it; the values themselves stay in the GLPK problem.
+// Solving the loaded model with GLPK, as the library's own solver does by
+// default: the LP presolver and the simplex method for a model without
+// integer columns, the MIP presolver and branch and cut for one with them.
+// The presolvers end the process on some models (assertions on bounds they
+// derive); the library's error hook turns that into a return here, after
+// which the library's whole environment is freed, the model is read again
+// from its file and solved without the presolvers. The library's own
+// messages stay off. The result records what came of it; the values
+// themselves stay in the GLPK problem.
 #ifndef MIPSHELL_SOLVER_H
 #define MIPSHELL_SOLVER_H
 
+#include <csignal>
+#include <functional>
 #include <string>
 
 #include "model.h"
@@ -23,16 +28,44 @@ enum class solve_outcome {
   error                // the solver failed; detail says why
 };
 
+// Why a solve ended before it had finished.
+enum class solve_stop {
+  none,         // it ran to its end
+  time_limit,   // the time limit was reached
+  interrupted,  // the caller's stop flag was raised
+};
+
 struct solve_result {
   solve_outcome outcome = solve_outcome::error;
+  solve_stop stop = solve_stop::none;
   bool mip = false;        // solved as a MIP (the model has integer columns)
   double objective = 0.0;  // meaningful when has_solution()
   std::string detail;      // the solver's reason when outcome is error
 };
 
-// Solves the model's problem in place. Never throws for solver failures:
-// they come back as outcome error with a reason in detail.
-solve_result solve(const model& m);
+struct solve_settings {
+  double time_limit = 0;  // seconds; 0 for none
+  bool presolve = true;   // false solves without the presolvers from the start
+};
+
+// What the caller gives a running solve: a flag that stops the branch-and-
+// cut search when it becomes non-zero (the simplex method runs to its end),
+// and where lines for the log go: a progress line every progress_interval
+// seconds of the search, and the note when the presolver failed.
+struct solve_monitor {
+  const volatile std::sig_atomic_t* stop = nullptr;
+  std::function<void(const std::string&)> log;
+  double progress_interval = 5;
+};
+
+// Solves m's problem in place. Never throws for solver failures: they come
+// back as outcome error with a reason in detail. When the library failed
+// inside a presolver, m holds the model read again from m.file_name
+// (its old problem pointer is gone); when it could not be read again,
+// m.problem is null. A solution whose objective or any value is not finite
+// comes back as an error.
+solve_result solve(model& m, const solve_settings& settings = {},
+                   const solve_monitor& monitor = {});
 
 // Tells whether the result holds a solution that can be written out.
 bool has_solution(const solve_result& result);
@@ -44,6 +77,12 @@ void append_objective(std::string& out, const solve_result& result);
 // One log line on the result, e.g. "Integer optimal solution found;
 // objective 3." or "Model is infeasible; no solution."
 std::string describe(const solve_result& result);
+
+// The progress line of a search: seconds since it began, nodes explored and
+// open, the best integer objective and the best bound (NaN when there is
+// none yet) and the relative gap between them.
+std::string progress_line(double seconds, int explored, int open, double best_integer, double bound,
+                          double gap);
 
 }  // namespace mipshell
 

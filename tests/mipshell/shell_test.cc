@@ -84,7 +84,10 @@ TEST(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
       {"infeasible.lp", "Model is infeasible; no solution.\n"},
       {"integer_infeasible.lp", "Model is integer infeasible; no solution.\n"},
       {"relaxation_infeasible.lp", "Model is infeasible; no solution.\n"},
-      {"lp_presolver_abort.lp", "Error: solver failed: the solver failed\n"},
+      {"lp_presolver_abort.lp",
+       "Error: cannot read '" + fixture("lp_presolver_abort.lp") +
+           "': right-hand side 1e+308 of "
+           "row 'r.3' lies outside the range the solver handles (1e-100 to 1e+100 in magnitude)\n"},
       {"unbounded.lp", "Model is unbounded; no solution.\n"},
       {"malformed.lp",
        "Error: cannot read '" + fixture("malformed.lp") + "': line 5: missing constraint sense\n"},

@@ -135,7 +135,7 @@ std::string number_range_reason(const char* what, double value, const char* owne
   std::string reason = what;
   reason += ' ';
   append_number(reason, value);
-  reason.append(" of ").append(owner_kind).append(owner_kind[0] ? " '" : "'");
+  reason.append(" of ").append(owner_kind).append(" '");
   reason.append(owner ? owner : "?").append("' lies outside the range the solver handles (");
   append_number(reason, smallest_coefficient);
   reason += " to ";
@@ -169,15 +169,13 @@ std::string number_out_of_range(glp_prob* problem) {
     const char* name = glp_get_col_name(problem, j);
     if ((type == GLP_LO || type == GLP_DB || type == GLP_FX) &&
         !number_in_range(glp_get_col_lb(problem, j)))
-      return number_range_reason("lower bound", glp_get_col_lb(problem, j), "", name);
+      return number_range_reason("lower bound", glp_get_col_lb(problem, j), "column", name);
     if ((type == GLP_UP || type == GLP_DB) && !number_in_range(glp_get_col_ub(problem, j)))
-      return number_range_reason("upper bound", glp_get_col_ub(problem, j), "", name);
+      return number_range_reason("upper bound", glp_get_col_ub(problem, j), "column", name);
     if (!number_in_range(glp_get_obj_coef(problem, j)))
-      return number_range_reason("objective coefficient", glp_get_obj_coef(problem, j), "", name);
+      return number_range_reason("objective coefficient", glp_get_obj_coef(problem, j), "column",
+                                 name);
   }
-  if (!number_in_range(glp_get_obj_coef(problem, 0)))
-    return number_range_reason("constant", glp_get_obj_coef(problem, 0), "objective",
-                               glp_get_obj_name(problem));
   return "";
 }
 

@@ -78,6 +78,8 @@ void do_opt(shell_state& s, const command& c) {
   monitor.stop = catcher.flag();
   monitor.log = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
   const solve_result result = solve(*s.current, s.settings, monitor);
+  // The terminal has echoed ^C where the cursor stood.
+  if (s.options.interactive && result.stop == solve_stop::interrupted) s.log << '\n';
   // The library failed and the model's file could not be read again.
   if (!s.current->problem) s.current.reset();
   if (result.outcome == solve_outcome::error)

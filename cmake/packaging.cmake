@@ -35,45 +35,55 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     "'${CMAKE_MATCH_1}', not the project version ${PROJECT_VERSION}; add an entry for it")
 endif()
 
+# The manual pages' title lines name the version they describe.
+set(MRD_MAN_PAGES min_reaction_damage.1 mipshell.1)
+foreach(mrd_page IN LISTS MRD_MAN_PAGES)
+  file(STRINGS ${MRD_MAN_SOURCE_DIR}/${mrd_page} mrd_title REGEX "^\\.TH " LIMIT_COUNT 1)
+  string(FIND "${mrd_title}" "\"min_reaction_damage ${PROJECT_VERSION}\"" mrd_at)
+  if(mrd_at EQUAL -1)
+    message(FATAL_ERROR "${MRD_MAN_SOURCE_DIR}/${mrd_page}: the .TH line '${mrd_title}' "
+      "does not name min_reaction_damage ${PROJECT_VERSION}")
+  endif()
+endforeach()
+
 # Manual pages and the changelog, compressed the way Debian installs them:
 # gzip -9 without the name and time stamp, so that every build is identical.
 find_program(MRD_GZIP gzip REQUIRED)
-set(MRD_MAN_PAGES min_reaction_damage.1 mipshell.1)
 set(MRD_COMPRESSED "")
-foreach(source IN ITEMS ${MRD_MAN_PAGES} changelog)
-  if(source STREQUAL "changelog")
-    set(from ${MRD_DEBIAN_DIR}/changelog)
+foreach(mrd_source IN ITEMS ${MRD_MAN_PAGES} changelog)
+  if(mrd_source STREQUAL "changelog")
+    set(mrd_from ${MRD_DEBIAN_DIR}/changelog)
   else()
-    set(from ${MRD_MAN_SOURCE_DIR}/${source})
+    set(mrd_from ${MRD_MAN_SOURCE_DIR}/${mrd_source})
   endif()
-  set(copy ${MRD_GENERATED_DIR}/${source})
-  add_custom_command(OUTPUT ${copy}.gz
+  set(mrd_copy ${MRD_GENERATED_DIR}/${mrd_source})
+  add_custom_command(OUTPUT ${mrd_copy}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${MRD_GENERATED_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${copy}
-    COMMAND ${MRD_GZIP} -9nf ${copy}
-    DEPENDS ${from}
-    COMMENT "Compressing ${source}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${mrd_from} ${mrd_copy}
+    COMMAND ${MRD_GZIP} -9nf ${mrd_copy}
+    DEPENDS ${mrd_from}
+    COMMENT "Compressing ${mrd_source}"
     VERBATIM)
-  list(APPEND MRD_COMPRESSED ${copy}.gz)
+  list(APPEND MRD_COMPRESSED ${mrd_copy}.gz)
 endforeach()
 add_custom_target(mrd_compressed_docs ALL DEPENDS ${MRD_COMPRESSED})
 
-foreach(page IN LISTS MRD_MAN_PAGES)
-  install(FILES ${MRD_GENERATED_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+foreach(mrd_page IN LISTS MRD_MAN_PAGES)
+  install(FILES ${MRD_GENERATED_DIR}/${mrd_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT ${MRD_PROGRAMS_COMPONENT})
 endforeach()
 
 # Each package has its own documentation folder with the copyright, the
 # changelog and the README.
-foreach(pair IN ITEMS "${MRD_PACKAGE_NAME}|${MRD_PROGRAMS_COMPONENT}"
+foreach(mrd_pair IN ITEMS "${MRD_PACKAGE_NAME}|${MRD_PROGRAMS_COMPONENT}"
                       "${MRD_DEV_PACKAGE_NAME}|${MRD_DEV_COMPONENT}")
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 package)
-  list(GET pair 1 component)
+  string(REPLACE "|" ";" mrd_pair "${mrd_pair}")
+  list(GET mrd_pair 0 mrd_package)
+  list(GET mrd_pair 1 mrd_component)
   install(FILES ${MRD_DEBIAN_DIR}/copyright ${PROJECT_SOURCE_DIR}/README.md
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${mrd_package} COMPONENT ${mrd_component})
   install(FILES ${MRD_GENERATED_DIR}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${mrd_package} COMPONENT ${mrd_component})
 endforeach()
 
 # pkg-config file, beside the folder of the CMake package files. Its prefix
@@ -122,11 +132,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-string(TOUPPER ${MRD_PROGRAMS_COMPONENT} programs)
-string(TOUPPER ${MRD_DEV_COMPONENT} dev)
-set(CPACK_DEBIAN_${programs}_PACKAGE_NAME ${MRD_PACKAGE_NAME})
-set(CPACK_DEBIAN_${programs}_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_${programs}_DESCRIPTION
+string(TOUPPER ${MRD_PROGRAMS_COMPONENT} mrd_programs)
+string(TOUPPER ${MRD_DEV_COMPONENT} mrd_dev)
+set(CPACK_DEBIAN_${mrd_programs}_PACKAGE_NAME ${MRD_PACKAGE_NAME})
+set(CPACK_DEBIAN_${mrd_programs}_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_${mrd_programs}_DESCRIPTION
 "solves the minimum reaction damage model of a small reaction network
 min_reaction_damage writes a 0-1 model of three reactions, nine compounds and
 two ER quantities as an LP file, runs the solver shell mipshell on it through
@@ -134,13 +144,12 @@ the command shell, reads back the XML solution file and prints the value of
 every reaction and compound variable and the elapsed time.
 
 mipshell reads LP files and solves them with GLPK's mixed-integer solver
-under a line-oriented command language (read, optimize, write, set, display),
-writing solutions as XML.")
-set(CPACK_DEBIAN_${dev}_PACKAGE_NAME ${MRD_DEV_PACKAGE_NAME})
-set(CPACK_DEBIAN_${dev}_PACKAGE_SECTION libdevel)
+under a line-oriented command language, and writes their solutions as XML.")
+set(CPACK_DEBIAN_${mrd_dev}_PACKAGE_NAME ${MRD_DEV_PACKAGE_NAME})
+set(CPACK_DEBIAN_${mrd_dev}_PACKAGE_SECTION libdevel)
 # The installed headers use Boost's LexicalCast.
-set(CPACK_DEBIAN_${dev}_PACKAGE_DEPENDS libboost-dev)
-set(CPACK_DEBIAN_${dev}_DESCRIPTION
+set(CPACK_DEBIAN_${mrd_dev}_PACKAGE_DEPENDS libboost-dev)
+set(CPACK_DEBIAN_${mrd_dev}_DESCRIPTION
 "minimum reaction damage model library - development files
 The static library behind min_reaction_damage: the writer of the LP model,
 the command script of the solver, the readers of the solver's XML solution

@@ -4,11 +4,15 @@
 #include <iostream>
 
 #include "main/pipeline.h"
+#include "main/process.h"
 #include "main/solver_command.h"
 
 int main() {
+  mrd::fill_closed_standard_descriptors();
   try {
-    return mrd::run_pipeline(mrd::locate_solver());
+    const mrd::RunOutcome outcome = mrd::run_pipeline(mrd::locate_solver());
+    if (outcome.end_signal != 0) mrd::end_by_signal(outcome.end_signal);
+    return outcome.exit_status;
   } catch (const std::exception& error) {
     std::cerr << "min_reaction_damage: " << error.what() << std::endl;
     return 1;

@@ -1,43 +1,65 @@
-// Faults of a whole run of the tool, as one table. Each row says how the
-// fault is made, what the tool must print on standard output and standard
-// error, its exit status, and what must not happen: the solver started when
-// the run should stop before it, or a solution left by an earlier run
-// reported as this run's. Every row runs a copy of the tool in a scratch
-// folder, beside the stand-in solver (or no solver at all), in a working
-// folder that holds such an old solution.
+// Faults of a whole run of the tool, as one table. Each row says what it
+// sets up (the solver beside the tool and how it ends, what stands in the
+// working folder, where standard output goes, how the tool is started) and
+// what it expects: what the tool prints on standard output and standard
+// error, how it ends, whether the solver ran, and what the solution file
+// holds afterwards. Every row runs a copy of the tool in a scratch folder,
+// in a working folder that holds a solution left by an earlier run, which
+// must never be reported as the run's own. After every row the working
+// folder holds none but the run's own files (no temporary file), none of
+// them holds the report, and a link or FIFO planted in the place of one of
+// them has been replaced by a plain file while its target stayed as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <ostream>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "support/optimal_report.h"
 #include "support/run_command.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using mrd_test::Output;
 
 const std::regex kTimingLine(R"(It took me \d+ clicks \(\d+\.\d{6} seconds\)\.)");
+
+const char* const kModel = "min_reaction_damage.lp";
+const char* const kScript = "cplexcomp";
+const char* const kLog = "cplexlog";
+const char* const kSolution = "min_reaction_damage_sol";
 
 // Lines that the command shell itself writes to standard error (such as its
 // "not found" or "Segmentation fault"), which are not the tool's.
 const std::string kShellLines = "(?:(?!min_reaction_damage:)[^\n]*\n)*";
 
-// What the stand-in ending with SIGSEGV makes the tool say. Which of the two
-// depends on whether the command shell runs the solver as a child or in its
-// own place.
-const std::string kCrashLine =
-    "min_reaction_damage: the solver (?:was ended by signal 11 \\(Segmentation fault\\)|"
-    "failed with exit status 139 \\(as after signal 11, Segmentation fault\\)); "
-    "its log is in cplexlog\n";
+// What the stand-in ending with SIGSEGV or SIGINT makes the tool say. Which
+// of the two depends on whether the command shell runs the solver as a
+// child or in its own place.
+std::string signal_line(int signal, const std::string& name) {
+  const std::string number = std::to_string(signal);
+  return "min_reaction_damage: the solver (?:was ended by signal " + number + " \\(" + name +
+         "\\)|failed with exit status " + std::to_string(128 + signal) + " \\(as after signal " +
+         number + ", " + name + "\\)); its log is in cplexlog\n";
+}
+const std::string kCrashLine = signal_line(SIGSEGV, "Segmentation fault");
+const std::string kInterruptLine = signal_line(SIGINT, "Interrupt");
 
 const std::string kExit1Line =
     "min_reaction_damage: the solver failed with exit status 1; its log is in cplexlog\n";
+
+std::string report_failure_line(const std::string& reason) {
+  return "min_reaction_damage: cannot write the report to standard output: " + reason + "\n";
+}
 
 // The solution of an earlier run: rows that must never be reported.
 const std::string kStaleSolution =
@@ -50,6 +72,9 @@ const std::string kTruncatedSolution =
     "  <variable name=\"TR1\" index=\"0\" value=\"0\"/>\n"
     "  <variable name=\"TC1\" index=\"1\" value=\"1\"/>\n"
     "  <variable name=\"TR2\" index=\"2\" val";
+
+// What a file outside the working folder holds; planted links lead to it.
+const std::string kOutsideText = "outside\n";
 
 // Random bytes, NUL bytes included, around one line that gives a compound
 // row; the file has no final line terminator.
@@ -65,7 +90,9 @@ std::string garbage_solution() {
          random_bytes(2048);
 }
 
-enum class Solver { none, stand_in };
+// The program beside the tool: none, the stand-in, the stand-in without
+// permission to execute it, or the real solver shell.
+enum class Solver { none, stand_in, not_executable, real };
 enum class Payload { none, empty, truncated, garbage };
 
 std::string payload_text(Payload payload) {
@@ -79,19 +106,25 @@ std::string payload_text(Payload payload) {
   }
 }
 
+// What stands under one of the run's names in the working folder before the
+// run: a symbolic or hard link to the file outside, a FIFO, a link to
+// /dev/full, or a link into a folder that does not exist.
+enum class Planted { nothing, symlink, hard_link, fifo, link_to_full_device, dangling_link };
+
 // The folders of one row: the tool's (with the solver beside it) and the
-// working folder in which it runs.
+// working folder in which it runs, and a file outside both.
 struct Layout {
   mrd_test::ScratchDir scratch{"mrd-fault"};
   fs::path bin = scratch.path() / "bin";
   fs::path work = scratch.path() / "work";
+  fs::path outside = scratch.path() / "outside";
   std::string tool = (bin / "min_reaction_damage").string();
 
   std::string in_work(const std::string& name) const { return (work / name).string(); }
 };
 
-// What a row's fault maker hands back: a reason to skip the row, or how to
-// run the tool when that is not plainly.
+// What a row's fault maker hands back: a reason to skip the row, or the
+// shell command that runs the tool when it is not run plainly.
 struct Prepared {
   std::string skip_reason;
   std::string command;
@@ -100,34 +133,35 @@ struct Prepared {
 Prepared make_nothing(const Layout&) { return {}; }
 
 Prepared model_is_a_folder(const Layout& at) {
-  fs::create_directory(at.in_work("min_reaction_damage.lp"));
-  return {};
-}
-
-Prepared model_leads_to_full_device(const Layout& at) {
-  fs::create_symlink("/dev/full", at.in_work("min_reaction_damage.lp"));
-  return {};
-}
-
-Prepared model_is_a_dangling_link(const Layout& at) {
-  fs::create_symlink("missing/min_reaction_damage.lp", at.in_work("min_reaction_damage.lp"));
+  fs::create_directory(at.in_work(kModel));
   return {};
 }
 
 Prepared script_is_a_folder(const Layout& at) {
-  fs::create_directory(at.in_work("cplexcomp"));
+  fs::create_directory(at.in_work(kScript));
   return {};
 }
 
-Prepared script_leads_to_full_device(const Layout& at) {
-  fs::create_symlink("/dev/full", at.in_work("cplexcomp"));
+Prepared log_is_a_folder(const Layout& at) {
+  fs::create_directories(at.in_work(kLog) + "/kept");
   return {};
 }
 
 // unlink() refuses a folder, empty or not, whoever runs it.
 Prepared old_solution_is_a_folder(const Layout& at) {
-  fs::create_directories(at.in_work("min_reaction_damage_sol") + "/kept");
+  fs::create_directories(at.in_work(kSolution) + "/kept");
   return {};
+}
+
+// A file size limit of 512 bytes, below the model's 610, makes writing the
+// model fail; SIGXFSZ is ignored so that write() reports it.
+Prepared file_size_limit_below_the_model(const Layout& at) {
+  return {"", "trap '' XFSZ; ulimit -f 1; exec " + mrd_test::quoted(at.tool)};
+}
+
+// The tool run by a calling script that goes on after it.
+Prepared run_by_a_calling_script(const Layout& at) {
+  return {"", "exec bash -c '\"$0\"; echo after' " + mrd_test::quoted(at.tool)};
 }
 
 // Runs `script` as `sh -c` in a private mount namespace, with $0 and $1 set.
@@ -159,21 +193,155 @@ Prepared working_folder_is_read_only(const Layout& at) {
   return {"", in_own_mounts(run, at.tool, at.work.string())};
 }
 
-// What the working folder's solution file must hold after the run.
-enum class SolutionAfter { absent, payload, stale, untouched };
+// `script` run by sh with the tool as $0, subject to permission bits: as
+// root, without the capabilities that override them.
+Prepared bound_by_permissions(const Layout& at, const std::string& script) {
+  std::string command = "sh -c " + mrd_test::quoted(script) + " " + mrd_test::quoted(at.tool);
+  if (::geteuid() != 0) return {"", command};
+  const char* const kNoOverride =
+      "setpriv --inh-caps=-dac_override,-dac_read_search "
+      "--bounding-set=-dac_override,-dac_read_search -- ";
+  const auto probed = mrd_test::run_in(at.scratch.path(), std::string(kNoOverride) + "true");
+  if (probed.exit_status != 0) {
+    return {
+        "as root, permission bits bind only without the capabilities that override them, "
+        "and setpriv cannot drop those here (" +
+            probed.err + ")",
+        ""};
+  }
+  return {"", kNoOverride + command};
+}
+
+// The tool makes its files without any permission, so that the command
+// shell cannot open the script for the solver's input. The log of an
+// earlier run is there, and must not be taken for this run's.
+Prepared shell_cannot_read_the_script(const Layout& at) {
+  mrd_test::write_file(at.in_work(kLog), "log of an earlier run\n");
+  return bound_by_permissions(at, "umask 777 && exec \"$0\"");
+}
+
+// A folder that can be entered and written but not read cannot be opened,
+// so it cannot be locked.
+Prepared working_folder_cannot_be_opened(const Layout& at) {
+  fs::permissions(at.work, fs::perms::owner_write | fs::perms::owner_exec);
+  return bound_by_permissions(at, "exec \"$0\"");
+}
+
+// What a row sets up; each setter names what it changes from the plain run
+// (the stand-in exits 0 without writing a solution, output is captured).
+struct RunSetup {
+  Solver solver = Solver::stand_in;
+  std::string end_with = "0";       // how the stand-in ends: an exit status, "segv" or "interrupt"
+  Payload payload = Payload::none;  // the solution file that the stand-in writes
+  Planted planted = Planted::nothing;
+  std::string planted_name;  // the run's file in whose place `planted` stands
+  Prepared (*make)(const Layout&) = make_nothing;
+  Output output = Output::captured;
+  bool sigpipe_ignored = false;
+  bool stale_solution = true;  // whether the old solution is laid out as a file
+
+  RunSetup& with(Solver value) {
+    solver = value;
+    return *this;
+  }
+  RunSetup& ending_with(const char* value) {
+    end_with = value;
+    return *this;
+  }
+  RunSetup& writing(Payload value) {
+    payload = value;
+    return *this;
+  }
+  RunSetup& plant(Planted value, const char* name) {
+    planted = value;
+    planted_name = name;
+    return *this;
+  }
+  RunSetup& made_by(Prepared (*value)(const Layout&)) {
+    make = value;
+    return *this;
+  }
+  RunSetup& output_to(Output value) {
+    output = value;
+    return *this;
+  }
+  RunSetup& ignoring_sigpipe() {
+    sigpipe_ignored = true;
+    return *this;
+  }
+  RunSetup& without_stale_solution() {
+    stale_solution = false;
+    return *this;
+  }
+};
+
+// What the working folder's solution file must hold after the run: nothing,
+// what the stand-in wrote, the old one, the old folder, or a new one from
+// the real solver.
+enum class SolutionAfter { absent, payload, stale, untouched, solved };
+
+// What a row expects; each setter names what differs from a run that ends
+// with exit status 0, no line on standard error and the solver's solution.
+struct Expect {
+  std::vector<std::string> report;  // the lines before the timing line
+  bool timing_line = true;
+  std::string err;  // a regular expression for the whole of standard error
+  int exit_status = 0;
+  int signal = 0;  // the signal that ends the run, or 0
+  bool solver_runs = true;
+  SolutionAfter solution_after = SolutionAfter::payload;
+
+  Expect& reporting(const std::vector<std::string>& value) {
+    report = value;
+    return *this;
+  }
+  Expect& without_timing_line() {
+    timing_line = false;
+    return *this;
+  }
+  Expect& saying(const std::string& value) {
+    err = value;
+    return *this;
+  }
+  Expect& exiting_with(int value) {
+    exit_status = value;
+    return *this;
+  }
+  Expect& ended_by(int value) {
+    signal = value;
+    exit_status = -1;
+    return *this;
+  }
+  Expect& solver_not_run() {
+    solver_runs = false;
+    return *this;
+  }
+  Expect& leaving(SolutionAfter value) {
+    solution_after = value;
+    return *this;
+  }
+};
+
+// The run stops with `err` before it starts the solver.
+Expect stopped_before_the_solver(const std::string& err) {
+  return Expect().without_timing_line().saying(err).exiting_with(1).solver_not_run().leaving(
+      SolutionAfter::stale);
+}
+
+// The real solver shell solved the model and the whole report was printed.
+Expect solved() {
+  return Expect().reporting(mrd_test::kOptimalReport).leaving(SolutionAfter::solved);
+}
+
+// The report could not be written for `reason`; everything else went well.
+Expect report_lost(const std::string& reason) {
+  return Expect().without_timing_line().saying(report_failure_line(reason)).exiting_with(1);
+}
 
 struct Fault {
   const char* name;
-  Prepared (*make)(const Layout&);
-  Solver solver;
-  const char* end_with;             // how the stand-in ends: an exit status or "segv"
-  Payload payload;                  // the solution file the stand-in writes
-  std::vector<std::string> report;  // the lines before the timing line
-  bool timing_line;
-  std::string err;  // a regular expression for the whole of standard error
-  int exit_status;
-  bool solver_runs;
-  SolutionAfter solution_after;
+  RunSetup setup;
+  Expect expect;
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
@@ -183,148 +351,198 @@ const std::vector<std::string> kTruncatedRows{"getsol 0row: R10", "getsol 0row: 
 const std::vector<std::string> kGarbageRows{"getsol 0row: C51"};
 
 const Fault kFaults[] = {
-    {"ModelFileIsAFolder",
-     model_is_a_folder,
-     Solver::stand_in,
-     "0",
-     Payload::none,
-     {},
-     false,
-     "min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: Is a directory\n",
-     1,
-     false,
-     SolutionAfter::stale},
-    {"ModelFileLeadsToAFullDevice",
-     model_leads_to_full_device,
-     Solver::stand_in,
-     "0",
-     Payload::none,
-     {},
-     false,
-     "min_reaction_damage: min_reaction_damage\\.lp: cannot write: No space left on device\n",
-     1,
-     false,
-     SolutionAfter::stale},
-    {"ModelFileIsALinkIntoAMissingFolder",
-     model_is_a_dangling_link,
-     Solver::stand_in,
-     "0",
-     Payload::none,
-     {},
-     false,
-     "min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: No such file or "
-     "directory\n",
-     1,
-     false,
-     SolutionAfter::stale},
-    {"WorkingFolderIsReadOnly",
-     working_folder_is_read_only,
-     Solver::stand_in,
-     "0",
-     Payload::none,
-     {},
-     false,
-     "min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: (?:Read-only file "
-     "system|Permission denied)\n",
-     1,
-     false,
-     SolutionAfter::stale},
-    {"ScriptFileIsAFolder",
-     script_is_a_folder,
-     Solver::stand_in,
-     "0",
-     Payload::none,
-     {},
-     false,
-     "min_reaction_damage: cplexcomp: cannot open for writing: Is a directory\n",
-     1,
-     false,
-     SolutionAfter::stale},
-    {"ScriptFileLeadsToAFullDevice",
-     script_leads_to_full_device,
-     Solver::stand_in,
-     "0",
-     Payload::none,
-     {},
-     false,
-     "min_reaction_damage: cplexcomp: cannot write: No space left on device\n",
-     1,
-     false,
-     SolutionAfter::stale},
+    // Files that cannot be written or put in place stop the run.
+    {"ModelFileIsAFolder", RunSetup().made_by(model_is_a_folder),
+     stopped_before_the_solver(
+         "min_reaction_damage: min_reaction_damage\\.lp: cannot replace: Is a directory\n")},
+    {"ModelCannotBeWrittenWhole", RunSetup().made_by(file_size_limit_below_the_model),
+     stopped_before_the_solver(
+         "min_reaction_damage: min_reaction_damage\\.lp: cannot write: File too large\n")},
+    {"WorkingFolderIsReadOnly", RunSetup().made_by(working_folder_is_read_only),
+     stopped_before_the_solver("min_reaction_damage: min_reaction_damage\\.lp: cannot open for "
+                               "writing: (?:Read-only file system|Permission denied)\n")},
+    {"ScriptFileIsAFolder", RunSetup().made_by(script_is_a_folder),
+     stopped_before_the_solver("min_reaction_damage: cplexcomp: cannot replace: Is a directory\n")},
+    {"LogIsAFolder", RunSetup().made_by(log_is_a_folder),
+     stopped_before_the_solver("min_reaction_damage: cplexlog: cannot remove the log of an "
+                               "earlier run: Is a directory\n")},
     {"OldSolutionCannotBeRemoved",
-     old_solution_is_a_folder,
-     Solver::stand_in,
-     "0",
-     Payload::none,
-     {},
-     false,
-     "min_reaction_damage: min_reaction_damage_sol: cannot remove the solution of an earlier "
-     "run: Is a directory\n",
-     1,
-     false,
-     SolutionAfter::untouched},
-    {"NoSolverBesideTheTool", make_nothing, Solver::none, "0", Payload::none, kNoSolution, true,
-     kShellLines + "min_reaction_damage: the solver could not be started \\(exit status 127\\)\n",
-     1, false, SolutionAfter::absent},
-    {"SolverCrashes", make_nothing, Solver::stand_in, "segv", Payload::none, kNoSolution, true,
-     kShellLines + kCrashLine, 1, true, SolutionAfter::absent},
-    {"SolverCrashesAfterATruncatedSolution", make_nothing, Solver::stand_in, "segv",
-     Payload::truncated, kTruncatedRows, true, kShellLines + kCrashLine, 1, true,
-     SolutionAfter::payload},
-    {"SolverExits1", make_nothing, Solver::stand_in, "1", Payload::none, kNoSolution, true,
-     kExit1Line, 1, true, SolutionAfter::absent},
-    {"SolverWritesAnEmptySolutionAndExits0",
-     make_nothing,
-     Solver::stand_in,
-     "0",
-     Payload::empty,
-     {},
-     true,
-     "",
-     0,
-     true,
-     SolutionAfter::payload},
-    {"SolverWritesAnEmptySolutionAndExits1",
-     make_nothing,
-     Solver::stand_in,
-     "1",
-     Payload::empty,
-     {},
-     true,
-     kExit1Line,
-     1,
-     true,
-     SolutionAfter::payload},
-    {"SolverWritesATruncatedSolutionAndExits0", make_nothing, Solver::stand_in, "0",
-     Payload::truncated, kTruncatedRows, true, "", 0, true, SolutionAfter::payload},
-    {"SolverWritesATruncatedSolutionAndExits1", make_nothing, Solver::stand_in, "1",
-     Payload::truncated, kTruncatedRows, true, kExit1Line, 1, true, SolutionAfter::payload},
-    {"SolverWritesGarbageAndExits0", make_nothing, Solver::stand_in, "0", Payload::garbage,
-     kGarbageRows, true, "", 0, true, SolutionAfter::payload},
-    {"SolverWritesGarbageAndExits1", make_nothing, Solver::stand_in, "1", Payload::garbage,
-     kGarbageRows, true, kExit1Line, 1, true, SolutionAfter::payload},
+     RunSetup().made_by(old_solution_is_a_folder).without_stale_solution(),
+     stopped_before_the_solver("min_reaction_damage: min_reaction_damage_sol: cannot remove the "
+                               "solution of an earlier run: Is a directory\n")
+         .leaving(SolutionAfter::untouched)},
+
+    // Links and FIFOs in the place of the run's files are replaced, never
+    // written through or opened.
+    {"ModelFileIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kModel),
+     solved()},
+    {"ModelFileIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kModel),
+     solved()},
+    {"ModelFileIsAFifo", RunSetup().with(Solver::real).plant(Planted::fifo, kModel), solved()},
+    {"ScriptFileIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kScript),
+     solved()},
+    {"ScriptFileIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kScript),
+     solved()},
+    {"ScriptFileIsAFifo", RunSetup().with(Solver::real).plant(Planted::fifo, kScript), solved()},
+    {"LogIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kLog), solved()},
+    {"LogIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kLog), solved()},
+    {"LogIsAFifo", RunSetup().with(Solver::real).plant(Planted::fifo, kLog), solved()},
+    {"ModelFileLeadsToAFullDevice",
+     RunSetup().writing(Payload::truncated).plant(Planted::link_to_full_device, kModel),
+     Expect().reporting(kTruncatedRows)},
+    {"ModelFileIsALinkIntoAMissingFolder",
+     RunSetup().writing(Payload::truncated).plant(Planted::dangling_link, kModel),
+     Expect().reporting(kTruncatedRows)},
+    {"ScriptFileLeadsToAFullDevice",
+     RunSetup().writing(Payload::truncated).plant(Planted::link_to_full_device, kScript),
+     Expect().reporting(kTruncatedRows)},
+
+    // A folder that cannot be locked is worked in all the same.
+    {"WorkingFolderCannotBeLocked",
+     RunSetup().writing(Payload::truncated).made_by(working_folder_cannot_be_opened),
+     Expect()
+         .reporting(kTruncatedRows)
+         .saying("min_reaction_damage: cannot lock this folder "
+                 "\\(Permission denied\\); going on without the "
+                 "lock\n")},
+
+    // The solver cannot be started, fails or gives no usable solution.
+    {"NoSolverBesideTheTool", RunSetup().with(Solver::none),
+     Expect()
+         .reporting(kNoSolution)
+         .saying(kShellLines +
+                 "min_reaction_damage: the solver could not be started \\(exit status 127\\)\n")
+         .exiting_with(1)
+         .leaving(SolutionAfter::absent)},
+    {"SolverIsNotExecutable", RunSetup().with(Solver::not_executable),
+     Expect()
+         .reporting(kNoSolution)
+         .saying(kShellLines +
+                 "min_reaction_damage: the solver could not be started \\(exit status 126\\)\n")
+         .exiting_with(1)
+         .solver_not_run()
+         .leaving(SolutionAfter::absent)},
+    {"ShellCannotOpenTheScript", RunSetup().made_by(shell_cannot_read_the_script),
+     Expect()
+         .reporting(kNoSolution)
+         .saying(kShellLines +
+                 "min_reaction_damage: the command shell could not set up the solver's command "
+                 "\\(exit status \\d+\\); the solver may not have run\n")
+         .exiting_with(1)
+         .solver_not_run()
+         .leaving(SolutionAfter::absent)},
+    {"SolverCrashes", RunSetup().ending_with("segv"),
+     Expect()
+         .reporting(kNoSolution)
+         .saying(kShellLines + kCrashLine)
+         .exiting_with(1)
+         .leaving(SolutionAfter::absent)},
+    {"SolverCrashesAfterATruncatedSolution",
+     RunSetup().ending_with("segv").writing(Payload::truncated),
+     Expect().reporting(kTruncatedRows).saying(kShellLines + kCrashLine).exiting_with(1)},
+    {"SolverExits1", RunSetup().ending_with("1"),
+     Expect()
+         .reporting(kNoSolution)
+         .saying(kExit1Line)
+         .exiting_with(1)
+         .leaving(SolutionAfter::absent)},
+    {"SolverExits0WithoutASolution", RunSetup(),
+     Expect()
+         .reporting(kNoSolution)
+         .saying("min_reaction_damage: the solver ended, but there is no solution file "
+                 "min_reaction_damage_sol\n")
+         .exiting_with(1)
+         .leaving(SolutionAfter::absent)},
+    {"SolverWritesAnEmptySolutionAndExits0", RunSetup().writing(Payload::empty), Expect()},
+    {"SolverWritesAnEmptySolutionAndExits1", RunSetup().ending_with("1").writing(Payload::empty),
+     Expect().saying(kExit1Line).exiting_with(1)},
+    {"SolverWritesATruncatedSolutionAndExits0", RunSetup().writing(Payload::truncated),
+     Expect().reporting(kTruncatedRows)},
+    {"SolverWritesATruncatedSolutionAndExits1",
+     RunSetup().ending_with("1").writing(Payload::truncated),
+     Expect().reporting(kTruncatedRows).saying(kExit1Line).exiting_with(1)},
+    {"SolverWritesGarbageAndExits0", RunSetup().writing(Payload::garbage),
+     Expect().reporting(kGarbageRows)},
+    {"SolverWritesGarbageAndExits1", RunSetup().ending_with("1").writing(Payload::garbage),
+     Expect().reporting(kGarbageRows).saying(kExit1Line).exiting_with(1)},
+
+    // Ctrl-C while the solver runs: the tool reports what it has, then ends
+    // by SIGINT, so that a calling script stops too instead of going on.
+    {"SolverInterruptedEndsTheToolBySigint",
+     RunSetup().ending_with("interrupt").writing(Payload::truncated),
+     Expect().reporting(kTruncatedRows).saying(kShellLines + kInterruptLine).ended_by(SIGINT)},
+    {"SolverInterruptedStopsTheCallingScript",
+     RunSetup()
+         .ending_with("interrupt")
+         .writing(Payload::truncated)
+         .made_by(run_by_a_calling_script),
+     Expect().reporting(kTruncatedRows).saying(kShellLines + kInterruptLine).ended_by(SIGINT)},
+
+    // A report that does not reach standard output is a failed run.
+    {"ReportToAFullDevice", RunSetup().writing(Payload::truncated).output_to(Output::full_device),
+     report_lost("No space left on device")},
+    {"ReportToAClosedDescriptor", RunSetup().writing(Payload::truncated).output_to(Output::closed),
+     report_lost("Bad file descriptor")},
+    {"ReportToABrokenPipeWithSigpipeIgnored",
+     RunSetup().writing(Payload::truncated).output_to(Output::broken_pipe).ignoring_sigpipe(),
+     report_lost("Broken pipe")},
+    {"ReportToABrokenPipeEndsTheToolBySigpipe",
+     RunSetup().writing(Payload::truncated).output_to(Output::broken_pipe),
+     Expect().without_timing_line().ended_by(SIGPIPE)},
 };
+
+const fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
 
 class Faults : public ::testing::TestWithParam<Fault> {
  protected:
-  // Lays out the folders: a copy of the tool, the stand-in solver with its
-  // orders beside it, and the old solution in the working folder.
-  void lay_out(const Fault& fault) {
+  // Lays out the folders: a copy of the tool, the solver with the stand-in's
+  // orders beside it, the old solution and what is planted in the working
+  // folder, and the file outside.
+  void lay_out(const RunSetup& setup) {
     fs::create_directory(at_.bin);
     fs::create_directory(at_.work);
     fs::copy_file(TOOL_EXE, at_.tool);
-    if (fault.solver == Solver::stand_in) {
-      const fs::path solver = at_.bin / "mipshell";
-      fs::copy_file(STAND_IN_SOLVER, solver);
-      fs::permissions(solver, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-      mrd_test::write_file((at_.bin / "end_with").string(), fault.end_with);
-      if (fault.payload != Payload::none) {
-        mrd_test::write_file((at_.bin / "solution").string(), payload_text(fault.payload));
-      }
+    mrd_test::write_file(at_.outside.string(), kOutsideText);
+    const fs::path solver = at_.bin / "mipshell";
+    switch (setup.solver) {
+      case Solver::none:
+        break;
+      case Solver::real:
+        fs::create_symlink(MIPSHELL_EXE, solver);
+        break;
+      case Solver::stand_in:
+      case Solver::not_executable:
+        fs::copy_file(STAND_IN_SOLVER, solver);
+        fs::permissions(solver, setup.solver == Solver::stand_in
+                                    ? kExecutable
+                                    : fs::perms::owner_read | fs::perms::owner_write);
+        mrd_test::write_file((at_.bin / "end_with").string(), setup.end_with);
+        if (setup.payload != Payload::none) {
+          mrd_test::write_file((at_.bin / "solution").string(), payload_text(setup.payload));
+        }
+        break;
     }
-    if (fault.solution_after != SolutionAfter::untouched) {
-      mrd_test::write_file(at_.in_work("min_reaction_damage_sol"), kStaleSolution);
+    if (setup.stale_solution) mrd_test::write_file(at_.in_work(kSolution), kStaleSolution);
+    const std::string planted = at_.in_work(setup.planted_name);
+    switch (setup.planted) {
+      case Planted::nothing:
+        break;
+      case Planted::symlink:
+        fs::create_symlink("../outside", planted);
+        break;
+      case Planted::hard_link:
+        fs::create_hard_link(at_.outside, planted);
+        break;
+      case Planted::fifo:
+        ASSERT_EQ(::mkfifo(planted.c_str(), 0644), 0) << planted;
+        break;
+      case Planted::link_to_full_device:
+        fs::create_symlink("/dev/full", planted);
+        break;
+      case Planted::dangling_link:
+        fs::create_symlink("missing/" + setup.planted_name, planted);
+        break;
     }
   }
 
@@ -332,35 +550,44 @@ class Faults : public ::testing::TestWithParam<Fault> {
 };
 
 TEST_P(Faults, RunEndsAsTheTableSays) {
-  const Fault& fault = GetParam();
-  lay_out(fault);
-  const Prepared prepared = fault.make(at_);
+  const RunSetup& setup = GetParam().setup;
+  const Expect& expect = GetParam().expect;
+  lay_out(setup);
+  if (HasFatalFailure()) return;
+  const Prepared prepared = setup.make(at_);
   if (!prepared.skip_reason.empty()) GTEST_SKIP() << prepared.skip_reason;
 
-  const auto result = mrd_test::run_in(
-      at_.work.string(), prepared.command.empty() ? mrd_test::quoted(at_.tool) : prepared.command);
+  mrd_test::ProgramOptions options;
+  options.output = setup.output;
+  options.sigpipe_ignored = setup.sigpipe_ignored;
+  const std::vector<std::string> argv =
+      prepared.command.empty() ? std::vector<std::string>{at_.tool}
+                               : std::vector<std::string>{"/bin/sh", "-c", prepared.command};
+  const auto result = mrd_test::run_program(at_.work.string(), argv, options);
 
-  EXPECT_EQ(result.exit_status, fault.exit_status) << result.err;
-  EXPECT_TRUE(std::regex_match(result.err, std::regex(fault.err))) << result.err;
+  ASSERT_FALSE(result.timed_out) << result.err;
+  EXPECT_EQ(result.signal, expect.signal) << result.err;
+  EXPECT_EQ(result.exit_status, expect.exit_status) << result.err;
+  EXPECT_TRUE(std::regex_match(result.err, std::regex(expect.err))) << result.err;
   std::vector<std::string> lines = mrd_test::split_lines(result.out);
-  if (fault.timing_line) {
+  if (expect.timing_line) {
     ASSERT_FALSE(lines.empty()) << result.out;
     EXPECT_TRUE(std::regex_match(lines.back(), kTimingLine)) << lines.back();
     lines.pop_back();
   }
-  EXPECT_EQ(lines, fault.report) << result.out;
+  EXPECT_EQ(lines, expect.report) << result.out;
   EXPECT_EQ(result.out.find("stale"), std::string::npos) << result.out;
 
-  if (fault.solver == Solver::stand_in) {
-    EXPECT_EQ(fs::exists(at_.bin / "solver_ran"), fault.solver_runs);
+  if (setup.solver == Solver::stand_in || setup.solver == Solver::not_executable) {
+    EXPECT_EQ(fs::exists(at_.bin / "solver_ran"), expect.solver_runs);
   }
-  const std::string solution = at_.in_work("min_reaction_damage_sol");
-  switch (fault.solution_after) {
+  const std::string solution = at_.in_work(kSolution);
+  switch (expect.solution_after) {
     case SolutionAfter::absent:
       EXPECT_FALSE(fs::exists(solution));
       break;
     case SolutionAfter::payload:
-      EXPECT_EQ(mrd_test::read_file(solution), payload_text(fault.payload));
+      EXPECT_EQ(mrd_test::read_file(solution), payload_text(setup.payload));
       break;
     case SolutionAfter::stale:
       EXPECT_EQ(mrd_test::read_file(solution), kStaleSolution);
@@ -368,6 +595,32 @@ TEST_P(Faults, RunEndsAsTheTableSays) {
     case SolutionAfter::untouched:
       EXPECT_TRUE(fs::exists(solution + "/kept"));
       break;
+    case SolutionAfter::solved:
+      EXPECT_NE(mrd_test::read_file(solution).find("<variable name=\"TR3\""), std::string::npos);
+      break;
+  }
+
+  // What was planted is replaced by a plain file of one name, and what it
+  // led to is untouched.
+  if (setup.planted != Planted::nothing) {
+    struct stat entry;
+    ASSERT_EQ(::lstat(at_.in_work(setup.planted_name).c_str(), &entry), 0);
+    EXPECT_TRUE(S_ISREG(entry.st_mode)) << setup.planted_name;
+    EXPECT_EQ(entry.st_nlink, 1u) << setup.planted_name;
+  }
+  EXPECT_EQ(mrd_test::read_file(at_.outside.string()), kOutsideText);
+  EXPECT_EQ(fs::hard_link_count(at_.outside), 1u);
+
+  // Only the run's own files are left, and none of them took the report.
+  fs::permissions(at_.work, fs::perms::owner_all, fs::perm_options::add);
+  const std::set<std::string> run_files{kModel, kScript, kLog, kSolution};
+  for (const auto& entry : fs::directory_iterator(at_.work)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(run_files.count(name), 1u) << name;
+    if (!entry.is_regular_file() || ::access(entry.path().c_str(), R_OK) != 0) continue;
+    const std::string text = mrd_test::read_file(entry.path().string());
+    EXPECT_EQ(text.find("getsol "), std::string::npos) << name;
+    EXPECT_EQ(text.find("It took me"), std::string::npos) << name;
   }
 }
 

@@ -1,12 +1,17 @@
 // The built tool run in scratch folders, as a user runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "main/command_script.h"
+#include "model/lp_writer.h"
 #include "solver/objective_value.h"
+#include "support/optimal_report.h"
 #include "support/run_command.h"
 #include "support/scratch_dir.h"
 
@@ -19,14 +24,7 @@ using mrd_test::run_in;
 
 const std::regex kTimingLine(R"(It took me (\d+) clicks \((\d+\.\d{6}) seconds\)\.)");
 
-// The report of the optimal solution of the built-in model: R3 alone runs,
-// so C2, C4 and C5 do not hold. Rows come in the order in which the model
-// first names the variables.
-const char* const kOptimalReport[] = {
-    "getsol 0row: R10", "getsol 1row: R20", "getsol 2row: R31", "getsol 0row: C11",
-    "getsol 1row: C71", "getsol 2row: C20", "getsol 3row: C61", "getsol 4row: C40",
-    "getsol 5row: C50", "getsol 6row: C81", "getsol 7row: C91", "getsol 8row: C31",
-};
+using mrd_test::kOptimalReport;
 
 // A copy of the tool, alone or with a solver of the test's choice beside it.
 std::string copy_tool_into(const mrd_test::ScratchDir& dir) {
@@ -47,9 +45,8 @@ TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   const std::vector<std::string> lines = mrd_test::split_lines(result.out);
-  ASSERT_EQ(lines.size(), std::size(kOptimalReport) + 1) << result.out;
-  for (std::size_t i = 0; i < std::size(kOptimalReport); ++i)
-    EXPECT_EQ(lines[i], kOptimalReport[i]);
+  ASSERT_EQ(lines.size(), kOptimalReport.size() + 1) << result.out;
+  for (std::size_t i = 0; i < kOptimalReport.size(); ++i) EXPECT_EQ(lines[i], kOptimalReport[i]);
   expect_timing_line(lines.back());
 
   for (const char* name :
@@ -57,6 +54,23 @@ TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
     EXPECT_TRUE(fs::is_regular_file(work.file(name))) << name;
   }
   EXPECT_EQ(read_lines(work.file("min_reaction_damage.lp")).size(), 70u);
+
+  // The model and the script are written by way of temporary files, yet
+  // hold what the writers give for the real names, with a new file's mode.
+  std::ostringstream model;
+  mrd::write_lp_model(model, "min_reaction_damage.lp", 3, 9);
+  EXPECT_EQ(mrd_test::read_file(work.file("min_reaction_damage.lp")), model.str());
+  std::ostringstream script;
+  mrd::write_command_script(script, "cplexcomp", "min_reaction_damage.lp",
+                            "min_reaction_damage_sol");
+  EXPECT_EQ(mrd_test::read_file(work.file("cplexcomp")), script.str());
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  for (const char* name : {"min_reaction_damage.lp", "cplexcomp"}) {
+    struct stat file;
+    ASSERT_EQ(::stat(work.file(name).c_str(), &file), 0) << name;
+    EXPECT_EQ(file.st_mode & 0777, 0666 & ~mask) << name;
+  }
 
   // The report lists the TR variables, then the TC variables, each in the
   // solution file's order.
@@ -100,7 +114,7 @@ TEST(Run, ArgumentsAreIgnoredAndASecondRunReplacesTheFiles) {
   for (const auto& result : {first, second}) {
     EXPECT_EQ(result.exit_status, 0) << result.err;
     const std::vector<std::string> lines = mrd_test::split_lines(result.out);
-    ASSERT_EQ(lines.size(), std::size(kOptimalReport) + 1);
+    ASSERT_EQ(lines.size(), kOptimalReport.size() + 1);
     EXPECT_EQ(lines[2], "getsol 2row: R31");
   }
   EXPECT_EQ(read_lines(work.file("cplexcomp")),
@@ -114,9 +128,8 @@ TEST(Run, UnwritableModelFileStopsTheRunBeforeTheSolver) {
   const auto result = run_in(work.path(), quoted(TOOL_EXE));
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(
-      result.err,
-      "min_reaction_damage: min_reaction_damage.lp: cannot open for writing: Is a directory\n");
+  EXPECT_EQ(result.err,
+            "min_reaction_damage: min_reaction_damage.lp: cannot replace: Is a directory\n");
   EXPECT_FALSE(fs::exists(work.file("cplexlog")));
   EXPECT_FALSE(fs::exists(work.file("cplexcomp")));
 }

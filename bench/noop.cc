@@ -1,3 +1,2 @@
-// mrd_static_true: a statically linked program that does nothing. Timing it
-// gives the floor of starting and ending one process on this machine.
+// mrd_noop: a static program that does nothing, the solver of the floor run.
 int main() { return 0; }

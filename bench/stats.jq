@@ -1,0 +1,83 @@
+# The statistics and tables of scripts/bench, in one place. Timings come as
+# mrd_in_turn and hyperfine write them: {"results": [{"command", "times"}]},
+# mrd_in_turn adding "max_rss_kb" and "exit_codes".
+
+def median: sort | if length == 0 then null
+  elif length % 2 == 1 then .[length / 2 | floor]
+  else (.[length / 2 - 1] + .[length / 2]) / 2 end;
+def ratio(a; b): if a == null or b == null or b == 0 then null else a / b end;
+def round3: if . == null then "-" else (. * 1000 | round) / 1000 | tostring end;
+def ms: if . == null then "-" else (. * 1000 | round3) + " ms" end;
+def secs: if . == null then "-" else (. | round3) + " s" end;
+def mib: if . == null then "-" else (. / 1024 * 10 | round) / 10 | tostring + " MiB" end;
+def verdict(value; limit): if value == null then "not measured"
+  elif value <= limit then "met" else "missed" end;
+
+# The median time (seconds) and peak memory (kB) of each command, by name.
+def medians: [.results[] | {key: .command,
+                            value: {time: (.times | median), rss: (.max_rss_kb // [] | median)}}]
+             | from_entries;
+
+# Objectives agree within 1e-6, relative to the larger magnitude (at least 1).
+def same_objective(a; b): ((a - b) | fabs) <= 1e-6 * ([1, (a | fabs), (b | fabs)] | max);
+
+# One model of the corpus, as scripts/bench records it: name, rows, cols,
+# ints, over_cap (null or the program that outlasted the cap), and m and g
+# (mipshell and glpsol) with status, objective and the in_turn medians.
+def agrees: .m.status == .g.status and
+  (if (.m.status | test("optimal|feasible")) then same_objective(.m.objective; .g.objective)
+   else true end);
+def time_ratio: ratio(.m.time; .g.time);
+def rss_ratio: ratio(.m.rss; .g.rss);
+def mip: .ints > 0;
+
+def model_table:
+  "| model | rows | columns | integer | mipshell | glpsol | agree | mipshell time | glpsol time | time ratio | mipshell memory | glpsol memory | memory ratio |",
+  "|---|--:|--:|--:|---|---|---|--:|--:|--:|--:|--:|--:|",
+  (.[] | "| \(.name) | \(.rows) | \(.cols) | \(.ints) | \(.m.status) | \(.g.status) | " +
+         (if .over_cap then "over the cap: \(.over_cap | split(" ") | join(" and "))" elif agrees then "yes" else "NO" end) +
+         " | \(.m.time | secs) | \(.g.time | secs) | \(time_ratio | round3) | \(.m.rss | mib) | " +
+         "\(.g.rss | mib) | \(rss_ratio | round3) |");
+
+# The targets over the models that both programs solved within the cap.
+def corpus_summary:
+  (map(select(.over_cap == null))) as $done
+  | ($done | map(time_ratio) | median) as $median
+  | ($done | max_by(time_ratio)) as $worst
+  | ($done | map(select(mip))) as $mips
+  | ratio($mips | map(.m.time) | add; $mips | map(.g.time) | add) as $mip_total
+  | ($done | map(rss_ratio) | median) as $memory
+  | ($done | map(select(.name == "singleton_1000000"))[0] // null | if . then time_ratio else null end)
+    as $singleton
+  | (map(select(.over_cap == "mipshell")) | map(.name)) as $slow
+  | "| figure | measured | target | |",
+    "|---|---|---|---|",
+    "| models that agree (status, objective within 1e-6) | \($done | map(select(agrees)) | length) of \($done | length) | all | \(if ($done | all(agrees)) then "met" else "missed" end) |",
+    "| median time ratio, mipshell / glpsol | \($median | round3) | <= 0.9 | \(verdict($median; 0.9)) |",
+    "| largest time ratio | \($worst | time_ratio | round3) (\($worst.name))" +
+      (if ($slow | length) > 0 then "; over the cap for mipshell only: \($slow | join(", "))" else "" end) +
+      " | <= 1.5 | \(if ($slow | length) > 0 then "missed" else verdict($worst | time_ratio; 1.5) end) |",
+    "| total time of the \($mips | length) MIPs, mipshell / glpsol | \($mip_total | round3) | <= 0.8 | \(verdict($mip_total; 0.8)) |",
+    "| median peak-memory ratio | \($memory | round3) | <= 0.8 | \(verdict($memory; 0.8)) |",
+    "| singleton rows at 10^6, time ratio | \($singleton | round3) | <= 1.2 | \(verdict($singleton; 1.2)) |";
+
+# The whole run against its floor and against glpsol, from one mrd_in_turn run.
+def whole_summary:
+  medians as $m
+  | "| command | median | ratio to the floor | target | |",
+    "|---|--:|--:|---|---|",
+    "| floor: mrd_launch mrd_noop (system() of a static no-op) | \($m.floor.time | ms) | 1 | | |",
+    "| whole run: min_reaction_damage | \($m.tool.time | ms) | \(ratio($m.tool.time; $m.floor.time) | round3) | <= 1.5 | \(verdict(ratio($m.tool.time; $m.floor.time); 1.5)) |",
+    "| mipshell alone: mrd_launch mipshell | \($m.shell.time | ms) | \(ratio($m.shell.time; $m.floor.time) | round3) | <= 1.15 | \(verdict(ratio($m.shell.time; $m.floor.time); 1.15)) |",
+    "| glpsol --lp min_reaction_damage.lp | \($m.glpsol.time | ms) | \(ratio($m.glpsol.time; $m.floor.time) | round3) | | |";
+
+# Each command of a hyperfine run with its median.
+def pieces: "| command | median |", "|---|--:|",
+  (.results[] | "| `\(.command)` | \(.times | median | ms) |");
+
+# Google Benchmark's medians over the repetitions (the one run if there is one).
+def benchmarks: "| benchmark | time per iteration | lines/s | time per line |", "|---|--:|--:|--:|",
+  ([.benchmarks[] | select(.aggregate_name == "median" or .run_type == "iteration")]
+   | group_by(.run_name) | .[] | (map(select(.aggregate_name == "median")) + .)[0]
+   | "| \(.run_name) | \(.real_time | round3) \(.time_unit) | \(.["lines/s"] / 1e6 | round3) M |" +
+     " \(if .["s/line"] then (.["s/line"] * 1e9 | round | tostring) + " ns" else "-" end) |");

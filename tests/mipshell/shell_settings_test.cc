@@ -1,0 +1,162 @@
+// The commands around opt: set and display of the time limit, opt stopped
+// by it with or without an integer solution to write, and display of the
+// solution held after opt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+
+#include "test_support.h"
+
+namespace {
+
+using mipshell_test::fixture;
+using mipshell_test::item_lines;
+using mipshell_test::read_lines;
+using mipshell_test::run_script;
+using mipshell_test::scratch_dir;
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(ShellSettings, SetAndDisplayTheTimeLimit) {
+  static const struct {
+    const char* commands;
+    int status;
+    const char* log_part;
+  } cases[] = {
+      {"display settings\n", 0, "Settings:\n  timelimit  none\n"},
+      {"set timelimit 2.5\ndisplay settings\n", 0, "Settings:\n  timelimit  2.5 s\n"},
+      {"set timelimit 30\n", 0, "Settings:\n  timelimit  30 s\n"},
+      {"set timelimit 1e3\n", 0, "Settings:\n  timelimit  1000 s\n"},
+      {"set timelimit 5\nset timelimit none\ndisplay settings\n", 0,
+       "mipshell> display settings\nSettings:\n  timelimit  none\n"},
+      {"set timelimit 5\nset timelimit NONE\ndisplay settings\n", 0,
+       "mipshell> display settings\nSettings:\n  timelimit  none\n"},
+      {"set timelimit 5\nset timelimit 0\ndisplay settings\n", 0,
+       "mipshell> display settings\nSettings:\n  timelimit  none\n"},
+      // A bad value keeps the limit set before it.
+      {"set timelimit 5\nset timelimit -1\ndisplay settings\n", 1,
+       "Error: time limit '-1' is neither a number of seconds nor 'none'\n"
+       "mipshell> display settings\nSettings:\n  timelimit  5 s\n"},
+      {"set timelimit ten\n", 1,
+       "Error: time limit 'ten' is neither a number of seconds nor 'none'\n"},
+      {"set timelimit inf\n", 1,
+       "Error: time limit 'inf' is neither a number of seconds nor 'none'\n"},
+      {"set timelimit nan\n", 1,
+       "Error: time limit 'nan' is neither a number of seconds nor 'none'\n"},
+      {"set timelimit 0x10\n", 1,
+       "Error: time limit '0x10' is neither a number of seconds nor 'none'\n"},
+      {"set timelimit 1e999\n", 1,
+       "Error: time limit '1e999' is neither a number of seconds nor 'none'\n"},
+      {"set timelimit 5s\n", 1,
+       "Error: time limit '5s' is neither a number of seconds nor 'none'\n"},
+      {"set timelimit\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
+      {"set timelimit 1 2\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
+      {"set\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
+      {"set gap 0.1\n", 1, "Error: unknown setting 'gap'; 'help' lists the settings\n"},
+      {"display\n", 1, "Error: usage: display settings | display solution objective | "},
+      {"display settings now\n", 1, "Error: usage: display settings | "},
+      {"display solution\n", 1, "Error: usage: display settings | "},
+      {"display solution values\n", 1, "Error: usage: display settings | "},
+      {"display solution variables T C\n", 1, "Error: usage: display settings | "},
+      {"display solution objective\n", 1,
+       "Error: no solution to display; 'opt' has not found one\n"},
+      {"display solution variables\n", 1,
+       "Error: no solution to display; 'opt' has not found one\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_script(c.commands);
+    EXPECT_EQ(run.status, c.status) << c.commands << run.log;
+    EXPECT_TRUE(contains(run.log, c.log_part)) << c.commands << run.log;
+  }
+}
+
+TEST(ShellSettings, TimeLimitStopsTheSearchAndKeepsAnIntegerSolution) {
+  static const struct {
+    const char* file;
+    const char* message;
+    bool written;
+  } cases[] = {
+      // No integer point exists; the search would never end.
+      {"endless_search.lp", "Time limit reached; no integer feasible solution found.\n", false},
+      // Integer points come at once, optimality would take long to prove.
+      {"slow_search.lp",
+       "Time limit reached; integer feasible solution found, optimality not proven; objective ",
+       true},
+  };
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    const std::string target = dir.path("solution");
+    const auto started = std::chrono::steady_clock::now();
+    const auto run =
+        run_script("read " + fixture(c.file) + "\nset timelimit 1\nopt\nwrite " + target + "\n");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took.count(), 10) << c.file;
+    EXPECT_EQ(run.status, c.written ? 0 : 1) << c.file << run.log;
+    EXPECT_TRUE(contains(run.log, "mipshell> opt\n" + std::string(c.message))) << c.file << run.log;
+    EXPECT_EQ(contains(run.log, "Error: no solution to write; 'opt' has not found one\n"),
+              !c.written)
+        << c.file << run.log;
+    EXPECT_EQ(mipshell_test::file_exists(target), c.written) << c.file;
+    if (!c.written) continue;
+    const auto lines = read_lines(target);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "   solutionStatusString=\"integer feasible solution\""),
+              lines.end())
+        << c.file;
+    // The objective on the log is the one in the file.
+    const std::smatch objective = [&] {
+      std::smatch m;
+      std::regex_search(run.log, m, std::regex("optimality not proven; objective ([^ ]+)\\.\n"));
+      return m;
+    }();
+    ASSERT_FALSE(objective.empty()) << run.log;
+    EXPECT_EQ(mipshell_test::objective_values(lines), std::vector<std::string>{objective[1]});
+  }
+}
+
+TEST(ShellSettings, DisplaysTheSolutionAsTheFileHoldsIt) {
+  scratch_dir dir;
+  const std::string target = dir.path("solution");
+  const auto run =
+      run_script("read " + fixture("min_reaction_damage.lp") + "\nopt\nwrite " + target +
+                 "\ndisplay solution objective\n"
+                 "display solution variables\ndisplay solution variables TC\n"
+                 "display solution variables Q\n");
+  ASSERT_EQ(run.status, 0) << run.log;
+  const auto lines = read_lines(target);
+  const auto objective = mipshell_test::objective_values(lines);
+  ASSERT_EQ(objective.size(), 1u);
+  EXPECT_TRUE(contains(
+      run.log, "mipshell> display solution objective\nObjective value: " + objective[0] + "\n"))
+      << run.log;
+
+  // Each listing: the table's lines up to the next prompt, against the
+  // variables of the file whose names begin with the prefix.
+  const auto listing = [&run](const std::string& command) {
+    const std::size_t start = run.log.find("mipshell> " + command + "\n");
+    EXPECT_NE(start, std::string::npos) << command;
+    const std::size_t body = start + command.size() + 11;
+    return run.log.substr(body, run.log.find("mipshell> ", body) - body);
+  };
+  const auto variables = item_lines(lines, "variable", "value");
+  for (const std::string prefix : {"", "TC"}) {
+    const std::string shown =
+        listing("display solution variables" + (prefix.empty() ? "" : " " + prefix));
+    std::string expected = "Variable Name  Solution Value\n";
+    std::size_t matching = 0;
+    for (const auto& v : variables) {
+      if (v.name.rfind(prefix, 0) != 0) continue;
+      ++matching;
+      expected += v.name + std::string(15 - v.name.size(), ' ') + v.value + "\n";
+    }
+    EXPECT_GT(matching, 0u) << prefix;
+    EXPECT_EQ(shown, expected) << prefix;
+  }
+  EXPECT_EQ(listing("display solution variables Q"), "No variable name begins with 'Q'.\n");
+}
+
+}  // namespace

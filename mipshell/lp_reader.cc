@@ -21,9 +21,11 @@ namespace mipshell {
 namespace {
 
 // Opens path without waiting for a writer should it be a FIFO, and refuses
-// what is not a regular file: a device or a pipe may never end, and only a
-// regular file reads the same to GLPK's reader as it did here. The type is
-// taken from the opened descriptor, so nothing can be swapped in between.
+// what is not a regular file: a device or a pipe may never end, and would not
+// read the same twice. The type is taken from the opened descriptor, so the
+// file checked is the file read here. (GLPK's reader opens the path once
+// more afterwards; it meets a regular file unless the name is replaced in
+// between.)
 int open_regular_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw file_error("cannot open", path, errno_text(errno));

@@ -111,11 +111,49 @@ TEST(Executable, HandlesItsArguments) {
 }
 
 TEST(Executable, HelpListsEveryCommand) {
+  static const struct {
+    const char* listed;  // as --help and help list it
+    const char* input;   // the command used bare, which must be known
+  } cases[] = {
+      {"read FILE [lp]", "read\n"},
+      {"opt, optimize", "optimize\n"},
+      {"write FILE [sol]", "write\n"},
+      {"set timelimit SECONDS|none", "set\n"},
+      {"display settings", "display\n"},
+      {"display solution objective", "display solution objective\n"},
+      {"display solution variables [NAME-PREFIX]", "display solution variables\n"},
+      {"help", "help\n"},
+      {"quit", "quit\n"},
+  };
   scratch_dir dir;
-  const auto result = run_executable(dir, "--help", "");
-  for (const char* command :
-       {"read FILE [lp]", "opt, optimize", "write FILE [sol]", "help", "quit"})
-    EXPECT_NE(result.out.find("  " + std::string(command)), std::string::npos) << command;
+  const auto usage = run_executable(dir, "--help", "");
+  const auto help = run_executable(dir, "", "help\n");
+  for (const auto& c : cases) {
+    const std::string line = "\n  " + std::string(c.listed);
+    EXPECT_NE(usage.out.find(line), std::string::npos) << c.listed;
+    EXPECT_NE(help.out.find(line), std::string::npos) << c.listed;
+    const auto used = run_executable(dir, "", c.input);
+    EXPECT_EQ(used.out.find("unknown command"), std::string::npos) << c.input << used.out;
+  }
+}
+
+// With commands from a file, the log is a transcript of exactly this form;
+// callers that read it rely on every line.
+TEST(Executable, LogOfTheDriversScriptIsATranscript) {
+  scratch_dir dir;
+  mipshell_test::write_file(dir.path("min_reaction_damage.lp"),
+                            read_file(mipshell_test::fixture("min_reaction_damage.lp")));
+  const auto result = run_executable(dir, "", driver_script);
+  EXPECT_EQ(result.out,
+            "mipshell> read min_reaction_damage.lp\n"
+            "Read 'min_reaction_damage.lp': 37 rows, 30 columns (28 integer).\n"
+            "mipshell> opt\n"
+            "Integer optimal solution found; objective 3.\n"
+            "mipshell> write min_reaction_damage_sol sol\n"
+            "Solution written to 'min_reaction_damage_sol'.\n"
+            "mipshell> y\n"
+            "Note: no question pending; 'y' passed over.\n"
+            "mipshell> quit\n");
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+// The built executable with a person at a terminal (a pseudo-terminal that
+// the test types into) and with commands from a pipe: line editing and the
+// history, Ctrl-C during opt, and SIGINT's default action for a pipe.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using mipshell_test::fixture;
+using mipshell_test::scratch_dir;
+
+using clock_type = std::chrono::steady_clock;
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The executable started in a folder with the given descriptors as its
+// standard input, output and error; at_terminal makes it the leader of a
+// new session whose controlling terminal is the pseudo-terminal at
+// terminal_path.
+pid_t start_shell(const std::string& folder, int in, int out, const char* terminal_path) {
+  // Everything the child needs is prepared before fork.
+  const std::string home = "HOME=" + folder;  // no editline settings of the user
+  char* const argv[] = {const_cast<char*>(MIPSHELL_EXE), nullptr};
+  char* const envp[] = {const_cast<char*>("TERM=xterm"), const_cast<char*>(home.c_str()),
+                        const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (terminal_path != nullptr) {
+    ::setsid();
+    in = out = ::open(terminal_path, O_RDWR);  // becomes the controlling terminal
+  }
+  if (::chdir(folder.c_str()) != 0 || in < 0) ::_exit(126);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(out, 2);
+  ::execve(MIPSHELL_EXE, argv, envp);
+  ::_exit(127);
+}
+
+// Reads what fd delivers into text until part appears in it after from, or
+// the time is up. Returns whether it appeared.
+bool read_until(int fd, std::string& text, const std::string& part, std::size_t from,
+                double seconds = 20) {
+  const auto deadline = clock_type::now() + std::chrono::duration<double>(seconds);
+  while (text.find(part, from) == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    char block[4096];
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got <= 0) return text.find(part, from) != std::string::npos;  // the other end closed
+    for (ssize_t i = 0; i < got; ++i)
+      if (block[i] != '\r') text += block[i];
+  }
+  return true;
+}
+
+// Waits up to seconds for the process to end; returns its wait status, or
+// kills it and returns -1.
+int wait_for_exit(pid_t pid, double seconds = 20) {
+  const auto deadline = clock_type::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (clock_type::now() < deadline) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+// The shell at a new pseudo-terminal; what it shows collects in output.
+class terminal_session {
+ public:
+  explicit terminal_session(const std::string& folder) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    const winsize size{24, 100, 0, 0};
+    ::ioctl(master, TIOCSWINSZ, &size);
+    const std::string slave = ::ptsname(master);
+    pid = start_shell(folder, -1, -1, slave.c_str());
+  }
+  ~terminal_session() {
+    if (pid > 0) wait_for_exit(pid, 0);
+    ::close(master);
+  }
+  terminal_session(const terminal_session&) = delete;
+  terminal_session& operator=(const terminal_session&) = delete;
+
+  void type(const std::string& keys) {
+    EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // Waits until part appears in what the shell shows after the last wait.
+  bool wait_for(const std::string& part) {
+    const bool seen = read_until(master, output, part, seen_up_to);
+    if (seen) seen_up_to = output.find(part, seen_up_to) + part.size();
+    return seen;
+  }
+  // Types quit and returns the wait status.
+  int quit() {
+    type("quit\r");
+    const int status = wait_for_exit(pid);
+    pid = -1;
+    return status;
+  }
+
+  std::string output;
+
+ private:
+  int master = -1;
+  pid_t pid = -1;
+  std::size_t seen_up_to = 0;
+};
+
+const char* const prompt = "mipshell> ";
+
+TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
+  scratch_dir dir;
+  terminal_session shell(dir.root);
+  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  // "st timelimit 79": rub out the 9, go to the start, one character on,
+  // insert the e.
+  shell.type(
+      "st timelimit 79\x7f\x01\x06"
+      "e\r");
+  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  shell.type("set timelimit 3\r");
+  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  3 s\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  // Two lines back in the history (the arrow key, then the control key).
+  shell.type("\x1b[A\x10\r");
+  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  shell.type("display settings\r");
+  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
+  // Nothing failed: no line ran other than as typed.
+  EXPECT_EQ(count(shell.output, "Error:"), 0u) << shell.output;
+  // At a terminal the shell does not echo the lines itself.
+  EXPECT_EQ(count(shell.output, "display settings"), 1u) << shell.output;
+}
+
+TEST(Terminal, DisplaysTheSolutionAfterOpt) {
+  scratch_dir dir;
+  terminal_session shell(dir.root);
+  ASSERT_TRUE(shell.wait_for(prompt));
+  shell.type("read " + fixture("min_reaction_damage.lp") + "\r");
+  ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
+  shell.type("opt\r");
+  ASSERT_TRUE(shell.wait_for("Integer optimal solution found; objective 3.\n")) << shell.output;
+  shell.type("display solution objective\r");
+  ASSERT_TRUE(shell.wait_for("\nObjective value: 3\n")) << shell.output;
+  shell.type("display solution variables TC\r");
+  ASSERT_TRUE(shell.wait_for("\nVariable Name  Solution Value\nTC1            1\n"))
+      << shell.output;
+  ASSERT_TRUE(shell.wait_for("\nTC9            ")) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
+}
+
+TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
+  scratch_dir dir;
+  terminal_session shell(dir.root);
+  ASSERT_TRUE(shell.wait_for(prompt));
+  shell.type("read " + fixture("endless_search.lp") + "\r");
+  ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
+  shell.type("opt\r");
+  // The handler is in place once the hint shows.
+  ASSERT_TRUE(shell.wait_for("Solving; Ctrl-C stops the search.\n")) << shell.output;
+  ::usleep(200000);  // well into the search
+  shell.type("\x03");
+  ASSERT_TRUE(shell.wait_for("\nSearch interrupted; no integer feasible solution found.\n"))
+      << shell.output;
+  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  shell.type("write solution\r");
+  ASSERT_TRUE(shell.wait_for("Error: no solution to write; 'opt' has not found one\n"))
+      << shell.output;
+  shell.type("help\r");
+  ASSERT_TRUE(shell.wait_for("Commands:\n")) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << shell.output;
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(Pipe, SigintDuringOptEndsTheShellAsSigintDoes) {
+  scratch_dir dir;
+  int commands[2];
+  int log[2];
+  ASSERT_EQ(::pipe(commands), 0);
+  ASSERT_EQ(::pipe(log), 0);
+  const pid_t pid = start_shell(dir.root, commands[0], log[1], nullptr);
+  ::close(commands[0]);
+  ::close(log[1]);
+  const std::string script = "read " + fixture("endless_search.lp") + "\nopt\n";
+  ASSERT_EQ(::write(commands[1], script.data(), script.size()),
+            static_cast<ssize_t>(script.size()));
+  // The echo of opt reaches the log before the search begins.
+  std::string output;
+  EXPECT_TRUE(read_until(log[0], output, "mipshell> opt\n", 0)) << output;
+  ::usleep(200000);
+  ::kill(pid, SIGINT);
+  const int status = wait_for_exit(pid);
+  ::close(commands[1]);
+  ::close(log[0]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << output;
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+}  // namespace

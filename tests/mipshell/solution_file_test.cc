@@ -3,6 +3,7 @@
 // agree with the model, and names escaped for XML, so that any name gives a
 // well-formed file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +235,32 @@ TEST(SolutionFile, AnyProblemNameGivesWellFormedXml) {
     const std::string expected = "   problemName=\"" + dir.root + "/" + c.escaped + "\"";
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << c.escaped;
     EXPECT_EQ(mipshell_test::xml_errors(dir.path("solution")), "") << c.escaped;
+  }
+}
+
+TEST(SolutionFile, OverwritesKeepTheModeAndLongNamesCanBeWritten) {
+  static const struct {
+    std::size_t name_length;
+    int old_mode;  // of the file replaced, or -1 for none
+  } cases[] = {{250, -1}, {255, -1}, {250, 0600}, {8, 0600}, {8, 0640}, {8, 0444}};
+  for (const auto& c : cases) {
+    scratch_dir dir;
+    const std::string target = dir.path(std::string(c.name_length, 's'));
+    if (c.old_mode >= 0) {
+      mipshell_test::write_file(target, "old\n");
+      ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.old_mode)), 0);
+    }
+    const auto run = run_script("read " + fixture("names.lp") + "\nopt\nwrite " + target +
+                                (c.old_mode >= 0 ? "\ny\n" : "\n"));
+    EXPECT_EQ(run.status, 0) << c.name_length << run.log;
+    struct stat status;
+    ASSERT_EQ(::stat(target.c_str(), &status), 0) << c.name_length;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t expected = c.old_mode >= 0 ? static_cast<mode_t>(c.old_mode) : 0666 & ~mask;
+    EXPECT_EQ(status.st_mode & 07777, expected) << c.name_length << " " << std::oct << c.old_mode;
+    EXPECT_EQ(objective_values(read_lines(target)), std::vector<std::string>{"1"});
+    EXPECT_EQ(dir.entries().size(), 1u) << c.name_length;
   }
 }
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "model/lp_writer.h"
-#include "support/scratch_dir.h"
+#include "min_reaction_damage/model/lp_writer.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "common/types.h"
-#include "solver/solution_variables.h"
-#include "support/scratch_dir.h"
+#include "min_reaction_damage/common/types.h"
+#include "min_reaction_damage/solver/solution_variables.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

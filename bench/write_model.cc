@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "model/lp_writer.h"
+#include "min_reaction_damage/model/lp_writer.h"
 
 int main(int argc, char** argv) {
   const long compounds = argc == 3 ? std::atol(argv[2]) : 0;

@@ -1,4 +1,4 @@
-#include "fuzz_folder.h"
+#include "fuzz/fuzz_folder.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
 
 namespace mrd_fuzz {
 namespace {

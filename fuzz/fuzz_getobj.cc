@@ -6,10 +6,10 @@
 #include <limits>
 #include <string_view>
 
-#include "fuzz_check.h"
-#include "fuzz_folder.h"
-#include "input_pieces.h"
-#include "solver/objective_value.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_folder.h"
+#include "fuzz/input_pieces.h"
+#include "min_reaction_damage/solver/objective_value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz_check.h"
-#include "fuzz_folder.h"
-#include "input_pieces.h"
-#include "solver/solution_variables.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_folder.h"
+#include "fuzz/input_pieces.h"
+#include "min_reaction_damage/solver/solution_variables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
-#include "fuzz_folder.h"
-#include "input_pieces.h"
-#include "solver/objective_value.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_folder.h"
+#include "fuzz/input_pieces.h"
+#include "min_reaction_damage/solver/objective_value.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz_check.h"
-#include "fuzz_folder.h"
-#include "lp_reader.h"
-#include "shell.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_folder.h"
+#include "mipshell/lp_reader.h"
+#include "mipshell/shell.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "command.h"
-#include "fuzz_check.h"
-#include "fuzz_folder.h"
-#include "input_pieces.h"
-#include "model/lp_writer.h"
-#include "script_paths.h"
-#include "shell.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_folder.h"
+#include "fuzz/input_pieces.h"
+#include "fuzz/script_paths.h"
+#include "min_reaction_damage/model/lp_writer.h"
+#include "mipshell/command.h"
+#include "mipshell/shell.h"
 
 namespace {
 

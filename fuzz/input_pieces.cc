@@ -1,4 +1,4 @@
-#include "input_pieces.h"
+#include "fuzz/input_pieces.h"
 
 #include <algorithm>
 

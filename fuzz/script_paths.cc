@@ -1,7 +1,7 @@
-#include "script_paths.h"
+#include "fuzz/script_paths.h"
 
-#include "command.h"
-#include "input_pieces.h"
+#include "fuzz/input_pieces.h"
+#include "mipshell/command.h"
 
 namespace mrd_fuzz {
 

@@ -1,4 +1,4 @@
-#include "common/output_file.h"
+#include "src/common/output_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "main/command_script.h"
+#include "min_reaction_damage/main/command_script.h"
 
 #include <fstream>
 
-#include "common/output_file.h"
+#include "src/common/output_file.h"
 
 namespace mrd {
 

@@ -1,4 +1,4 @@
-#include "main/folder_lock.h"
+#include "src/main/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -3,9 +3,9 @@
 #include <exception>
 #include <iostream>
 
-#include "main/pipeline.h"
-#include "main/process.h"
-#include "main/solver_command.h"
+#include "src/main/pipeline.h"
+#include "src/main/process.h"
+#include "src/main/solver_command.h"
 
 int main() {
   mrd::fill_closed_standard_descriptors();

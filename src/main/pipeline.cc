@@ -1,4 +1,4 @@
-#include "main/pipeline.h"
+#include "src/main/pipeline.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,16 +12,16 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "common/types.h"
-#include "main/command_script.h"
-#include "main/folder_lock.h"
-#include "main/replace_file.h"
-#include "main/report.h"
-#include "main/solver_command.h"
-#include "main/solver_outcome.h"
-#include "model/lp_writer.h"
-#include "solver/solution_variables.h"
-#include "solver/unreadable_solution.h"
+#include "min_reaction_damage/common/types.h"
+#include "min_reaction_damage/main/command_script.h"
+#include "min_reaction_damage/model/lp_writer.h"
+#include "min_reaction_damage/solver/solution_variables.h"
+#include "src/main/folder_lock.h"
+#include "src/main/replace_file.h"
+#include "src/main/report.h"
+#include "src/main/solver_command.h"
+#include "src/main/solver_outcome.h"
+#include "src/solver/unreadable_solution.h"
 
 namespace mrd {
 namespace {

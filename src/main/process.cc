@@ -1,4 +1,4 @@
-#include "main/process.h"
+#include "src/main/process.h"
 
 #include <fcntl.h>
 #include <unistd.h>

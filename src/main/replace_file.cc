@@ -1,4 +1,4 @@
-#include "main/replace_file.h"
+#include "src/main/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "main/report.h"
+#include "src/main/report.h"
 
 #include <cstddef>
 

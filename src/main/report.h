@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "common/types.h"
+#include "min_reaction_damage/common/types.h"
 
 namespace mrd {
 

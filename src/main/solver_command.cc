@@ -1,4 +1,4 @@
-#include "main/solver_command.h"
+#include "src/main/solver_command.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "model/lp_writer.h"
+#include "min_reaction_damage/model/lp_writer.h"
 
 #include <fstream>
 
-#include "common/output_file.h"
+#include "src/common/output_file.h"
 
 namespace mrd {
 namespace {

@@ -1,4 +1,4 @@
-#include "results/vector_helpers.h"
+#include "min_reaction_damage/results/vector_helpers.h"
 
 #include <cstddef>
 #include <stdexcept>

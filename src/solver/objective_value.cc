@@ -1,4 +1,4 @@
-#include "solver/objective_value.h"
+#include "min_reaction_damage/solver/objective_value.h"
 
 #include <boost/lexical_cast.hpp>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "common/line_reader.h"
-#include "solver/unreadable_solution.h"
+#include "src/common/line_reader.h"
+#include "src/solver/unreadable_solution.h"
 
 namespace mrd {
 namespace {

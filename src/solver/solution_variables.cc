@@ -1,10 +1,10 @@
-#include "solver/solution_variables.h"
+#include "min_reaction_damage/solver/solution_variables.h"
 
 #include <fstream>
 #include <iostream>
 
-#include "common/line_reader.h"
-#include "solver/unreadable_solution.h"
+#include "src/common/line_reader.h"
+#include "src/solver/unreadable_solution.h"
 
 namespace mrd {
 namespace {

@@ -1,4 +1,4 @@
-#include "solver/unreadable_solution.h"
+#include "src/solver/unreadable_solution.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "common/line_reader.h"
+#include "src/common/line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "support/optimal_report.h"
-#include "support/run_command.h"
-#include "support/scratch_dir.h"
+#include "tests/support/optimal_report.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

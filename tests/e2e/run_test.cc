@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "main/command_script.h"
-#include "model/lp_writer.h"
-#include "solver/objective_value.h"
-#include "support/optimal_report.h"
-#include "support/run_command.h"
-#include "support/scratch_dir.h"
+#include "min_reaction_damage/main/command_script.h"
+#include "min_reaction_damage/model/lp_writer.h"
+#include "min_reaction_damage/solver/objective_value.h"
+#include "tests/support/optimal_report.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

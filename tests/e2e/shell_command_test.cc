@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/run_command.h"
-#include "support/scratch_dir.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "main/command_script.h"
+#include "min_reaction_damage/main/command_script.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

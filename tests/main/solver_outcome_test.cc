@@ -1,4 +1,4 @@
-#include "main/solver_outcome.h"
+#include "src/main/solver_outcome.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

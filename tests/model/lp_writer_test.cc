@@ -1,4 +1,4 @@
-#include "model/lp_writer.h"
+#include "min_reaction_damage/model/lp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

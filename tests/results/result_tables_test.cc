@@ -1,4 +1,4 @@
-#include "results/result_tables.h"
+#include "min_reaction_damage/results/result_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "solver/objective_value.h"
+#include "min_reaction_damage/solver/objective_value.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "solver/solution_variables.h"
+#include "min_reaction_damage/solver/solution_variables.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

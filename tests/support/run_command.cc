@@ -1,4 +1,4 @@
-#include "support/run_command.h"
+#include "tests/support/run_command.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace mrd_test {
 

@@ -3,7 +3,7 @@
 // collection and call.
 #pragma once
 
-#include "common/types.h"
+#include "min_reaction_damage/common/types.h"
 
 namespace mrd {
 

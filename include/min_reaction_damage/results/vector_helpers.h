@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/types.h"
+#include "min_reaction_damage/common/types.h"
 
 namespace mrd {
 

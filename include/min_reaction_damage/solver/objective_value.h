@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/types.h"
+#include "min_reaction_damage/common/types.h"
 
 namespace mrd {
 

@@ -69,7 +69,9 @@ def whole_summary:
     "| floor: mrd_launch mrd_noop (system() of a static no-op) | \($m.floor.time | ms) | 1 | | |",
     "| whole run: min_reaction_damage | \($m.tool.time | ms) | \(ratio($m.tool.time; $m.floor.time) | round3) | <= 1.5 | \(verdict(ratio($m.tool.time; $m.floor.time); 1.5)) |",
     "| mipshell alone: mrd_launch mipshell | \($m.shell.time | ms) | \(ratio($m.shell.time; $m.floor.time) | round3) | <= 1.15 | \(verdict(ratio($m.shell.time; $m.floor.time); 1.15)) |",
-    "| glpsol --lp min_reaction_damage.lp | \($m.glpsol.time | ms) | \(ratio($m.glpsol.time; $m.floor.time) | round3) | | |";
+    "| glpsol --lp min_reaction_damage.lp | \($m.glpsol.time | ms) | \(ratio($m.glpsol.time; $m.floor.time) | round3) | | |",
+    "| the solver shell's own work (mipshell alone less the floor) | \($m.shell.time - $m.floor.time | ms) | | | |",
+    "| the tool's own work (whole run less mipshell alone) | \($m.tool.time - $m.shell.time | ms) | | | |";
 
 # Each command of a hyperfine run with its median.
 def pieces: "| command | median |", "|---|--:|",

@@ -4,8 +4,7 @@
 #include <iostream>
 
 #include "src/main/pipeline.h"
-#include "src/main/process.h"
-#include "src/main/solver_command.h"
+#include "src/solver/outside_solver.h"
 
 int main() {
   mrd::fill_closed_standard_descriptors();

@@ -1,27 +1,23 @@
 #include "src/main/pipeline.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
 
-#include "min_reaction_damage/common/types.h"
 #include "min_reaction_damage/main/command_script.h"
 #include "min_reaction_damage/model/lp_writer.h"
 #include "min_reaction_damage/solver/solution_variables.h"
+#include "src/common/output_file.h"
 #include "src/main/folder_lock.h"
-#include "src/main/replace_file.h"
-#include "src/main/report.h"
-#include "src/main/solver_command.h"
-#include "src/main/solver_outcome.h"
-#include "src/solver/unreadable_solution.h"
+#include "src/solver/outside_solver.h"
 
 namespace mrd {
 namespace {
@@ -66,6 +62,14 @@ void note_output_error(int& error) {
   if (error == 0 && (!std::cout || std::ferror(stdout))) error = errno != 0 ? errno : EIO;
 }
 
+void write_table(std::ostream& out, const ResultTable& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    out << "getsol " << static_cast<std::int32_t>(i) << "row: ";
+    for (const std::string& text : table[i]) out << text;
+    out << std::endl;
+  }
+}
+
 }  // namespace
 
 RunOutcome run_pipeline(const std::string& solver_path) {
@@ -97,9 +101,9 @@ RunOutcome run_pipeline(const std::string& solver_path) {
     remove_earlier(log_file, "log");
     remove_earlier(solution_file, "solution");
 
-    const int status = std::system(solver_command(solver_path, script_file, log_file).c_str());
-    failure = describe_solver_failure(status, log_file, exists(log_file));
-    end_signal = solver_end_signal(status);
+    const SolverRun solver = run_solver(solver_path, script_file, log_file);
+    failure = solver.failure;
+    end_signal = solver.end_signal;
     solution_read = read_solution_variables(solution_file, reaction_table, compound_table);
     if (!solution_read && failure.empty()) failure = unreadable_solution(solution_file);
   }
@@ -122,6 +126,41 @@ RunOutcome run_pipeline(const std::string& solver_path) {
   }
   const bool succeeded = failure.empty() && output_error == 0;
   return {succeeded ? 0 : 1, end_signal};
+}
+
+void write_report(std::ostream& out, const ResultTable& reaction_table,
+                  const ResultTable& compound_table) {
+  write_table(out, reaction_table);
+  write_table(out, compound_table);
+}
+
+void write_timing_line(std::FILE* out, std::int32_t clicks) {
+  const float seconds = static_cast<float>(clicks) / 1000.0f;
+  std::fprintf(out, "It took me %d clicks (%f seconds).\n", static_cast<int>(clicks),
+               static_cast<double>(seconds));
+}
+
+void fill_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free number, which is `fd`: those below it are
+    // open by now. Writing to a read-only descriptor fails with EBADF.
+    if (::open("/dev/null", O_RDONLY) < 0) ::open("/", O_RDONLY | O_DIRECTORY);
+  }
+}
+
+void end_by_signal(int signal) {
+  struct sigaction action = {};
+  if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return;
+  action.sa_handler = SIG_DFL;
+  ::sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  ::sigaction(signal, &action, nullptr);
+  sigset_t only;
+  ::sigemptyset(&only);
+  ::sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
 }
 
 }  // namespace mrd

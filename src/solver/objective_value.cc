@@ -7,8 +7,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "min_reaction_damage/solver/solution_variables.h"
 #include "src/common/line_reader.h"
-#include "src/solver/unreadable_solution.h"
 
 namespace mrd {
 namespace {

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "src/common/line_reader.h"
-#include "src/solver/unreadable_solution.h"
 
 namespace mrd {
 namespace {
@@ -69,5 +68,7 @@ void getres(const std::string& file_name, ResultTable& reaction_table,
     report_unreadable_solution();
   }
 }
+
+void report_unreadable_solution() { std::cout << "cannot open cplexres" << std::endl; }
 
 }  // namespace mrd

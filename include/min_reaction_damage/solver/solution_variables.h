@@ -29,4 +29,9 @@ bool read_solution_variables(const std::string& file_name, ResultTable& reaction
 // line "cannot open cplexres" to standard output instead.
 void getres(const std::string& file_name, ResultTable& reaction_table, ResultTable& compound_table);
 
+// Writes the line "cannot open cplexres" to standard output and flushes it:
+// what every reader of the solution file writes when it cannot open the file,
+// whatever the file's name.
+void report_unreadable_solution();
+
 }  // namespace mrd

@@ -1,4 +1,4 @@
-#include "src/main/report.h"
+#include "src/main/pipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/main/replace_file.h"
+#include "src/common/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

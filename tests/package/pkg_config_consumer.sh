@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the caller in CONSUMER_SOURCE with the compiler and pkg-config alone
 # (no CMake) against an installed prefix, and runs it; then does the same with
-# the prefix moved elsewhere, which the pkg-config file must follow.
+# the prefix moved elsewhere, which the pkg-config file must follow. The flags
+# must not reach a header through its path inside the package's folder.
 #
 # Usage: pkg_config_consumer.sh PREFIX PC_SUBDIR CONSUMER_SOURCE WORK_DIR [CXXFLAGS...]
 set -euo pipefail
@@ -40,6 +41,15 @@ for root in "$prefix" "$work/moved"; do
     $(pkg-config --cflags --libs min_reaction_damage)
   if ! (cd "$run" && ./consumer); then
     echo "FAIL: the caller built against $root failed" >&2
+    failures=$((failures + 1))
+  fi
+  # Only the one include root is on the path: a header can be reached by its
+  # installed name alone, not by the layout inside the package's folder.
+  echo '#include "common/types.h"' >"$run/inside.cc"
+  # shellcheck disable=SC2046
+  if c++ -std=c++17 -fsyntax-only "$run/inside.cc" $(pkg-config --cflags min_reaction_damage) \
+    2>/dev/null; then
+    echo "FAIL: $root: the flags reach headers by their path inside the package's folder" >&2
     failures=$((failures + 1))
   fi
 done

@@ -3,16 +3,18 @@
 // the line function finds on the file's lines, each a name and one character.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "fuzz/fuzz_folder.h"
-#include "fuzz/input_pieces.h"
 #include "min_reaction_damage/solver/solution_variables.h"
+#include "tests/support/scratch_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string path = mrd_fuzz::write_input("solution", data, size);
+  static const mrd_test::ScratchDir folder("mrd-fuzz");
+  const std::string path = folder.file("solution");
+  mrd_test::write_file(path, std::string(bytes));
 
   // A reaction row from before: getres empties the reaction table first.
   mrd::ResultTable reactions{{"Rold", "1"}};
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   mrd::ResultTable line_reactions;
   mrd::ResultTable line_compounds;
-  for (const std::string_view line : mrd_fuzz::getline_lines(bytes)) {
+  for (const std::string& line : mrd_test::split_lines(bytes)) {
     mrd::read_variable_line(line, line_reactions, line_compounds);
   }
   mrd_fuzz::fuzz_check(reactions == line_reactions, "getres and the lines disagree on reactions");

@@ -19,9 +19,9 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "fuzz/fuzz_folder.h"
 #include "mipshell/lp_reader.h"
 #include "mipshell/shell.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -61,10 +61,11 @@ bool search_ends(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  mrd_fuzz::clear_fuzz_folder();
-  const std::string path = mrd_fuzz::write_input("model.lp", data, size);
+  const mrd_test::ScratchDir folder("mrd-fuzz");
+  const std::string path = folder.file("model.lp");
+  mrd_test::write_file(path, std::string(reinterpret_cast<const char*>(data), size));
   if (!search_ends(path)) return -1;
-  const mrd_fuzz::InsideFuzzFolder inside;
+  const mrd_test::InsideFolder inside(folder.path());
 
   std::istringstream script(kScript);
   std::ostringstream log;

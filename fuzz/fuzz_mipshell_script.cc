@@ -1,6 +1,8 @@
 // Fuzz target of the solver shell's command loop: the input bytes are a
 // command script, run with the driver's model file in the scratch folder.
-// Scripts that name files outside the folder are not run. The shell must not
+// Scripts that name files outside the folder are not run: a script runs only
+// when every file it names is a relative path without a ".." component, and
+// the shell runs with the scratch folder as its working folder. The shell must not
 // crash on any script, and afterwards the folder may hold only the model and
 // files that the script's write commands name: no temporary file is left.
 #include <cstddef>
@@ -12,12 +14,10 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "fuzz/fuzz_folder.h"
-#include "fuzz/input_pieces.h"
-#include "fuzz/script_paths.h"
 #include "min_reaction_damage/model/lp_writer.h"
 #include "mipshell/command.h"
 #include "mipshell/shell.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -25,10 +25,34 @@ namespace fs = std::filesystem;
 
 const char* const kModel = "min_reaction_damage.lp";
 
+// Tells whether `path` is relative and has no ".." component.
+bool stays_inside(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    if (path.substr(0, slash) == "..") return false;
+    path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+  }
+  return true;
+}
+
+// Tells whether every line of `script`, split as the shell splits its input,
+// that is a file command (read or write) names a file that stays inside.
+// Lines that the shell would take as answers are checked too, which can only
+// refuse more scripts.
+bool names_only_files_inside(std::string_view script) {
+  for (const std::string& line : mrd_test::split_lines(script)) {
+    const mipshell::command command = mipshell::parse_command(line);
+    if (command.name != "read" && command.name != "write") continue;
+    if (!command.args.empty() && !stays_inside(command.args.front())) return false;
+  }
+  return true;
+}
+
 // The files that the script's write commands name, as names in the folder.
 std::set<std::string> written_names(std::string_view script) {
   std::set<std::string> names;
-  for (const std::string_view line : mrd_fuzz::getline_lines(script)) {
+  for (const std::string& line : mrd_test::split_lines(script)) {
     const mipshell::command command = mipshell::parse_command(line);
     if (command.name == "write" && !command.args.empty()) {
       names.insert(fs::path(command.args.front()).lexically_normal().string());
@@ -41,10 +65,10 @@ std::set<std::string> written_names(std::string_view script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (!mrd_fuzz::names_only_files_inside(bytes)) return -1;
+  if (!names_only_files_inside(bytes)) return -1;
 
-  mrd_fuzz::clear_fuzz_folder();
-  const mrd_fuzz::InsideFuzzFolder inside;
+  const mrd_test::ScratchDir folder("mrd-fuzz");
+  const mrd_test::InsideFolder inside(folder.path());
   mrd::create_lp(kModel, 3, 9);
 
   std::istringstream script{std::string(bytes)};

@@ -16,15 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> entries(const mrd_test::ScratchDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 const auto kWriteText = [](std::ostream& out) { out << "new text\n"; };
 
 // Whatever stands under the name, a plain file of one name holding the new
@@ -64,7 +55,7 @@ TEST(ReplaceFile, PutsAPlainFileInPlaceOfWhateverStoodThere) {
     EXPECT_EQ(entry.st_nlink, 1u) << c.what;
     EXPECT_EQ(mrd_test::read_file(target), "new text\n") << c.what;
     EXPECT_EQ(mrd_test::read_file(outside), "outside\n") << c.what;
-    EXPECT_EQ(entries(dir), std::vector<std::string>{"model.lp"}) << c.what;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"model.lp"}) << c.what;
   }
 }
 
@@ -78,7 +69,7 @@ TEST(ReplaceFile, FailureNamesTheFileAndLeavesNoTemporaryFile) {
   } catch (const std::runtime_error& error) {
     EXPECT_EQ(std::string(error.what()), target + ": cannot replace: Is a directory");
   }
-  EXPECT_EQ(entries(dir), std::vector<std::string>{"model.lp"});
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"model.lp"});
   EXPECT_TRUE(fs::exists(target + "/kept"));
 
   try {
@@ -102,7 +93,7 @@ TEST(ReplaceFile, ErrorOfTheWriterLeavesTheOldFile) {
                                  }),
                std::runtime_error);
   EXPECT_EQ(mrd_test::read_file(target), "old\n");
-  EXPECT_EQ(entries(dir), std::vector<std::string>{"model.lp"});
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"model.lp"});
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "src/solver/outside_solver.h"
 #include "tests/support/optimal_report.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
@@ -156,19 +157,19 @@ Prepared old_solution_is_a_folder(const Layout& at) {
 // A file size limit of 512 bytes, below the model's 610, makes writing the
 // model fail; SIGXFSZ is ignored so that write() reports it.
 Prepared file_size_limit_below_the_model(const Layout& at) {
-  return {"", "trap '' XFSZ; ulimit -f 1; exec " + mrd_test::quoted(at.tool)};
+  return {"", "trap '' XFSZ; ulimit -f 1; exec " + mrd::shell_quote(at.tool)};
 }
 
 // The tool run by a calling script that goes on after it.
 Prepared run_by_a_calling_script(const Layout& at) {
-  return {"", "exec bash -c '\"$0\"; echo after' " + mrd_test::quoted(at.tool)};
+  return {"", "exec bash -c '\"$0\"; echo after' " + mrd::shell_quote(at.tool)};
 }
 
 // Runs `script` as `sh -c` in a private mount namespace, with $0 and $1 set.
 std::string in_own_mounts(const std::string& script, const std::string& zero,
                           const std::string& one) {
-  return "unshare -m sh -c " + mrd_test::quoted(script) + " " + mrd_test::quoted(zero) + " " +
-         mrd_test::quoted(one);
+  return "unshare -m sh -c " + mrd::shell_quote(script) + " " + mrd::shell_quote(zero) + " " +
+         mrd::shell_quote(one);
 }
 
 const char* const kReadOnlyMount = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\"";
@@ -196,7 +197,7 @@ Prepared working_folder_is_read_only(const Layout& at) {
 // `script` run by sh with the tool as $0, subject to permission bits: as
 // root, without the capabilities that override them.
 Prepared bound_by_permissions(const Layout& at, const std::string& script) {
-  std::string command = "sh -c " + mrd_test::quoted(script) + " " + mrd_test::quoted(at.tool);
+  std::string command = "sh -c " + mrd::shell_quote(script) + " " + mrd::shell_quote(at.tool);
   if (::geteuid() != 0) return {"", command};
   const char* const kNoOverride =
       "setpriv --inh-caps=-dac_override,-dac_read_search "

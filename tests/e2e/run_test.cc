@@ -11,6 +11,7 @@
 #include "min_reaction_damage/main/command_script.h"
 #include "min_reaction_damage/model/lp_writer.h"
 #include "min_reaction_damage/solver/objective_value.h"
+#include "src/solver/outside_solver.h"
 #include "tests/support/optimal_report.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
@@ -18,7 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using mrd_test::quoted;
 using mrd_test::read_lines;
 using mrd_test::run_in;
 
@@ -41,7 +41,7 @@ void expect_timing_line(const std::string& line) {
 
 TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
   mrd_test::ScratchDir work("mrd-run");
-  const auto result = run_in(work.path(), quoted(TOOL_EXE));
+  const auto result = run_in(work.path(), mrd::shell_quote(TOOL_EXE));
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   const std::vector<std::string> lines = mrd_test::split_lines(result.out);
@@ -92,7 +92,7 @@ TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
 
 TEST(Run, ObjectiveReadersFindTheOptimumInTheSolverSolution) {
   mrd_test::ScratchDir work("mrd-run");
-  ASSERT_EQ(run_in(work.path(), quoted(TOOL_EXE)).exit_status, 0);
+  ASSERT_EQ(run_in(work.path(), mrd::shell_quote(TOOL_EXE)).exit_status, 0);
   const std::string solution = work.file("min_reaction_damage_sol");
 
   std::int32_t objective = -1;
@@ -109,8 +109,8 @@ TEST(Run, ObjectiveReadersFindTheOptimumInTheSolverSolution) {
 TEST(Run, ArgumentsAreIgnoredAndASecondRunReplacesTheFiles) {
   mrd_test::ScratchDir work("mrd-run");
   mrd_test::write_file(work.file("cplexcomp"), "quit\n");
-  const auto first = run_in(work.path(), quoted(TOOL_EXE) + " --help extra words");
-  const auto second = run_in(work.path(), quoted(TOOL_EXE));
+  const auto first = run_in(work.path(), mrd::shell_quote(TOOL_EXE) + " --help extra words");
+  const auto second = run_in(work.path(), mrd::shell_quote(TOOL_EXE));
   for (const auto& result : {first, second}) {
     EXPECT_EQ(result.exit_status, 0) << result.err;
     const std::vector<std::string> lines = mrd_test::split_lines(result.out);
@@ -125,7 +125,7 @@ TEST(Run, ArgumentsAreIgnoredAndASecondRunReplacesTheFiles) {
 TEST(Run, UnwritableModelFileStopsTheRunBeforeTheSolver) {
   mrd_test::ScratchDir work("mrd-run");
   fs::create_directory(work.file("min_reaction_damage.lp"));
-  const auto result = run_in(work.path(), quoted(TOOL_EXE));
+  const auto result = run_in(work.path(), mrd::shell_quote(TOOL_EXE));
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
@@ -139,7 +139,7 @@ TEST(Run, StaleSolutionIsNotReportedWhenNoSolverRuns) {
   const std::string tool = copy_tool_into(work);
   mrd_test::write_file(work.file("min_reaction_damage_sol"),
                        "<variable name=\"TR1\" index=\"0\" value=\"1\"/>\n");
-  const auto result = run_in(work.path(), quoted(tool));
+  const auto result = run_in(work.path(), mrd::shell_quote(tool));
   EXPECT_EQ(result.exit_status, 1);
   const std::vector<std::string> lines = mrd_test::split_lines(result.out);
   ASSERT_EQ(lines.size(), 2u) << result.out;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "src/solver/outside_solver.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
 
@@ -93,7 +94,7 @@ TEST(SolverCommand, RunsExactlyTheSolverBesideTheTool) {
     }
 
     const auto result = mrd_test::run_in(
-        folder.string(), mrd_test::quoted((folder / "min_reaction_damage").string()));
+        folder.string(), mrd::shell_quote((folder / "min_reaction_damage").string()));
 
     EXPECT_EQ(result.exit_status, 0) << c.name << "\n" << result.err;
     EXPECT_EQ(result.err, "") << c.name;
@@ -137,7 +138,7 @@ std::string grouped(const std::string& command) { return "{ " + command + "; }";
 
 // The command line that runs the solver shell on the file "script".
 std::string solver_shell_on_script() {
-  return grouped(mrd_test::quoted(MIPSHELL_EXE) + " < script");
+  return grouped(mrd::shell_quote(MIPSHELL_EXE) + " < script");
 }
 
 // The solver shell run on `script` in `folder`, its log captured.
@@ -210,7 +211,7 @@ TEST(SolverShell, WritesOnlyThePathItIsGiven) {
     std::string command = solver_shell_on_script();
     if (c.command != nullptr) {
       std::string line = c.command;
-      line.replace(line.find("{mipshell}"), 10, mrd_test::quoted(MIPSHELL_EXE));
+      line.replace(line.find("{mipshell}"), 10, mrd::shell_quote(MIPSHELL_EXE));
       command = grouped(line);
     }
     const auto result = mrd_test::run_in(work.string(), command);

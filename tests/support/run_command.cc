@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -15,26 +14,6 @@
 #include "tests/support/scratch_dir.h"
 
 namespace mrd_test {
-
-std::string quoted(const std::string& text) {
-  std::string result = "'";
-  for (const char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return result + "'";
-}
-
-CommandResult run_in(const std::string& folder, const std::string& command) {
-  ScratchDir capture("mrd-capture");
-  const std::string out = capture.file("out");
-  const std::string err = capture.file("err");
-  const std::string line = "cd " + quoted(folder) + " && " + command + " </dev/null >" +
-                           quoted(out) + " 2>" + quoted(err);
-  const int status = std::system(line.c_str());
-  CommandResult result;
-  result.out = read_file(out);
-  result.err = read_file(err);
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 namespace {
 
@@ -139,6 +118,10 @@ ProgramResult StartedProgram::wait() {
 ProgramResult run_program(const std::string& folder, const std::vector<std::string>& argv,
                           const ProgramOptions& options) {
   return StartedProgram(folder, argv, options).wait();
+}
+
+CommandResult run_in(const std::string& folder, const std::string& command) {
+  return run_program(folder, {"/bin/sh", "-c", command});
 }
 
 }  // namespace mrd_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "src/solver/outside_solver.h"
+
 namespace mrd_test {
 
 class ScratchDir;
@@ -18,12 +20,13 @@ struct CommandResult {
   int exit_status = -1;  // -1 when the program did not exit normally
 };
 
-// Runs the shell command `command` with `folder` as its working directory and
-// no standard input.
+// Runs the shell command `command` through /bin/sh as run_program runs a
+// program: with `folder` as its working directory and no standard input.
 CommandResult run_in(const std::string& folder, const std::string& command);
 
-// `text` quoted for the POSIX shell.
-std::string quoted(const std::string& text);
+// `text` quoted for the POSIX shell: the library's quoting, under the name
+// that the solver shell's tests call it by.
+inline std::string quoted(const std::string& text) { return mrd::shell_quote(text); }
 
 // Where a started program's standard output goes.
 enum class Output {

@@ -14,79 +14,13 @@ namespace {
 
 using mrd_test::split_lines;
 
-// The file that a run writes, line for line.
-const char* const kDriverModel[] = {
-    "\\Program name: min_reaction_damage.lp",
-    "Min FC1+FC2+FC3+FC4+FC5+FC6+FC7+FC8+FC9",
-    "ST",
-    "FC4=1",
-    "TR1+FC1+FC7+FER1>=1",
-    "FR1+TC1>=1",
-    "FR1+TC7>=1",
-    "FR1+TER1>=1",
-    "TR2+FC2+FC3+FER2>=1",
-    "FR2+TC2>=1",
-    "FR2+FC3>=1",
-    "FR2+TER2>=1",
-    "TR3+FC6+FER2>=1",
-    "FR3+TC6>=1",
-    "FR3+TER2>=1",
-    "TC2-TR1=0",
-    "TC4-TR2=0",
-    "TC5-TR2=0",
-    "FC7+TR2+TR3>=1",
-    "TC7+FR2>=1",
-    "TC7+FR3>=1",
-    "TC8-TR3=0",
-    "TC9-TR3=0",
-    "TC1=1",
-    "TC3=1",
-    "TC6=1",
-    "TR1+FR1=1",
-    "TR2+FR2=1",
-    "TR3+FR3=1",
-    "TER2+FER2=1",
-    "TER3+FER3=1",
-    "TC1+FC1=1",
-    "TC2+FC2=1",
-    "TC3+FC3=1",
-    "TC4+FC4=1",
-    "TC5+FC5=1",
-    "TC6+FC6=1",
-    "TC7+FC7=1",
-    "TC8+FC8=1",
-    "TC9+FC9=1",
-    "Binary",
-    "TR1",
-    "FR1",
-    "TR2",
-    "FR2",
-    "TR3",
-    "FR3",
-    "TER2",
-    "FER2",
-    "TER3",
-    "FER3",
-    "TC1",
-    "FC1",
-    "TC2",
-    "FC2",
-    "TC3",
-    "FC3",
-    "TC4",
-    "FC4",
-    "TC5",
-    "FC5",
-    "TC6",
-    "FC6",
-    "TC7",
-    "FC7",
-    "TC8",
-    "FC8",
-    "TC9",
-    "FC9",
-    "End",
-};
+// The file that a run writes, line for line: the golden copy of the driver's
+// model, which the solver shell's tests and the fuzz corpus read too.
+const std::vector<std::string>& driver_model() {
+  static const std::vector<std::string> lines =
+      mrd_test::read_lines(MRD_TEST_DATA "/min_reaction_damage.lp");
+  return lines;
+}
 
 std::vector<std::string> model_lines(const std::string& path, std::int32_t reactions,
                                      std::int32_t compounds) {
@@ -110,8 +44,7 @@ TEST(CreateLp, DriverModelIsTheSeventyLinesOfTheNetwork) {
   mrd::create_lp(path, reactions, compounds);
 
   std::string expected = "\\Program name: " + path + "\n";
-  for (std::size_t i = 1; i < std::size(kDriverModel); ++i)
-    expected += std::string(kDriverModel[i]) + "\n";
+  for (std::size_t i = 1; i < driver_model().size(); ++i) expected += driver_model()[i] + "\n";
   EXPECT_EQ(mrd_test::read_file(path), expected);
   EXPECT_EQ(reactions, 3);
   EXPECT_EQ(compounds, 9);
@@ -119,9 +52,10 @@ TEST(CreateLp, DriverModelIsTheSeventyLinesOfTheNetwork) {
 
 TEST(CreateLp, StreamFormMatchesTheDriverModelExactly) {
   const std::vector<std::string> lines = model_lines("min_reaction_damage.lp", 3, 9);
-  ASSERT_EQ(lines.size(), std::size(kDriverModel));
+  ASSERT_EQ(lines.size(), 70u);
+  ASSERT_EQ(driver_model().size(), 70u);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], kDriverModel[i]) << "line " << i + 1;
+    EXPECT_EQ(lines[i], driver_model()[i]) << "line " << i + 1;
 }
 
 // Generated rows and declarations follow the counts; the first 26 lines,
@@ -153,7 +87,7 @@ TEST(CreateLp, GeneratedPartFollowsTheCounts) {
     const std::string label =
         std::to_string(c.reactions) + " reactions, " + std::to_string(c.compounds) + " compounds";
     ASSERT_EQ(lines.size(), 26 + c.generated.size()) << label;
-    for (std::size_t i = 1; i < 26; ++i) EXPECT_EQ(lines[i], kDriverModel[i]) << label;
+    for (std::size_t i = 1; i < 26; ++i) EXPECT_EQ(lines[i], driver_model()[i]) << label;
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 26, lines.end()), c.generated) << label;
   }
 }

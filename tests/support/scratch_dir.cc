@@ -43,6 +43,14 @@ std::vector<std::string> ScratchDir::entries() const {
   return names;
 }
 
+std::set<std::string> files_below(const std::filesystem::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) files.insert(entry.path().lexically_relative(root).string());
+  }
+  return files;
+}
+
 InsideFolder::InsideFolder(const std::filesystem::path& folder)
     : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (previous_ < 0 || ::chdir(folder.c_str()) != 0) {

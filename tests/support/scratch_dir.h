@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// Every entry below `root` that is not a folder, as paths relative to it.
+std::set<std::string> files_below(const std::filesystem::path& root);
 
 // Makes `folder` the working folder for the object's lifetime, then returns
 // to the one that was current before. Throws std::runtime_error when the

@@ -149,8 +149,13 @@ bool run_guarded(solve_call* call) {
 }
 
 // The branch-and-cut settings beyond the library's defaults, chosen by
-// measuring the library's example models and generated ones.
-void apply_search_settings(glp_iocp& search) { static_cast<void>(search); }
+// timing the library's example models with each cut family, branching and
+// backtracking rule and the feasibility pump: clique cuts alone took the
+// MIPs' total time to 0.7 of the defaults' (tiling 0.52, pentomino 0.37),
+// with no model much slower; Gomory cuts ran magic.mod past 40 s, the other
+// families and rules each slowed some models several times over. The MIP
+// gap stays at exact optimality.
+void apply_search_settings(glp_iocp& search) { search.clq_cuts = GLP_ON; }
 
 int milliseconds(double seconds) {
   const double ms = std::ceil(seconds * 1000);

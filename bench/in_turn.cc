@@ -12,7 +12,7 @@
 // device, opened once here so that no run opens /dev/null by name. With a
 // CAP of N > 0 seconds a run that takes longer is ended by SIGALRM; the
 // rounds stop there and the exit status is 3. A program that cannot be
-// started ends the timer with status 2.
+// started (exit status 127) ends the timer with status 2.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -45,22 +45,13 @@ struct Command {
 
 // In the child: the folder, the streams and the cap, then the program.
 [[noreturn]] void start(const Command& c, unsigned cap, int null_fd) {
+  constexpr int kWrite = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   const int in = c.in.empty() ? null_fd : ::open(c.in.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out = c.out.empty()
-                      ? null_fd
-                      : ::open(c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const std::string& failed = in < 0 ? c.in : out < 0 ? c.out : c.dir;
-  if (in >= 0 && out >= 0 && ::chdir(c.dir.c_str()) == 0) {
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    const int err = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-    ::dup2(out, 2);
+  const int out = c.out.empty() ? null_fd : ::open(c.out.c_str(), kWrite, 0644);
+  if (in >= 0 && out >= 0 && ::chdir(c.dir.c_str()) == 0 && ::dup2(in, 0) == 0 &&
+      ::dup2(out, 1) == 1 && ::dup2(out, 2) == 2) {
     ::alarm(cap);  // kept across exec; 0 sets none
     ::execvp(c.argv[0], c.argv.data());
-    ::dup2(err, 2);
-    std::fprintf(stderr, "mrd_in_turn: %s: %s\n", c.argv[0], std::strerror(errno));
-  } else {
-    std::fprintf(stderr, "mrd_in_turn: %s: %s\n", failed.c_str(), std::strerror(errno));
   }
   ::_exit(kNotStarted);
 }
@@ -78,7 +69,10 @@ bool run_once(Command& c, unsigned cap, int null_fd) {
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return false;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kNotStarted) fail("cannot start " + c.name);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kNotStarted) {
+    fail("cannot start " + c.name + ": " + c.argv[0] + " in " + c.dir +
+         " with its input and output");
+  }
   c.times.push_back(took.count());
   c.rss_kb.push_back(usage.ru_maxrss);
   return true;
@@ -123,13 +117,14 @@ int main(int argc, char** argv) {
   }
 
   std::printf("{\"results\": [");
-  for (std::size_t k = 0; k < commands.size(); ++k) {
-    std::printf("%s\n {\"command\": \"%s\", \"times\": [", k ? "," : "", commands[k].name.c_str());
-    for (std::size_t r = 0; r < commands[k].times.size(); ++r)
-      std::printf("%s%.6f", r ? ", " : "", commands[k].times[r]);
+  for (const Command& c : commands) {
+    std::printf("%s\n {\"command\": \"%s\", \"times\": [", &c == &commands[0] ? "" : ",",
+                c.name.c_str());
+    for (std::size_t r = 0; r < c.times.size(); ++r)
+      std::printf("%s%.6f", r ? ", " : "", c.times[r]);
     std::printf("], \"max_rss_kb\": [");
-    for (std::size_t r = 0; r < commands[k].rss_kb.size(); ++r)
-      std::printf("%s%ld", r ? ", " : "", commands[k].rss_kb[r]);
+    for (std::size_t r = 0; r < c.rss_kb.size(); ++r)
+      std::printf("%s%ld", r ? ", " : "", c.rss_kb[r]);
     std::printf("]}");
   }
   std::printf("]}\n");

@@ -6,6 +6,10 @@ def median: sort | if length == 0 then null
   elif length % 2 == 1 then .[length / 2 | floor]
   else (.[length / 2 - 1] + .[length / 2]) / 2 end;
 def ratio(a; b): if a == null or b == null or b == 0 then null else a / b end;
+# The median of the per-round ratios of two commands timed in turn: a slow
+# spell of the machine falls on both runs of a round and cancels out.
+def paired($a; $b): if ($a // []) == [] or ($b // []) == [] then null
+  else [range($a | length) | $a[.] / $b[.]] | median end;
 def round3: if . == null then "-" else (. * 1000 | round) / 1000 | tostring end;
 def ms: if . == null then "-" else (. * 1000 | round3) + " ms" end;
 def secs: if . == null then "-" else (. | round3) + " s" end;
@@ -14,8 +18,8 @@ def verdict(value; limit): if value == null then "not measured"
   elif value <= limit then "met" else "missed" end;
 
 # The median time (seconds) and peak memory (kB) of each command, by name.
-def medians: [.results[] | {key: .command,
-                            value: {time: (.times | median), rss: (.max_rss_kb // [] | median)}}]
+def medians: [.results[] | {key: .command, value: {time: (.times | median), times: .times,
+                                                   rss: (.max_rss_kb // [] | median)}}]
              | from_entries;
 
 # Objectives agree within 1e-6, relative to the larger magnitude (at least 1).
@@ -27,7 +31,7 @@ def same_objective(a; b): ((a - b) | fabs) <= 1e-6 * ([1, (a | fabs), (b | fabs)
 def agrees: .m.status == .g.status and
   (if (.m.status | test("optimal|feasible")) then same_objective(.m.objective; .g.objective)
    else true end);
-def time_ratio: ratio(.m.time; .g.time);
+def time_ratio: paired(.m.times; .g.times);
 def rss_ratio: ratio(.m.rss; .g.rss);
 def mip: .ints > 0;
 
@@ -64,12 +68,13 @@ def corpus_summary:
 # The whole run against its floor and against glpsol, from one mrd_in_turn run.
 def whole_summary:
   medians as $m
-  | "| command | median | ratio to the floor | target | |",
+  | def to_floor(c): paired($m[c].times; $m.floor.times) | round3;
+  "| command | median | ratio to the floor | target | |",
     "|---|--:|--:|---|---|",
     "| floor: mrd_launch mrd_noop (system() of a static no-op) | \($m.floor.time | ms) | 1 | | |",
-    "| whole run: min_reaction_damage | \($m.tool.time | ms) | \(ratio($m.tool.time; $m.floor.time) | round3) | <= 1.5 | \(verdict(ratio($m.tool.time; $m.floor.time); 1.5)) |",
-    "| mipshell alone: mrd_launch mipshell | \($m.shell.time | ms) | \(ratio($m.shell.time; $m.floor.time) | round3) | <= 1.15 | \(verdict(ratio($m.shell.time; $m.floor.time); 1.15)) |",
-    "| glpsol --lp min_reaction_damage.lp | \($m.glpsol.time | ms) | \(ratio($m.glpsol.time; $m.floor.time) | round3) | | |",
+    "| whole run: min_reaction_damage | \($m.tool.time | ms) | \(to_floor("tool")) | <= 1.5 | \(verdict(paired($m.tool.times; $m.floor.times); 1.5)) |",
+    "| mipshell alone: mrd_launch mipshell | \($m.shell.time | ms) | \(to_floor("shell")) | <= 1.15 | \(verdict(paired($m.shell.times; $m.floor.times); 1.15)) |",
+    "| glpsol --lp min_reaction_damage.lp | \($m.glpsol.time | ms) | \(to_floor("glpsol")) | | |",
     "| the solver shell's own work (mipshell alone less the floor) | \($m.shell.time - $m.floor.time | ms) | | | |",
     "| the tool's own work (whole run less mipshell alone) | \($m.tool.time - $m.shell.time | ms) | | | |";
 

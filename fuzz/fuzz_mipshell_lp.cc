@@ -61,7 +61,8 @@ bool search_ends(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const mrd_test::ScratchDir folder("mrd-fuzz");
+  static const mrd_test::ScratchDir folder("mrd-fuzz");
+  folder.clear();
   const std::string path = folder.file("model.lp");
   mrd_test::write_file(path, std::string(reinterpret_cast<const char*>(data), size));
   if (!search_ends(path)) return -1;

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (!names_only_files_inside(bytes)) return -1;
 
-  const mrd_test::ScratchDir folder("mrd-fuzz");
+  static const mrd_test::ScratchDir folder("mrd-fuzz");
+  folder.clear();
   const mrd_test::InsideFolder inside(folder.path());
   mrd::create_lp(kModel, 3, 9);
 

@@ -43,6 +43,12 @@ std::vector<std::string> ScratchDir::entries() const {
   return names;
 }
 
+void ScratchDir::clear() const {
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    std::filesystem::remove_all(entry.path());
+  }
+}
+
 std::set<std::string> files_below(const std::filesystem::path& root) {
   std::set<std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

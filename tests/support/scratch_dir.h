@@ -25,6 +25,8 @@ class ScratchDir {
   std::string file(const std::string& name) const { return (path_ / name).string(); }
   // The names of the folder's entries, sorted.
   std::vector<std::string> entries() const;
+  // Removes everything inside the folder, leaving the folder itself.
+  void clear() const;
 
  private:
   std::filesystem::path path_;

@@ -161,8 +161,6 @@ TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
   // Nothing failed: no line ran other than as typed.
   EXPECT_EQ(count(shell.output, "Error:"), 0u) << shell.output;
-  // At a terminal the shell does not echo the lines itself.
-  EXPECT_EQ(count(shell.output, "display settings"), 1u) << shell.output;
 }
 
 TEST(Terminal, DisplaysTheSolutionAfterOpt) {

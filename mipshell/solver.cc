@@ -148,14 +148,15 @@ bool run_guarded(solve_call* call) {
   return true;
 }
 
-// The branch-and-cut settings beyond the library's defaults, chosen by
-// timing the library's example models with each cut family, branching and
-// backtracking rule and the feasibility pump: clique cuts alone took the
-// MIPs' total time to 0.7 of the defaults' (tiling 0.52, pentomino 0.37),
-// with no model much slower; Gomory cuts ran magic.mod past 40 s, the other
-// families and rules each slowed some models several times over. The MIP
-// gap stays at exact optimality.
-void apply_search_settings(glp_iocp& search) { search.clq_cuts = GLP_ON; }
+// The branch-and-cut settings: the library's defaults, chosen by timing the
+// library's example models with each cut family, branching and backtracking
+// rule and the feasibility pump. Clique cuts alone were faster (the MIPs'
+// total time 0.7 of the defaults'), but the library's clique cut generator
+// writes past the end of a heap block on some models (a 0-1 model of two
+// columns tied by an equality is enough), so they stay off; Gomory cuts ran
+// one example past 40 s, and the other families and rules each made some
+// models several times slower. The MIP gap stays at exact optimality.
+void apply_search_settings(glp_iocp& search) { static_cast<void>(search); }
 
 int milliseconds(double seconds) {
   const double ms = std::ceil(seconds * 1000);

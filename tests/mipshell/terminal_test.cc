@@ -32,9 +32,9 @@ std::size_t count(const std::string& text, const std::string& part) {
 }
 
 // The executable started in a folder with the given descriptors as its
-// standard input, output and error; at_terminal makes it the leader of a
-// new session whose controlling terminal is the pseudo-terminal at
-// terminal_path.
+// standard input, output and error; with terminal_path, setsid() and the
+// open of that pseudo-terminal make it the child's controlling terminal and
+// its standard input, output and error.
 pid_t start_shell(const std::string& folder, int in, int out, const char* terminal_path) {
   // Everything the child needs is prepared before fork.
   const std::string home = "HOME=" + folder;  // no editline settings of the user
@@ -90,9 +90,9 @@ int wait_for_exit(pid_t pid, double seconds = 20) {
 }
 
 // The shell at a new pseudo-terminal; what it shows collects in output.
-class terminal_session {
+class pty_shell {
  public:
-  explicit terminal_session(const std::string& folder) {
+  explicit pty_shell(const std::string& folder) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
     EXPECT_EQ(::grantpt(master), 0);
@@ -102,12 +102,12 @@ class terminal_session {
     const std::string slave = ::ptsname(master);
     pid = start_shell(folder, -1, -1, slave.c_str());
   }
-  ~terminal_session() {
+  ~pty_shell() {
     if (pid > 0) wait_for_exit(pid, 0);
     ::close(master);
   }
-  terminal_session(const terminal_session&) = delete;
-  terminal_session& operator=(const terminal_session&) = delete;
+  pty_shell(const pty_shell&) = delete;
+  pty_shell& operator=(const pty_shell&) = delete;
 
   void type(const std::string& keys) {
     EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
@@ -138,7 +138,7 @@ const char* const prompt = "mipshell> ";
 
 TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
   scratch_dir dir;
-  terminal_session shell(dir.root);
+  pty_shell shell(dir.root);
   ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
   // "st timelimit 79": rub out the 9, go to the start, one character on,
   // insert the e.
@@ -165,7 +165,7 @@ TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
 
 TEST(Terminal, DisplaysTheSolutionAfterOpt) {
   scratch_dir dir;
-  terminal_session shell(dir.root);
+  pty_shell shell(dir.root);
   ASSERT_TRUE(shell.wait_for(prompt));
   shell.type("read " + fixture("min_reaction_damage.lp") + "\r");
   ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
@@ -183,7 +183,7 @@ TEST(Terminal, DisplaysTheSolutionAfterOpt) {
 
 TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
   scratch_dir dir;
-  terminal_session shell(dir.root);
+  pty_shell shell(dir.root);
   ASSERT_TRUE(shell.wait_for(prompt));
   shell.type("read " + fixture("endless_search.lp") + "\r");
   ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;

@@ -89,6 +89,12 @@ void replace_file(const std::string& path, const std::function<void(std::ostream
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) give_up("cannot close", errno);
+  // The old file goes first and the new one is renamed to a free name: ext4
+  // writes a file's data out at once when it is renamed over another file
+  // (a guard for programs that never sync), which costs a run about 0.2 ms
+  // per file. Between the two calls the name is missing, never half written;
+  // a folder of that name stops here, as rename would.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) give_up("cannot replace", errno);
   if (std::rename(temp_path.c_str(), path.c_str()) != 0) give_up("cannot replace", errno);
 }
 

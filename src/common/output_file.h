@@ -2,10 +2,11 @@
 // line is flushed as it is written and every step (open, write, flush,
 // close) is checked, so that a file which cannot be written whole is reported
 // instead of being left behind half done. Whole or not at all: the text goes
-// into a new file that is created beside the target under a name of its own
-// and then renamed over it, so a reader never sees half a file, and a link,
-// FIFO or device in the target's place is replaced instead of written
-// through. Every error names the file and says what failed and why:
+// into a new file that is created beside the target under a name of its own;
+// the target is then removed and the new file renamed into its place, so a
+// reader never sees half a file (for a moment, no file), and a link, FIFO or
+// device in the target's place is replaced instead of written through.
+// Every error names the file and says what failed and why:
 // "<file>: cannot write: <reason>".
 #pragma once
 
@@ -34,7 +35,8 @@ void close_output_file(std::ofstream& out, const std::string& file_name);
 // any new file (0666 less the umask). Throws std::runtime_error naming `path`
 // (never the temporary name) and the reason when the file cannot be written
 // whole or put in place; the temporary file is then removed and `path` is
-// left as it was. An error that `write` throws passes through before any
+// left as it was, unless the rename failed after the old file was removed.
+// An error that `write` throws passes through before any
 // file is made.
 void replace_file(const std::string& path, const std::function<void(std::ostream&)>& write);
 

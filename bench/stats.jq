@@ -1,6 +1,6 @@
 # The statistics and tables of scripts/bench, in one place. Timings come as
 # mrd_in_turn and hyperfine write them: {"results": [{"command", "times"}]},
-# mrd_in_turn adding "max_rss_kb" and "exit_codes".
+# mrd_in_turn adding "max_rss_kb".
 
 def median: sort | if length == 0 then null
   elif length % 2 == 1 then .[length / 2 | floor]
@@ -26,8 +26,8 @@ def medians: [.results[] | {key: .command, value: {time: (.times | median), time
 def same_objective(a; b): ((a - b) | fabs) <= 1e-6 * ([1, (a | fabs), (b | fabs)] | max);
 
 # One model of the corpus, as scripts/bench records it: name, rows, cols,
-# ints, over_cap (null or the program that outlasted the cap), and m and g
-# (mipshell and glpsol) with status, objective and the in_turn medians.
+# ints, over_cap (null, or the programs that outlasted the cap), and m and g
+# (mipshell and glpsol) with status, objective, times and medians.
 def agrees: .m.status == .g.status and
   (if (.m.status | test("optimal|feasible")) then same_objective(.m.objective; .g.objective)
    else true end);

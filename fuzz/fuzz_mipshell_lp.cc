@@ -19,7 +19,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "mipshell/lp_reader.h"
+#include "mipshell/model.h"
 #include "mipshell/shell.h"
 #include "tests/support/scratch_dir.h"
 
@@ -47,7 +47,7 @@ bool search_is_bounded(glp_prob* problem) {
 // Tells whether the LP file at `path` gives a search that ends. A file that
 // the reader rejects does: the shell's read fails before any solver.
 bool search_ends(const std::string& path) {
-  mipshell::model model;
+  mipshell::Model model;
   try {
     model = mipshell::read_lp(path);
   } catch (const std::exception&) {

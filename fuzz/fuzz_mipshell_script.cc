@@ -15,7 +15,6 @@
 
 #include "fuzz/fuzz_check.h"
 #include "min_reaction_damage/model/lp_writer.h"
-#include "mipshell/command.h"
 #include "mipshell/shell.h"
 #include "tests/support/scratch_dir.h"
 
@@ -42,7 +41,7 @@ bool stays_inside(std::string_view path) {
 // refuse more scripts.
 bool names_only_files_inside(std::string_view script) {
   for (const std::string& line : mrd_test::split_lines(script)) {
-    const mipshell::command command = mipshell::parse_command(line);
+    const mipshell::Command command = mipshell::parse_command(line);
     if (command.name != "read" && command.name != "write") continue;
     if (!command.args.empty() && !stays_inside(command.args.front())) return false;
   }
@@ -53,7 +52,7 @@ bool names_only_files_inside(std::string_view script) {
 std::set<std::string> written_names(std::string_view script) {
   std::set<std::string> names;
   for (const std::string& line : mrd_test::split_lines(script)) {
-    const mipshell::command command = mipshell::parse_command(line);
+    const mipshell::Command command = mipshell::parse_command(line);
     if (command.name == "write" && !command.args.empty()) {
       names.insert(fs::path(command.args.front()).lexically_normal().string());
     }

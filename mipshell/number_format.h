@@ -1,9 +1,8 @@
-// Number formatting for the solution file. Numbers are written in the
+// Number formatting for the solution file and the log. Numbers are written in the
 // shortest form that reads back to the same double, values of integer
 // columns as exact integers, and negative zero always as "0", so that readers
 // which look at the first character of a value never see a lone minus sign.
-#ifndef MIPSHELL_NUMBER_FORMAT_H
-#define MIPSHELL_NUMBER_FORMAT_H
+#pragma once
 
 #include <string>
 
@@ -22,5 +21,3 @@ void append_integer(std::string& out, double value);
 bool is_near_integer(double value);
 
 }  // namespace mipshell
-
-#endif

@@ -1,47 +1,169 @@
-#include "shell.h"
+#include "mipshell/shell.h"
 
 #include <glpk.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "atomic_write.h"
-#include "command.h"
-#include "display.h"
-#include "file_error.h"
-#include "interrupt.h"
-#include "lp_reader.h"
-#include "model.h"
-#include "solution_xml.h"
-#include "solver.h"
+#include "mipshell/files.h"
+#include "mipshell/model.h"
+#include "mipshell/number_format.h"
+#include "mipshell/solution_xml.h"
+#include "mipshell/solver.h"
 
 namespace mipshell {
 
 namespace {
 
-constexpr const char* prompt = "mipshell> ";
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-struct shell_state {
+volatile std::sig_atomic_t interrupt_flag = 0;
+
+void raise_flag(int) { interrupt_flag = 1; }
+
+// Ctrl-C at a terminal during a solve. While a catcher is alive, the first
+// SIGINT only raises a flag that the solve watches, so the search stops and
+// the shell goes on; the handler resets itself, so a second SIGINT has the
+// default action and ends the shell. The previous disposition comes back
+// when the catcher goes away.
+class InterruptCatcher {
+ public:
+  // Catches SIGINT when active; an inactive catcher changes nothing and its
+  // flag never rises.
+  explicit InterruptCatcher(bool active);
+  ~InterruptCatcher();
+  InterruptCatcher(const InterruptCatcher&) = delete;
+  InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+  // The flag that the first SIGINT raises.
+  const volatile std::sig_atomic_t* flag() const;
+
+ private:
+  bool active_;
+  struct sigaction previous_;
+};
+
+InterruptCatcher::InterruptCatcher(bool active) : active_(active), previous_() {
+  interrupt_flag = 0;
+  if (!active) return;
+  struct sigaction action {};
+  action.sa_handler = raise_flag;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;  // the second SIGINT acts as if none was caught
+  sigaction(SIGINT, &action, &previous_);
+}
+
+InterruptCatcher::~InterruptCatcher() {
+  if (active_) sigaction(SIGINT, &previous_, nullptr);
+}
+
+const volatile std::sig_atomic_t* InterruptCatcher::flag() const { return &interrupt_flag; }
+
+bool equals_ignoring_case(std::string_view text, std::string_view word) {
+  return text.size() == word.size() &&
+         std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// The time limit in seconds that text gives: a finite number of seconds of
+// at least 0, or "none" in any case; 0 and "none" both mean no limit.
+// nullopt for anything else.
+std::optional<double> parse_time_limit(std::string_view text) {
+  if (equals_ignoring_case(text, "none")) return 0.0;
+  // Only a plain decimal number: no sign, no hexadecimal, inf or nan.
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char ch) {
+        return std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == 'e' ||
+               ch == 'E' || ch == '+' || ch == '-';
+      }))
+    return std::nullopt;
+  if (!std::isdigit(static_cast<unsigned char>(text.front())) && text.front() != '.')
+    return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double seconds = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(seconds) || seconds < 0)
+    return std::nullopt;
+  return seconds;
+}
+
+// One line per setting, e.g. "timelimit  none".
+void show_settings(std::ostream& out, const SolveSettings& settings) {
+  std::string limit;
+  if (settings.time_limit > 0) {
+    append_number(limit, settings.time_limit);
+    limit += " s";
+  } else {
+    limit = "none";
+  }
+  out << "Settings:\n  timelimit  " << limit << '\n';
+}
+
+// The objective value of the solution, as the solution file gives it.
+void show_objective(std::ostream& out, const SolveResult& result) {
+  std::string objective;
+  append_objective(objective, result);
+  out << "Objective value: " << objective << '\n';
+}
+
+// A table of the model's variables whose names begin with prefix, in the
+// model's order, with their values as the solution file gives them; a line
+// saying so when none does.
+void show_variables(std::ostream& out, const Model& m, const SolveResult& result,
+                    std::string_view prefix) {
+  glp_prob* problem = m.problem.get();
+  std::vector<std::pair<std::string_view, std::string>> rows;
+  std::size_t width = 13;  // "Variable Name"
+  const int columns = glp_get_num_cols(problem);
+  for (int j = 1; j <= columns; ++j) {
+    const char* name = glp_get_col_name(problem, j);
+    const std::string_view view = name != nullptr ? name : "";
+    if (view.substr(0, prefix.size()) != prefix) continue;
+    std::string value;
+    append_column_value(value, problem, result, j);
+    rows.emplace_back(view, std::move(value));
+    width = std::max(width, view.size());
+  }
+  if (rows.empty()) {
+    out << "No variable name begins with '" << prefix << "'.\n";
+    return;
+  }
+  const auto line = [&](std::string_view name, std::string_view value) {
+    out << name << std::string(width + 2 - name.size(), ' ') << value << '\n';
+  };
+  line("Variable Name", "Solution Value");
+  for (const auto& [name, value] : rows) line(name, value);
+}
+
+constexpr const char* kPrompt = "mipshell> ";
+
+struct ShellState {
   std::istream& in;
   std::ostream& log;
-  shell_options options;
-  std::optional<model> current;
-  std::optional<solve_result> solution;  // set only by an opt that found one
-  solve_settings settings;
+  ShellOptions options;
+  std::optional<Model> current;
+  std::optional<SolveResult> solution;  // set only by an opt that found one
+  SolveSettings settings;
 };
 
 std::string counted(int count, const char* noun) {
   return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
 }
 
-void check_arguments(const command& c, std::size_t most, const char* type_word, const char* usage) {
+void check_arguments(const Command& c, std::size_t most, const char* type_word, const char* usage) {
   if (c.args.empty() || c.args.size() > most)
     throw std::invalid_argument(std::string("usage: ") + usage);
   if (c.args.size() == 2 && c.args[1] != type_word)
@@ -52,10 +174,10 @@ void check_arguments(const command& c, std::size_t most, const char* type_word, 
     throw std::invalid_argument("a file name cannot hold a NUL character");
 }
 
-void do_read(shell_state& s, const command& c) {
+void do_read(ShellState& s, const Command& c) {
   check_arguments(c, 2, "lp", "read FILE [lp]");
   std::vector<std::string> warnings;
-  model loaded = read_lp(c.args[0], &warnings);
+  Model loaded = read_lp(c.args[0], &warnings);
   for (const std::string& warning : warnings)
     s.log << "Warning: '" << loaded.file_name << "': " << warning << '\n';
   glp_prob* problem = loaded.problem.get();
@@ -66,29 +188,29 @@ void do_read(shell_state& s, const command& c) {
   s.solution.reset();
 }
 
-void do_opt(shell_state& s, const command& c) {
+void do_opt(ShellState& s, const Command& c) {
   if (!c.args.empty()) throw std::invalid_argument("usage: " + c.name);
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
   s.solution.reset();
-  const interrupt_catcher catcher(s.options.interactive);
+  const InterruptCatcher catcher(s.options.interactive);
   if (s.options.interactive && glp_get_num_int(s.current->problem.get()) > 0)
     s.log << "Solving; Ctrl-C stops the search.\n";
   s.log.flush();  // what the log holds so far shows while a long solve runs
-  solve_monitor monitor;
+  SolveMonitor monitor;
   monitor.stop = catcher.flag();
   monitor.log = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
-  const solve_result result = solve(*s.current, s.settings, monitor);
+  const SolveResult result = solve(*s.current, s.settings, monitor);
   // The terminal has echoed ^C where the cursor stood.
-  if (s.options.interactive && result.stop == solve_stop::interrupted) s.log << '\n';
+  if (s.options.interactive && result.stop == SolveStop::interrupted) s.log << '\n';
   // The library failed and the model's file could not be read again.
   if (!s.current->problem) s.current.reset();
-  if (result.outcome == solve_outcome::error)
+  if (result.outcome == SolveOutcome::error)
     throw std::runtime_error(describe(result) + (s.current ? "" : "; no model is loaded now"));
   s.log << describe(result) << '\n';
   if (has_solution(result)) s.solution = result;
 }
 
-void do_set(shell_state& s, const command& c) {
+void do_set(ShellState& s, const Command& c) {
   const char* usage = "usage: set timelimit SECONDS|none";
   if (c.args.size() != 2) throw std::invalid_argument(usage);
   if (c.args[0] != "timelimit")
@@ -101,7 +223,7 @@ void do_set(shell_state& s, const command& c) {
   show_settings(s.log, s.settings);
 }
 
-void do_display(shell_state& s, const command& c) {
+void do_display(ShellState& s, const Command& c) {
   const char* usage =
       "usage: display settings | display solution objective | display solution variables "
       "[NAME-PREFIX]";
@@ -123,7 +245,7 @@ void do_display(shell_state& s, const command& c) {
 // Asks on the log and reads the answer from the next input line: y or yes
 // agrees, n or no declines, in any case. The end of input or any other answer
 // throws, so the old file is kept and the write counts as failed.
-bool confirm_overwrite(shell_state& s, const std::string& path) {
+bool confirm_overwrite(ShellState& s, const std::string& path) {
   s.log << "File '" << path << "' exists; overwrite? (y/n) ";
   std::string answer;
   if (!std::getline(s.in, answer)) {
@@ -140,7 +262,7 @@ bool confirm_overwrite(shell_state& s, const std::string& path) {
                            "' kept");
 }
 
-void do_write(shell_state& s, const command& c) {
+void do_write(ShellState& s, const Command& c) {
   check_arguments(c, 2, "sol", "write FILE [sol]");
   if (!s.solution) throw std::runtime_error("no solution to write; 'opt' has not found one");
   const std::string& path = c.args[0];
@@ -156,11 +278,11 @@ void do_write(shell_state& s, const command& c) {
     }
   }
   write_file_atomically(
-      path, [&s](buffered_file& out) { write_solution_xml(out, *s.current, *s.solution); });
+      path, [&s](BufferedFile& out) { write_solution_xml(out, *s.current, *s.solution); });
   s.log << "Solution written to '" << path << "'.\n";
 }
 
-void execute(shell_state& s, const command& c) {
+void execute(ShellState& s, const Command& c) {
   if (c.name == "read")
     do_read(s, c);
   else if (c.name == "opt" || c.name == "optimize")
@@ -181,17 +303,17 @@ void execute(shell_state& s, const command& c) {
 
 }  // namespace
 
-int run_shell(std::istream& in, std::ostream& log, const shell_options& options) {
-  shell_state s{in, log, options, std::nullopt, std::nullopt, {}};
+int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) {
+  ShellState s{in, log, options, std::nullopt, std::nullopt, {}};
   bool failed = false;
   std::string line;
   for (;;) {
     bool got_line;
     if (options.read_line) {
       log.flush();
-      got_line = options.read_line(prompt, line);
+      got_line = options.read_line(kPrompt, line);
     } else {
-      log << prompt;
+      log << kPrompt;
       got_line = static_cast<bool>(std::getline(in, line));
     }
     if (!got_line) {
@@ -199,7 +321,7 @@ int run_shell(std::istream& in, std::ostream& log, const shell_options& options)
       break;
     }
     if (options.echo) log << trim(line) << '\n';
-    const command c = parse_command(line);
+    const Command c = parse_command(line);
     if (c.name.empty()) continue;
     if (c.name == "quit") break;
     try {
@@ -237,6 +359,28 @@ void print_commands(std::ostream& out) {
          "                     with NAME-PREFIX (all without it)\n"
          "  help               list the commands\n"
          "  quit               leave the shell; the end of input does the same\n";
+}
+
+std::string_view trim(std::string_view line) {
+  while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+Command parse_command(std::string_view line) {
+  Command result;
+  line = trim(line);
+  while (!line.empty()) {
+    std::size_t end = 0;
+    while (end < line.size() && !is_blank(line[end])) ++end;
+    std::string word(line.substr(0, end));
+    if (result.name.empty())
+      result.name = std::move(word);
+    else
+      result.args.push_back(std::move(word));
+    line = trim(line.substr(end));
+  }
+  return result;
 }
 
 }  // namespace mipshell

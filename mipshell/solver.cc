@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "mipshell/solver.h"
 
 #include <glpk.h>
 
@@ -8,10 +8,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
-#include "glpk_capture.h"
-#include "lp_reader.h"
-#include "number_format.h"
+#include "mipshell/number_format.h"
 
 namespace mipshell {
 
@@ -46,13 +45,13 @@ double seconds_now() {
 
 // What the branch-and-cut callback needs; plain data, as it lives in a frame
 // that the error hook's longjmp may pass over.
-struct search_watch {
-  const solve_monitor* monitor;
+struct SearchWatch {
+  const SolveMonitor* monitor;
   double started;      // seconds_now() when the solve began
   double next_report;  // seconds_now() at which the next progress line is due
 };
 
-void report_progress(const search_watch& watch, double now, int explored, int open,
+void report_progress(const SearchWatch& watch, double now, int explored, int open,
                      double best_integer, double bound, double gap) {
   watch.monitor->log(progress_line(now - watch.started, explored, open, best_integer, bound, gap));
 }
@@ -61,8 +60,8 @@ void report_progress(const search_watch& watch, double now, int explored, int op
 // before any object with a destructor exists, so an error raised inside
 // one passes over no such object.
 void watch_search(glp_tree* tree, void* info) {
-  search_watch& watch = *static_cast<search_watch*>(info);
-  const solve_monitor& monitor = *watch.monitor;
+  SearchWatch& watch = *static_cast<SearchWatch*>(info);
+  const SolveMonitor& monitor = *watch.monitor;
   if (monitor.stop != nullptr && *monitor.stop != 0) {
     glp_ios_terminate(tree);
     return;
@@ -85,7 +84,7 @@ void watch_search(glp_tree* tree, void* info) {
 
 // One attempt at solving, as plain data: the guarded part below may be
 // left by a longjmp, which must pass over no object with a destructor.
-struct solve_call {
+struct SolveCall {
   glp_prob* problem;
   glp_smcp simplex;
   glp_iocp search;
@@ -98,7 +97,7 @@ struct solve_call {
 };
 
 // The relaxation without presolver, from a scaled problem and a crash basis.
-int solve_plain_relaxation(solve_call* call, int* status) {
+int solve_plain_relaxation(SolveCall* call, int* status) {
   glp_scale_prob(call->problem, GLP_SF_AUTO);
   glp_adv_basis(call->problem, 0);
   glp_smcp parameters = call->simplex;
@@ -111,12 +110,12 @@ int solve_plain_relaxation(solve_call* call, int* status) {
 // The library's presolvers answer "no primal (or dual) feasible solution"
 // without telling infeasible, integer infeasible and unbounded apart; the
 // relaxation without presolver does.
-void classify_no_solution(solve_call* call, int code) {
+void classify_no_solution(SolveCall* call, int code) {
   if (code != GLP_ENOPFS && code != GLP_ENODFS) return;
   call->relaxation_code = solve_plain_relaxation(call, &call->relaxation_status);
 }
 
-void run_solve(solve_call* call) {
+void run_solve(SolveCall* call) {
   if (call->presolve) {
     if (call->mip) {
       call->search_code = glp_intopt(call->problem, &call->search);
@@ -139,7 +138,7 @@ void return_from_error(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(in
 // Returns false when the library raised an error: then its environment is
 // in an undefined state and must be freed. Only plain data lives in this
 // frame and in those the longjmp passes over.
-bool run_guarded(solve_call* call) {
+bool run_guarded(SolveCall* call) {
   std::jmp_buf back;
   if (setjmp(back) != 0) return false;
   glp_error_hook(return_from_error, &back);
@@ -163,8 +162,8 @@ int milliseconds(double seconds) {
   return ms >= INT_MAX ? INT_MAX : ms < 1 ? 1 : static_cast<int>(ms);
 }
 
-solve_call prepare(glp_prob* problem, bool presolve, double seconds_left, search_watch* watch) {
-  solve_call call;
+SolveCall prepare(glp_prob* problem, bool presolve, double seconds_left, SearchWatch* watch) {
+  SolveCall call;
   call.problem = problem;
   call.mip = glp_get_num_int(problem) > 0;
   call.presolve = presolve;
@@ -183,18 +182,18 @@ solve_call prepare(glp_prob* problem, bool presolve, double seconds_left, search
   return call;
 }
 
-solve_stop stop_of(int code) {
-  if (code == GLP_ETMLIM) return solve_stop::time_limit;
-  if (code == GLP_ESTOP) return solve_stop::interrupted;
-  return solve_stop::none;
+SolveStop stop_of(int code) {
+  if (code == GLP_ETMLIM) return SolveStop::time_limit;
+  if (code == GLP_ESTOP) return SolveStop::interrupted;
+  return SolveStop::none;
 }
 
 // The outcome a presolver's "no solution" stands for, told by the relaxation
 // solved without it: for an LP that relaxation is the model itself.
-void classify(const solve_call& call, solve_result& result) {
+void classify(const SolveCall& call, SolveResult& result) {
   if (call.relaxation_code == GLP_ETMLIM) {
-    result.outcome = solve_outcome::no_solution;
-    result.stop = solve_stop::time_limit;
+    result.outcome = SolveOutcome::no_solution;
+    result.stop = SolveStop::time_limit;
     return;
   }
   if (call.relaxation_code != 0) {
@@ -204,54 +203,54 @@ void classify(const solve_call& call, solve_result& result) {
   switch (call.relaxation_status) {
     case GLP_OPT:
       if (!call.mip) {
-        result.outcome = solve_outcome::optimal;
+        result.outcome = SolveOutcome::optimal;
         result.objective = glp_get_obj_val(call.problem);
       } else {
-        result.outcome = call.search_code == GLP_ENOPFS ? solve_outcome::integer_infeasible
-                                                        : solve_outcome::no_solution;
+        result.outcome = call.search_code == GLP_ENOPFS ? SolveOutcome::integer_infeasible
+                                                        : SolveOutcome::no_solution;
       }
       break;
     case GLP_NOFEAS:
-      result.outcome = solve_outcome::infeasible;
+      result.outcome = SolveOutcome::infeasible;
       break;
     case GLP_UNBND:
-      result.outcome = solve_outcome::unbounded;
+      result.outcome = SolveOutcome::unbounded;
       break;
     default:
-      result.outcome = solve_outcome::no_solution;
+      result.outcome = SolveOutcome::no_solution;
       break;
   }
 }
 
-solve_outcome lp_outcome(int status) {
+SolveOutcome lp_outcome(int status) {
   switch (status) {
     case GLP_OPT:
-      return solve_outcome::optimal;
+      return SolveOutcome::optimal;
     case GLP_NOFEAS:
-      return solve_outcome::infeasible;
+      return SolveOutcome::infeasible;
     case GLP_UNBND:
-      return solve_outcome::unbounded;
+      return SolveOutcome::unbounded;
     default:
-      return solve_outcome::no_solution;
+      return SolveOutcome::no_solution;
   }
 }
 
-solve_outcome mip_outcome(int status) {
+SolveOutcome mip_outcome(int status) {
   switch (status) {
     case GLP_OPT:
-      return solve_outcome::optimal;
+      return SolveOutcome::optimal;
     case GLP_FEAS:
-      return solve_outcome::feasible;
+      return SolveOutcome::feasible;
     case GLP_NOFEAS:
-      return solve_outcome::integer_infeasible;
+      return SolveOutcome::integer_infeasible;
     default:
-      return solve_outcome::no_solution;
+      return SolveOutcome::no_solution;
   }
 }
 
 // What came of a call that the library returned from.
-solve_result outcome_of(const solve_call& call) {
-  solve_result result;
+SolveResult outcome_of(const SolveCall& call) {
+  SolveResult result;
   result.mip = call.mip != 0;
   glp_prob* problem = call.problem;
   if (call.relaxation_code >= 0) {
@@ -260,8 +259,8 @@ solve_result outcome_of(const solve_call& call) {
   }
   const int simplex_code = call.simplex_code;
   if (simplex_code == GLP_ETMLIM) {
-    result.outcome = solve_outcome::no_solution;
-    result.stop = solve_stop::time_limit;
+    result.outcome = SolveOutcome::no_solution;
+    result.stop = SolveStop::time_limit;
     return result;
   }
   if (simplex_code > 0) {
@@ -286,7 +285,7 @@ solve_result outcome_of(const solve_call& call) {
 }
 
 // Tells whether the objective and every value of the solution are finite.
-bool solution_is_finite(glp_prob* problem, const solve_result& result) {
+bool solution_is_finite(glp_prob* problem, const SolveResult& result) {
   if (!std::isfinite(result.objective)) return false;
   const int rows = glp_get_num_rows(problem);
   for (int i = 1; i <= rows; ++i) {
@@ -304,33 +303,25 @@ bool solution_is_finite(glp_prob* problem, const solve_result& result) {
 // The library's message from its captured output: its lines joined.
 std::string library_message(const std::string& output) {
   std::string message;
-  std::size_t start = 0;
-  while (start < output.size()) {
-    std::size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    std::string_view line(output.data() + start, end - start);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-    if (!line.empty()) {
-      if (!message.empty()) message += "; ";
-      message += line;
-    }
-    start = end + 1;
+  for (const std::string_view line : output_lines(output)) {
+    if (!message.empty()) message += "; ";
+    message += line;
   }
   return message.empty() ? "the library raised an error" : message;
 }
 
-struct attempt {
+struct Attempt {
   bool library_failed = false;  // the environment was freed; the problem is gone
   std::string message;          // the library's message when it failed
-  solve_result result;
+  SolveResult result;
 };
 
-attempt try_solve(model& m, bool presolve, double seconds_left, const solve_monitor& monitor,
+Attempt try_solve(Model& m, bool presolve, double seconds_left, const SolveMonitor& monitor,
                   double started) {
-  attempt a;
-  search_watch watch{&monitor, started, seconds_now() + monitor.progress_interval};
-  solve_call call = prepare(m.problem.get(), presolve, seconds_left, &watch);
-  glpk_capture capture;  // keeps any library message off the real output
+  Attempt a;
+  SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval};
+  SolveCall call = prepare(m.problem.get(), presolve, seconds_left, &watch);
+  GlpkCapture capture;  // keeps any library message off the real output
   if (run_guarded(&call)) {
     a.result = outcome_of(call);
     return a;
@@ -345,15 +336,15 @@ attempt try_solve(model& m, bool presolve, double seconds_left, const solve_moni
 }
 
 // The figures that tell whether a file read again holds the same model.
-struct model_shape {
+struct ModelShape {
   int rows, columns, integers, nonzeros;
-  bool operator==(const model_shape& other) const {
+  bool operator==(const ModelShape& other) const {
     return rows == other.rows && columns == other.columns && integers == other.integers &&
            nonzeros == other.nonzeros;
   }
 };
 
-model_shape shape_of(glp_prob* problem) {
+ModelShape shape_of(glp_prob* problem) {
   return {glp_get_num_rows(problem), glp_get_num_cols(problem), glp_get_num_int(problem),
           glp_get_num_nz(problem)};
 }
@@ -361,9 +352,9 @@ model_shape shape_of(glp_prob* problem) {
 // Reads m's file again after the library's environment was freed. Returns
 // an empty string, or why the model could not be had again (m.problem is
 // then null).
-std::string read_again(model& m, const model_shape& shape) {
+std::string read_again(Model& m, const ModelShape& shape) {
   try {
-    model again = read_lp(m.file_name);
+    Model again = read_lp(m.file_name);
     if (!(shape_of(again.problem.get()) == shape))
       return "the file '" + m.file_name + "' changed since it was read";
     m = std::move(again);
@@ -373,23 +364,23 @@ std::string read_again(model& m, const model_shape& shape) {
   }
 }
 
-solve_result failed(std::string detail) {
-  solve_result result;
+SolveResult failed(std::string detail) {
+  SolveResult result;
   result.detail = std::move(detail);
   return result;
 }
 
 }  // namespace
 
-solve_result solve(model& m, const solve_settings& settings, const solve_monitor& monitor) {
+SolveResult solve(Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
   const double started = seconds_now();
   const auto seconds_left = [&]() -> double {
     if (settings.time_limit <= 0) return 0;
     const double left = settings.time_limit - (seconds_now() - started);
     return left > 0.001 ? left : 0.001;
   };
-  const model_shape shape = shape_of(m.problem.get());
-  attempt a = try_solve(m, settings.presolve, seconds_left(), monitor, started);
+  const ModelShape shape = shape_of(m.problem.get());
+  Attempt a = try_solve(m, settings.presolve, seconds_left(), monitor, started);
   if (a.library_failed && settings.presolve) {
     if (monitor.log)
       monitor.log("The presolver failed (" + a.message + "); solving without presolvers.");
@@ -408,43 +399,53 @@ solve_result solve(model& m, const solve_settings& settings, const solve_monitor
   return a.result;
 }
 
-bool has_solution(const solve_result& result) {
-  return result.outcome == solve_outcome::optimal || result.outcome == solve_outcome::feasible;
+bool has_solution(const SolveResult& result) {
+  return result.outcome == SolveOutcome::optimal || result.outcome == SolveOutcome::feasible;
 }
 
-void append_objective(std::string& out, const solve_result& result) {
+void append_objective(std::string& out, const SolveResult& result) {
   if (result.mip && is_near_integer(result.objective))
     append_integer(out, result.objective);
   else
     append_number(out, result.objective);
 }
 
-std::string describe(const solve_result& result) {
+void append_column_value(std::string& out, glp_prob* problem, const SolveResult& result,
+                         int column) {
+  if (!result.mip)
+    append_number(out, glp_get_col_prim(problem, column));
+  else if (glp_get_col_kind(problem, column) == GLP_CV)
+    append_number(out, glp_mip_col_val(problem, column));
+  else
+    append_integer(out, glp_mip_col_val(problem, column));
+}
+
+std::string describe(const SolveResult& result) {
   std::string objective;
   append_objective(objective, result);
   std::string stopped;
-  if (result.stop == solve_stop::time_limit)
+  if (result.stop == SolveStop::time_limit)
     stopped = "Time limit reached; ";
-  else if (result.stop == solve_stop::interrupted)
+  else if (result.stop == SolveStop::interrupted)
     stopped = "Search interrupted; ";
   switch (result.outcome) {
-    case solve_outcome::optimal:
+    case SolveOutcome::optimal:
       return std::string(result.mip ? "Integer optimal" : "Optimal") +
              " solution found; objective " + objective + ".";
-    case solve_outcome::feasible:
+    case SolveOutcome::feasible:
       return (stopped.empty() ? std::string("Integer feasible") : stopped + "integer feasible") +
              " solution found, optimality not proven; objective " + objective + ".";
-    case solve_outcome::infeasible:
+    case SolveOutcome::infeasible:
       return "Model is infeasible; no solution.";
-    case solve_outcome::integer_infeasible:
+    case SolveOutcome::integer_infeasible:
       return "Model is integer infeasible; no solution.";
-    case solve_outcome::unbounded:
+    case SolveOutcome::unbounded:
       return "Model is unbounded; no solution.";
-    case solve_outcome::no_solution:
+    case SolveOutcome::no_solution:
       return stopped.empty()
                  ? "No feasible solution found."
                  : stopped + (result.mip ? "no integer feasible solution found." : "no solution.");
-    case solve_outcome::error:
+    case SolveOutcome::error:
       break;
   }
   return "solver failed: " + result.detail;

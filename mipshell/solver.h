@@ -7,18 +7,17 @@
 // from its file and solved without the presolvers. The library's own
 // messages stay off. The result records what came of it; the values
 // themselves stay in the GLPK problem.
-#ifndef MIPSHELL_SOLVER_H
-#define MIPSHELL_SOLVER_H
+#pragma once
 
 #include <csignal>
 #include <functional>
 #include <string>
 
-#include "model.h"
+#include "mipshell/model.h"
 
 namespace mipshell {
 
-enum class solve_outcome {
+enum class SolveOutcome {
   optimal,             // an optimal solution is stored in the problem
   feasible,            // a feasible solution is stored, optimality not proven
   infeasible,          // the model (or its LP relaxation) has no feasible point
@@ -29,21 +28,21 @@ enum class solve_outcome {
 };
 
 // Why a solve ended before it had finished.
-enum class solve_stop {
+enum class SolveStop {
   none,         // it ran to its end
   time_limit,   // the time limit was reached
   interrupted,  // the caller's stop flag was raised
 };
 
-struct solve_result {
-  solve_outcome outcome = solve_outcome::error;
-  solve_stop stop = solve_stop::none;
+struct SolveResult {
+  SolveOutcome outcome = SolveOutcome::error;
+  SolveStop stop = SolveStop::none;
   bool mip = false;        // solved as a MIP (the model has integer columns)
   double objective = 0.0;  // meaningful when has_solution()
   std::string detail;      // the solver's reason when outcome is error
 };
 
-struct solve_settings {
+struct SolveSettings {
   double time_limit = 0;  // seconds; 0 for none
   bool presolve = true;   // false solves without the presolvers from the start
 };
@@ -52,7 +51,7 @@ struct solve_settings {
 // cut search when it becomes non-zero (the simplex method runs to its end),
 // and where lines for the log go: a progress line every progress_interval
 // seconds of the search, and the note when the presolver failed.
-struct solve_monitor {
+struct SolveMonitor {
   const volatile std::sig_atomic_t* stop = nullptr;
   std::function<void(const std::string&)> log;
   double progress_interval = 5;
@@ -64,19 +63,24 @@ struct solve_monitor {
 // (its old problem pointer is gone); when it could not be read again,
 // m.problem is null. A solution whose objective or any value is not finite
 // comes back as an error.
-solve_result solve(model& m, const solve_settings& settings = {},
-                   const solve_monitor& monitor = {});
+SolveResult solve(Model& m, const SolveSettings& settings = {}, const SolveMonitor& monitor = {});
 
 // Tells whether the result holds a solution that can be written out.
-bool has_solution(const solve_result& result);
+bool has_solution(const SolveResult& result);
 
 // Appends the objective as the log and the solution file show it: a MIP
 // objective within 1e-9 of an integer as that integer, else the shortest form.
-void append_objective(std::string& out, const solve_result& result);
+void append_objective(std::string& out, const SolveResult& result);
+
+// Appends the value of column (counted from 1) of the solution that solve()
+// left in problem, as the solution file and the display show it: integer
+// columns of a MIP as integers, everything else in the shortest form.
+void append_column_value(std::string& out, glp_prob* problem, const SolveResult& result,
+                         int column);
 
 // One log line on the result, e.g. "Integer optimal solution found;
 // objective 3." or "Model is infeasible; no solution."
-std::string describe(const solve_result& result);
+std::string describe(const SolveResult& result);
 
 // The progress line of a search: seconds since it began, nodes explored and
 // open, the best integer objective and the best bound (NaN when there is
@@ -85,5 +89,3 @@ std::string progress_line(double seconds, int explored, int open, double best_in
                           double gap);
 
 }  // namespace mipshell
-
-#endif

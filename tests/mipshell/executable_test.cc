@@ -2,70 +2,62 @@
 // driver's command script, run in a folder of its own as the driver runs it,
 // and a write under a file-size limit.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-#include "test_support.h"
+#include "src/solver/outside_solver.h"
+#include "tests/mipshell/test_support.h"
+#include "tests/support/run_command.h"
 
 namespace {
 
-using mipshell_test::read_file;
-using mipshell_test::scratch_dir;
+using Executable = mipshell_test::ShellFilesTest;
 
-struct process_result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using mrd_test::read_file;
 
-// Runs the executable in dir with arguments and the given standard input,
-// after the shell commands in set_up, if any.
-process_result run_executable(const scratch_dir& dir, const std::string& arguments,
-                              const std::string& input, const std::string& set_up = "") {
-  mipshell_test::write_file(dir.path("commands"), input);
-  const std::string command = "cd '" + dir.root + "' && " + set_up + "'" + MIPSHELL_EXE + "' " +
-                              arguments + " < commands > out 2> err";
-  const int raw = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(raw)) << command;
-  return {WEXITSTATUS(raw), read_file(dir.path("out")), read_file(dir.path("err"))};
+// Runs the executable in dir through the command shell with arguments and
+// the given standard input, after the shell commands in set_up, if any.
+mrd_test::CommandResult run_executable(const mrd_test::ScratchDir& dir,
+                                       const std::string& arguments, const std::string& input,
+                                       const std::string& set_up = "") {
+  mrd_test::write_file(dir.file("commands"), input);
+  return mrd_test::run_in(dir.path().string(), set_up + mrd::shell_quote(MIPSHELL_EXE) + " " +
+                                                   arguments + " < commands");
 }
 
-const char* const driver_script =
+const char* const kDriverScript =
     "read min_reaction_damage.lp\nopt\nwrite min_reaction_damage_sol sol\ny\nquit\n";
 
-TEST(Executable, RunsTheDriversScript) {
-  scratch_dir dir;
-  mipshell_test::write_file(dir.path("min_reaction_damage.lp"),
-                            read_file(mipshell_test::fixture("min_reaction_damage.lp")));
-  const auto result = run_executable(dir, "", driver_script);
-  EXPECT_EQ(result.status, 0) << result.out;
+TEST_F(Executable, RunsTheDriversScript) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  mrd_test::write_file(dir.file("min_reaction_damage.lp"),
+                       read_file(mipshell_test::fixture("min_reaction_damage.lp")));
+  const auto result = run_executable(dir, "", kDriverScript);
+  EXPECT_EQ(result.exit_status, 0) << result.out;
   EXPECT_EQ(result.err, "");
   EXPECT_NE(result.out.find("mipshell> read min_reaction_damage.lp\n"), std::string::npos)
       << result.out;
-  const auto lines = mipshell_test::read_lines(dir.path("min_reaction_damage_sol"));
+  const auto lines = mrd_test::read_lines(dir.file("min_reaction_damage_sol"));
   EXPECT_EQ(mipshell_test::objective_values(lines), std::vector<std::string>{"3"});
 }
 
-TEST(Executable, AFileSizeLimitFailsTheWriteAndTheShellGoesOn) {
-  scratch_dir dir;
-  mipshell_test::write_file(dir.path("min_reaction_damage.lp"),
-                            read_file(mipshell_test::fixture("min_reaction_damage.lp")));
+TEST_F(Executable, AFileSizeLimitFailsTheWriteAndTheShellGoesOn) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  mrd_test::write_file(dir.file("min_reaction_damage.lp"),
+                       read_file(mipshell_test::fixture("min_reaction_damage.lp")));
   // 4 blocks of 512 bytes: the log fits, the solution file (3.5 kB) does not.
   const auto result = run_executable(dir, "", "read min_reaction_damage.lp\nopt\nwrite sol\ny\n",
                                      "ulimit -f 4 && ");
-  EXPECT_EQ(result.status, 1) << result.out;
-  EXPECT_NE(result.out.find("Error: cannot write 'sol': " + std::string(std::strerror(EFBIG)) +
+  EXPECT_EQ(result.exit_status, 1) << result.out;
+  EXPECT_NE(result.out.find("Error: sol: cannot write: " + std::string(std::strerror(EFBIG)) +
                             "\nmipshell> y\nNote: no question pending; 'y' passed over.\n"),
             std::string::npos)
       << result.out;
-  EXPECT_EQ(dir.entries(),
-            (std::vector<std::string>{"commands", "err", "min_reaction_damage.lp", "out"}));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"commands", "min_reaction_damage.lp"}));
 }
 
-TEST(Executable, ExitStatusReportsFailedCommands) {
+TEST_F(Executable, ExitStatusReportsFailedCommands) {
   static const struct {
     const char* input;
     int status;
@@ -77,14 +69,14 @@ TEST(Executable, ExitStatusReportsFailedCommands) {
       {"launch\nhelp\n", 1},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
     const auto result = run_executable(dir, "", c.input);
-    EXPECT_EQ(result.status, c.status) << c.input << result.out;
+    EXPECT_EQ(result.exit_status, c.status) << c.input << result.out;
     EXPECT_EQ(result.err, "") << c.input;
   }
 }
 
-TEST(Executable, HandlesItsArguments) {
+TEST_F(Executable, HandlesItsArguments) {
   static const struct {
     const char* arguments;
     int status;
@@ -97,9 +89,9 @@ TEST(Executable, HandlesItsArguments) {
       {"--help extra", 2, "", "mipshell: unexpected argument '--help'"},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
     const auto result = run_executable(dir, c.arguments, "opt\n");
-    EXPECT_EQ(result.status, c.status) << c.arguments;
+    EXPECT_EQ(result.exit_status, c.status) << c.arguments;
     for (const auto& [text, part] :
          {std::pair{result.out, c.out_part}, std::pair{result.err, c.err_part}}) {
       if (*part == '\0')
@@ -110,7 +102,7 @@ TEST(Executable, HandlesItsArguments) {
   }
 }
 
-TEST(Executable, HelpListsEveryCommand) {
+TEST_F(Executable, HelpListsEveryCommand) {
   static const struct {
     const char* listed;  // as --help and help list it
     const char* input;   // the command used bare, which must be known
@@ -125,7 +117,7 @@ TEST(Executable, HelpListsEveryCommand) {
       {"help", "help\n"},
       {"quit", "quit\n"},
   };
-  scratch_dir dir;
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
   const auto usage = run_executable(dir, "--help", "");
   const auto help = run_executable(dir, "", "help\n");
   for (const auto& c : cases) {
@@ -139,11 +131,11 @@ TEST(Executable, HelpListsEveryCommand) {
 
 // With commands from a file, the log is a transcript of exactly this form;
 // callers that read it rely on every line.
-TEST(Executable, LogOfTheDriversScriptIsATranscript) {
-  scratch_dir dir;
-  mipshell_test::write_file(dir.path("min_reaction_damage.lp"),
-                            read_file(mipshell_test::fixture("min_reaction_damage.lp")));
-  const auto result = run_executable(dir, "", driver_script);
+TEST_F(Executable, LogOfTheDriversScriptIsATranscript) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  mrd_test::write_file(dir.file("min_reaction_damage.lp"),
+                       read_file(mipshell_test::fixture("min_reaction_damage.lp")));
+  const auto result = run_executable(dir, "", kDriverScript);
   EXPECT_EQ(result.out,
             "mipshell> read min_reaction_damage.lp\n"
             "Read 'min_reaction_damage.lp': 37 rows, 30 columns (28 integer).\n"

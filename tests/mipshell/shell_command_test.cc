@@ -111,11 +111,11 @@ TEST(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
       // factor") before the reader refused such coefficients.
       {"Minimize\n obj: x1 - 1e-300 x2\nSubject To\n c1: x1 >= 1e300\n"
        " c2: -1e+307 x1 + x2 <= 12345678901234567890\nEnd",
-       "Error: cannot read 'm.lp': coefficient -1e+307 of 'x1' in row 'c2' lies outside the "
+       "Error: m.lp: cannot read: coefficient -1e+307 of 'x1' in row 'c2' lies outside the "
        "range the solver handles (1e-100 to 1e+100 in magnitude)",
        1},
       {model_with_coefficient("1e-300"),
-       "Error: cannot read 'm.lp': coefficient 1e-300 of 'x1' in row 'big' lies outside the "
+       "Error: m.lp: cannot read: coefficient 1e-300 of 'x1' in row 'big' lies outside the "
        "range the solver handles (1e-100 to 1e+100 in magnitude)",
        1},
       // The bounds of the range are read and solved. (How accurate GLPK's

@@ -7,21 +7,19 @@
 #include <chrono>
 #include <regex>
 
-#include "test_support.h"
+#include "tests/mipshell/test_support.h"
 
 namespace {
 
+using ShellSettings = mipshell_test::ShellFilesTest;
+
+using mipshell_test::contains;
 using mipshell_test::fixture;
 using mipshell_test::item_lines;
-using mipshell_test::read_lines;
 using mipshell_test::run_script;
-using mipshell_test::scratch_dir;
+using mrd_test::read_lines;
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-TEST(ShellSettings, SetAndDisplayTheTimeLimit) {
+TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
   static const struct {
     const char* commands;
     int status;
@@ -74,7 +72,7 @@ TEST(ShellSettings, SetAndDisplayTheTimeLimit) {
   }
 }
 
-TEST(ShellSettings, TimeLimitStopsTheSearchAndKeepsAnIntegerSolution) {
+TEST_F(ShellSettings, TimeLimitStopsTheSearchAndKeepsAnIntegerSolution) {
   static const struct {
     const char* file;
     const char* message;
@@ -88,8 +86,8 @@ TEST(ShellSettings, TimeLimitStopsTheSearchAndKeepsAnIntegerSolution) {
        true},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    const std::string target = dir.path("solution");
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string target = dir.file("solution");
     const auto started = std::chrono::steady_clock::now();
     const auto run =
         run_script("read " + fixture(c.file) + "\nset timelimit 1\nopt\nwrite " + target + "\n");
@@ -100,7 +98,7 @@ TEST(ShellSettings, TimeLimitStopsTheSearchAndKeepsAnIntegerSolution) {
     EXPECT_EQ(contains(run.log, "Error: no solution to write; 'opt' has not found one\n"),
               !c.written)
         << c.file << run.log;
-    EXPECT_EQ(mipshell_test::file_exists(target), c.written) << c.file;
+    EXPECT_EQ(std::filesystem::exists(target), c.written) << c.file;
     if (!c.written) continue;
     const auto lines = read_lines(target);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -118,9 +116,9 @@ TEST(ShellSettings, TimeLimitStopsTheSearchAndKeepsAnIntegerSolution) {
   }
 }
 
-TEST(ShellSettings, DisplaysTheSolutionAsTheFileHoldsIt) {
-  scratch_dir dir;
-  const std::string target = dir.path("solution");
+TEST_F(ShellSettings, DisplaysTheSolutionAsTheFileHoldsIt) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string target = dir.file("solution");
   const auto run =
       run_script("read " + fixture("min_reaction_damage.lp") + "\nopt\nwrite " + target +
                  "\ndisplay solution objective\n"

@@ -1,5 +1,8 @@
-// The command loop: prompts and echo, failing commands, the overwrite
-// question, and the exit status that sums up a run.
+// The command loop: splitting input lines into a command word and its
+// arguments, prompts and echo, failing commands, the overwrite question, and
+// the exit status that sums up a run.
+#include "mipshell/shell.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,21 +10,19 @@
 #include <cstring>
 #include <filesystem>
 
-#include "test_support.h"
+#include "tests/mipshell/test_support.h"
 
 namespace {
 
-using mipshell_test::file_exists;
+using ShellModels = mipshell_test::ShellFilesTest;
+using ShellWrite = mipshell_test::ShellFilesTest;
+
+using mipshell_test::contains;
 using mipshell_test::fixture;
-using mipshell_test::read_file;
 using mipshell_test::run_script;
-using mipshell_test::scratch_dir;
+using mrd_test::read_file;
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-const std::string solved_model = "read " + fixture("min_reaction_damage.lp") + "\nopt\n";
+const std::string kSolvedModel = "read " + fixture("min_reaction_damage.lp") + "\nopt\n";
 
 TEST(ShellLoop, ShowsEachCommandAfterThePromptAndGoesOnAfterErrors) {
   const auto run = run_script("frobnicate now\nhelp\nquit\n");
@@ -76,7 +77,7 @@ TEST(ShellLoop, EndOfInputEndsTheLogWithAnEmptyPrompt) {
   EXPECT_EQ(run.log.substr(run.log.size() - 11), "mipshell> \n");
 }
 
-TEST(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
+TEST_F(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
   static const struct {
     const char* file;
     std::string message;
@@ -85,18 +86,18 @@ TEST(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
       {"integer_infeasible.lp", "Model is integer infeasible; no solution.\n"},
       {"relaxation_infeasible.lp", "Model is infeasible; no solution.\n"},
       {"lp_presolver_abort.lp",
-       "Error: cannot read '" + fixture("lp_presolver_abort.lp") +
-           "': right-hand side 1e+308 of "
+       "Error: " + fixture("lp_presolver_abort.lp") +
+           ": cannot read: right-hand side 1e+308 of "
            "row 'r.3' lies outside the range the solver handles (1e-100 to 1e+100 in magnitude)\n"},
       {"unbounded.lp", "Model is unbounded; no solution.\n"},
       {"malformed.lp",
-       "Error: cannot read '" + fixture("malformed.lp") + "': line 5: missing constraint sense\n"},
+       "Error: " + fixture("malformed.lp") + ": cannot read: line 5: missing constraint sense\n"},
       {"missing.lp",
-       "Error: cannot open '" + fixture("missing.lp") + "': " + std::strerror(ENOENT) + "\n"},
+       "Error: " + fixture("missing.lp") + ": cannot open: " + std::strerror(ENOENT) + "\n"},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    const std::string target = dir.path("solution");
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string target = dir.file("solution");
     const auto run =
         run_script("read " + fixture(c.file) + "\nopt\nwrite " + target + " sol\ny\nquit\n");
     EXPECT_EQ(run.status, 1) << c.file;
@@ -107,23 +108,23 @@ TEST(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
   }
 }
 
-TEST(ShellModels, FailedReadKeepsThePreviousModel) {
+TEST_F(ShellModels, FailedReadKeepsThePreviousModel) {
   const auto run =
       run_script("read " + fixture("names.lp") + "\nread " + fixture("missing.lp") + "\nopt\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(contains(run.log, "Optimal solution found; objective 1.\n")) << run.log;
 }
 
-TEST(ShellModels, NewModelDropsTheOldSolution) {
-  scratch_dir dir;
-  const auto run = run_script(solved_model + "read " + fixture("names.lp") + "\nwrite " +
-                              dir.path("solution") + "\n");
+TEST_F(ShellModels, NewModelDropsTheOldSolution) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const auto run = run_script(kSolvedModel + "read " + fixture("names.lp") + "\nwrite " +
+                              dir.file("solution") + "\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(contains(run.log, "Error: no solution to write")) << run.log;
   EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(ShellWrite, AsksBeforeReplacingAnExistingFile) {
+TEST_F(ShellWrite, AsksBeforeReplacingAnExistingFile) {
   // Only y or n, in words or letters of any case, decide; anything else,
   // or no answer at all, keeps the file and fails the write.
   static const struct {
@@ -147,10 +148,10 @@ TEST(ShellWrite, AsksBeforeReplacingAnExistingFile) {
       {"", false, 1, "Error: no answer at the end of input; '", "' kept"},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    const std::string target = dir.path("solution");
-    mipshell_test::write_file(target, "old\n");
-    const auto run = run_script(solved_model + "write " + target + "\n" + c.answer);
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string target = dir.file("solution");
+    mrd_test::write_file(target, "old\n");
+    const auto run = run_script(kSolvedModel + "write " + target + "\n" + c.answer);
     EXPECT_EQ(run.status, c.status) << c.answer << run.log;
     const std::string question = "File '" + target + "' exists; overwrite? (y/n) ";
     const std::size_t asked = run.log.find(question);
@@ -164,18 +165,18 @@ TEST(ShellWrite, AsksBeforeReplacingAnExistingFile) {
   }
 }
 
-TEST(ShellWrite, NewFileIsWrittenWithoutAQuestion) {
-  scratch_dir dir;
-  const std::string target = dir.path("solution");
-  const auto run = run_script(solved_model + "write " + target + " sol\ny\nquit\n");
+TEST_F(ShellWrite, NewFileIsWrittenWithoutAQuestion) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string target = dir.file("solution");
+  const auto run = run_script(kSolvedModel + "write " + target + " sol\ny\nquit\n");
   EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_FALSE(contains(run.log, "overwrite?")) << run.log;
   EXPECT_TRUE(contains(run.log, "Solution written to '" + target + "'.\n")) << run.log;
   EXPECT_TRUE(contains(run.log, "Note: no question pending; 'y' passed over.\n")) << run.log;
-  EXPECT_TRUE(file_exists(target));
+  EXPECT_TRUE(std::filesystem::exists(target));
 }
 
-TEST(ShellWrite, FailingWritesSayWhyAndLeaveNothingBehind) {
+TEST_F(ShellWrite, FailingWritesSayWhyAndLeaveNothingBehind) {
   static const struct {
     const char* target;
     std::string message;
@@ -185,25 +186,25 @@ TEST(ShellWrite, FailingWritesSayWhyAndLeaveNothingBehind) {
       {"folder/", std::strerror(EISDIR)},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    ASSERT_EQ(::mkdir(dir.path("folder").c_str(), 0755), 0);
-    const std::string target = dir.path(c.target);
-    const auto run = run_script(solved_model + "write " + target + "\ny\n");
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+    const std::string target = dir.file(c.target);
+    const auto run = run_script(kSolvedModel + "write " + target + "\ny\n");
     EXPECT_EQ(run.status, 1) << c.target;
-    EXPECT_TRUE(contains(run.log, "Error: cannot write '" + target + "': " + c.message + "\n"))
+    EXPECT_TRUE(contains(run.log, "Error: " + target + ": cannot write: " + c.message + "\n"))
         << c.target << run.log;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"folder"}) << c.target;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path("folder"))) << c.target;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder"))) << c.target;
   }
 }
 
-TEST(ShellWrite, LeavesFilesThatAreNotPlainFilesAlone) {
-  scratch_dir dir;
-  const std::string pipe = dir.path("pipe");
+TEST_F(ShellWrite, LeavesFilesThatAreNotPlainFilesAlone) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string pipe = dir.file("pipe");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-  const auto run = run_script(solved_model + "write " + pipe + "\ny\n");
+  const auto run = run_script(kSolvedModel + "write " + pipe + "\ny\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.log, "Error: cannot write '" + pipe + "': not a regular file\n"))
+  EXPECT_TRUE(contains(run.log, "Error: " + pipe + ": cannot write: not a regular file\n"))
       << run.log;
   struct stat status;
   ASSERT_EQ(::stat(pipe.c_str(), &status), 0);
@@ -211,13 +212,45 @@ TEST(ShellWrite, LeavesFilesThatAreNotPlainFilesAlone) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"pipe"});
 }
 
-TEST(ShellWrite, RejectsUnknownTypeWords) {
-  scratch_dir dir;
-  const auto run = run_script(solved_model + "write " + dir.path("solution") + " mst\n");
+TEST_F(ShellWrite, RejectsUnknownTypeWords) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const auto run = run_script(kSolvedModel + "write " + dir.file("solution") + " mst\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(contains(run.log, "Error: unknown file type 'mst' for write; only 'sol' is known\n"))
       << run.log;
   EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(Command, SplitsWordsAndDropsSurroundingBlanks) {
+  static const struct {
+    const char* line;
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"read min_reaction_damage.lp", "read", {"min_reaction_damage.lp"}},
+      {"  write  out.sol \t sol\r", "write", {"out.sol", "sol"}},
+      {"\topt\t", "opt", {}},
+      {"quit\r", "quit", {}},
+      {"", "", {}},
+      {" \t \r", "", {}},
+  };
+  for (const auto& c : cases) {
+    const mipshell::Command parsed = mipshell::parse_command(c.line);
+    EXPECT_EQ(parsed.name, c.name) << '"' << c.line << '"';
+    EXPECT_EQ(parsed.args, c.args) << '"' << c.line << '"';
+  }
+}
+
+TEST(Command, TrimKeepsInnerBlanks) {
+  static const struct {
+    const char* line;
+    const char* trimmed;
+  } cases[] = {
+      {"  y \r", "y"},
+      {"a  b", "a  b"},
+      {"\r\r", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mipshell::trim(c.line), c.trimmed) << '"' << c.line << '"';
 }
 
 }  // namespace

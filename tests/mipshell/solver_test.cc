@@ -2,7 +2,7 @@
 // file, a presolver that ends in the library's error is survived, numbers
 // that overflow are refused when read or when solved, and a long search
 // reports its progress in the objective's own terms.
-#include "solver.h"
+#include "mipshell/solver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,49 +12,42 @@
 #include <string>
 #include <vector>
 
-#include "atomic_write.h"
-#include "lp_reader.h"
-#include "solution_xml.h"
-#include "test_support.h"
+#include "mipshell/files.h"
+#include "mipshell/model.h"
+#include "mipshell/solution_xml.h"
+#include "tests/mipshell/test_support.h"
 
 namespace {
 
-using mipshell::solve_outcome;
+using Solve = mipshell_test::ShellFilesTest;
+
+using mipshell::SolveOutcome;
+using mipshell_test::contains;
+using mipshell_test::count;
 using mipshell_test::fixture;
-using mipshell_test::read_file;
 using mipshell_test::run_script;
-using mipshell_test::scratch_dir;
-using mipshell_test::write_file;
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using mrd_test::read_file;
+using mrd_test::write_file;
 
 // Solves the model at path with or without the presolvers and returns the
 // solution file's text, or "" when there is no solution.
-std::string solution_text(const std::string& path, bool presolve, const scratch_dir& dir) {
-  mipshell::model m = mipshell::read_lp(path);
-  mipshell::solve_settings settings;
+std::string solution_text(const std::string& path, bool presolve, const mrd_test::ScratchDir& dir) {
+  mipshell::Model m = mipshell::read_lp(path);
+  mipshell::SolveSettings settings;
   settings.presolve = presolve;
-  const mipshell::solve_result result = mipshell::solve(m, settings);
+  const mipshell::SolveResult result = mipshell::solve(m, settings);
   if (!mipshell::has_solution(result)) return "";
-  const std::string target = dir.path(presolve ? "presolved" : "plain");
+  const std::string target = dir.file(presolve ? "presolved" : "plain");
   mipshell::write_file_atomically(
-      target, [&](mipshell::buffered_file& out) { mipshell::write_solution_xml(out, m, result); });
+      target, [&](mipshell::BufferedFile& out) { mipshell::write_solution_xml(out, m, result); });
   return read_file(target);
 }
 
-TEST(Solve, SameSolutionFileWithAndWithoutPresolvers) {
+TEST_F(Solve, SameSolutionFileWithAndWithoutPresolvers) {
   // LPs and MIPs with one optimum each, so that both paths must meet it.
   for (const char* file : {"min_reaction_damage.lp", "continuous.lp", "names.lp", "row_names.lp",
                            "general_integers.lp"}) {
-    scratch_dir dir;
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
     const std::string presolved = solution_text(fixture(file), true, dir);
     const std::string plain = solution_text(fixture(file), false, dir);
     EXPECT_NE(presolved, "") << file;
@@ -62,31 +55,31 @@ TEST(Solve, SameSolutionFileWithAndWithoutPresolvers) {
   }
 }
 
-TEST(Solve, OutcomesAgreeWithAndWithoutPresolvers) {
+TEST_F(Solve, OutcomesAgreeWithAndWithoutPresolvers) {
   static const struct {
     const char* file;
-    solve_outcome outcome;
+    SolveOutcome outcome;
   } cases[] = {
-      {"infeasible.lp", solve_outcome::infeasible},
-      {"integer_infeasible.lp", solve_outcome::integer_infeasible},
-      {"relaxation_infeasible.lp", solve_outcome::infeasible},
-      {"unbounded.lp", solve_outcome::unbounded},
-      {"mip_presolver_abort.lp", solve_outcome::infeasible},
-      {"min_reaction_damage.lp", solve_outcome::optimal},
+      {"infeasible.lp", SolveOutcome::infeasible},
+      {"integer_infeasible.lp", SolveOutcome::integer_infeasible},
+      {"relaxation_infeasible.lp", SolveOutcome::infeasible},
+      {"unbounded.lp", SolveOutcome::unbounded},
+      {"mip_presolver_abort.lp", SolveOutcome::infeasible},
+      {"min_reaction_damage.lp", SolveOutcome::optimal},
   };
   for (const auto& c : cases) {
     for (const bool presolve : {true, false}) {
-      mipshell::model m = mipshell::read_lp(fixture(c.file));
-      mipshell::solve_settings settings;
+      mipshell::Model m = mipshell::read_lp(fixture(c.file));
+      mipshell::SolveSettings settings;
       settings.presolve = presolve;
       const auto result = mipshell::solve(m, settings);
       EXPECT_EQ(result.outcome, c.outcome) << c.file << " presolve " << presolve;
-      EXPECT_EQ(result.stop, mipshell::solve_stop::none) << c.file;
+      EXPECT_EQ(result.stop, mipshell::SolveStop::none) << c.file;
     }
   }
 }
 
-TEST(Solve, SurvivesThePresolverEndingInAnErrorAndGoesOn) {
+TEST_F(Solve, SurvivesThePresolverEndingInAnErrorAndGoesOn) {
   const auto run = run_script("read " + fixture("mip_presolver_abort.lp") + "\nopt\nopt\nread " +
                               fixture("min_reaction_damage.lp") + "\nopt\n");
   EXPECT_EQ(run.status, 0) << run.log;
@@ -102,16 +95,16 @@ TEST(Solve, SurvivesThePresolverEndingInAnErrorAndGoesOn) {
   EXPECT_TRUE(contains(run.log, "Integer optimal solution found; objective 3.\n")) << run.log;
 }
 
-TEST(Solve, FallbackFailsWhenTheModelFileIsGoneAndTheShellGoesOn) {
-  scratch_dir dir;
-  const std::string path = dir.path("model.lp");
+TEST_F(Solve, FallbackFailsWhenTheModelFileIsGoneAndTheShellGoesOn) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string path = dir.file("model.lp");
   write_file(path, read_file(fixture("mip_presolver_abort.lp")));
-  mipshell::model m = mipshell::read_lp(path);
+  mipshell::Model m = mipshell::read_lp(path);
   std::remove(path.c_str());
   const auto result = mipshell::solve(m);
-  EXPECT_EQ(result.outcome, solve_outcome::error);
+  EXPECT_EQ(result.outcome, SolveOutcome::error);
   EXPECT_TRUE(contains(result.detail, "Assertion failed: q->lb < q->ub")) << result.detail;
-  EXPECT_TRUE(contains(result.detail, "reading the model again: cannot open '" + path + "'"))
+  EXPECT_TRUE(contains(result.detail, "reading the model again: " + path + ": cannot open: "))
       << result.detail;
   EXPECT_EQ(m.problem, nullptr);
 
@@ -121,23 +114,24 @@ TEST(Solve, FallbackFailsWhenTheModelFileIsGoneAndTheShellGoesOn) {
   EXPECT_TRUE(contains(run.log, "Model is infeasible")) << run.log;
 }
 
-TEST(Solve, NumbersThatOverflowAreNeverASolution) {
+TEST_F(Solve, NumbersThatOverflowAreNeverASolution) {
   static const struct {
     const char* file;
     std::string message;
   } cases[] = {
       // Refused when read: the bound itself lies beyond the checked range.
-      {"bound_overflow.lp", "Error: cannot read '" + fixture("bound_overflow.lp") +
-                                "': upper bound 1e+308 of column 'x' lies outside the range the "
-                                "solver handles (1e-100 to 1e+100 in magnitude)\n"},
+      {"bound_overflow.lp",
+       "Error: " + fixture("bound_overflow.lp") +
+           ": cannot read: upper bound 1e+308 of column 'x' lies outside the range the "
+           "solver handles (1e-100 to 1e+100 in magnitude)\n"},
       // Every number is in range; the optimum is not.
       {"value_overflow.lp",
        "Error: solver failed: numerical failure: the solution holds values that are not "
        "finite\n"},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    const std::string target = dir.path("solution");
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string target = dir.file("solution");
     const auto run = run_script("read " + fixture(c.file) + "\nopt\nwrite " + target + "\n");
     EXPECT_EQ(run.status, 1) << c.file;
     EXPECT_TRUE(contains(run.log, c.message)) << c.file << run.log;
@@ -171,8 +165,8 @@ TEST(ReadLp, RefusesBoundsRightHandSidesAndObjectiveCoefficientsOutOfRange) {
       {" obj: x\nSubject To\n c: x >= 1\nBounds\n x <= +infinity\n", ""},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    const std::string path = dir.path("m.lp");
+    const mrd_test::ScratchDir dir("mipshell-test");
+    const std::string path = dir.file("m.lp");
     write_file(path, std::string("Minimize\n") + c.text + "End\n");
     std::string error;
     try {
@@ -183,7 +177,7 @@ TEST(ReadLp, RefusesBoundsRightHandSidesAndObjectiveCoefficientsOutOfRange) {
     if (*c.reason == '\0') {
       EXPECT_EQ(error, "") << c.text;
     } else {
-      EXPECT_EQ(error, "cannot read '" + path + "': " + c.reason +
+      EXPECT_EQ(error, path + ": cannot read: " + c.reason +
                            " lies outside the range the solver handles (1e-100 to 1e+100 in "
                            "magnitude)")
           << c.text;
@@ -192,16 +186,16 @@ TEST(ReadLp, RefusesBoundsRightHandSidesAndObjectiveCoefficientsOutOfRange) {
 }
 
 // The figures of one progress line; nan for those the line leaves out.
-struct progress {
+struct Progress {
   double seconds, explored, open, best, bound, gap;
 };
 
-std::vector<progress> parse_progress(const std::vector<std::string>& lines) {
+std::vector<Progress> parse_progress(const std::vector<std::string>& lines) {
   const std::regex layout(
       "Search: ([0-9]+) s, ([0-9]+) nodes? explored, ([0-9]+) open; "
       "(?:no integer solution yet|best integer (-?[0-9.e+-]+))(?:, bound (-?[0-9.e+-]+))?"
       "(?:, gap ([0-9.]+)%)?\\.");
-  std::vector<progress> parsed;
+  std::vector<Progress> parsed;
   for (const std::string& line : lines) {
     std::smatch m;
     if (!std::regex_match(line, m, layout)) {
@@ -214,7 +208,7 @@ std::vector<progress> parse_progress(const std::vector<std::string>& lines) {
   return parsed;
 }
 
-TEST(Solve, ReportsTheSearchsProgressInTheObjectivesTerms) {
+TEST_F(Solve, ReportsTheSearchsProgressInTheObjectivesTerms) {
   // The slow search minimised, and maximised with the objective negated:
   // the best integer value and the bound keep the sign and order of each.
   const std::string minimise = read_file(fixture("slow_search.lp"));
@@ -223,26 +217,26 @@ TEST(Solve, ReportsTheSearchsProgressInTheObjectivesTerms) {
   maximise = std::regex_replace(maximise, std::regex(" \\+ ([pq][0-9])"), " - $1");
   ASSERT_NE(maximise, minimise);
   for (const bool maximising : {false, true}) {
-    scratch_dir dir;
-    const std::string path = dir.path("m.lp");
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string path = dir.file("m.lp");
     write_file(path, maximising ? maximise : minimise);
-    mipshell::model m = mipshell::read_lp(path);
-    mipshell::solve_settings settings;
+    mipshell::Model m = mipshell::read_lp(path);
+    mipshell::SolveSettings settings;
     settings.time_limit = 1.5;
     std::vector<std::string> lines;
-    mipshell::solve_monitor monitor;
+    mipshell::SolveMonitor monitor;
     monitor.log = [&lines](const std::string& line) { lines.push_back(line); };
     monitor.progress_interval = 0.25;
     const auto result = mipshell::solve(m, settings, monitor);
-    ASSERT_EQ(result.outcome, solve_outcome::feasible) << maximising;
-    EXPECT_EQ(result.stop, mipshell::solve_stop::time_limit);
+    ASSERT_EQ(result.outcome, SolveOutcome::feasible) << maximising;
+    EXPECT_EQ(result.stop, mipshell::SolveStop::time_limit);
     const auto reports = parse_progress(lines);
     ASSERT_GE(reports.size(), 3u) << maximising;
     for (std::size_t i = 1; i < reports.size(); ++i) {
       EXPECT_GE(reports[i].explored, reports[i - 1].explored) << maximising << i;
       EXPECT_GE(reports[i].seconds, reports[i - 1].seconds) << maximising << i;
     }
-    const progress& last = reports.back();
+    const Progress& last = reports.back();
     ASSERT_FALSE(std::isnan(last.best)) << lines.back();
     ASSERT_FALSE(std::isnan(last.bound)) << lines.back();
     EXPECT_GT(last.explored, 0) << lines.back();

@@ -16,20 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "tests/mipshell/test_support.h"
 
 namespace {
 
+using mipshell_test::count;
 using mipshell_test::fixture;
-using mipshell_test::scratch_dir;
 
-using clock_type = std::chrono::steady_clock;
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using Clock = std::chrono::steady_clock;
 
 // The executable started in a folder with the given descriptors as its
 // standard input, output and error; with terminal_path, setsid() and the
@@ -59,10 +53,10 @@ pid_t start_shell(const std::string& folder, int in, int out, const char* termin
 // the time is up. Returns whether it appeared.
 bool read_until(int fd, std::string& text, const std::string& part, std::size_t from,
                 double seconds = 20) {
-  const auto deadline = clock_type::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   while (text.find(part, from) == std::string::npos) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now());
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -78,9 +72,9 @@ bool read_until(int fd, std::string& text, const std::string& part, std::size_t 
 // Waits up to seconds for the process to end; returns its wait status, or
 // kills it and returns -1.
 int wait_for_exit(pid_t pid, double seconds = 20) {
-  const auto deadline = clock_type::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
-  while (clock_type::now() < deadline) {
+  while (Clock::now() < deadline) {
     if (::waitpid(pid, &status, WNOHANG) == pid) return status;
     ::usleep(10000);
   }
@@ -90,9 +84,9 @@ int wait_for_exit(pid_t pid, double seconds = 20) {
 }
 
 // The shell at a new pseudo-terminal; what it shows collects in output.
-class pty_shell {
+class PtyShell {
  public:
-  explicit pty_shell(const std::string& folder) {
+  explicit PtyShell(const std::string& folder) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
     EXPECT_EQ(::grantpt(master), 0);
@@ -102,12 +96,12 @@ class pty_shell {
     const std::string slave = ::ptsname(master);
     pid = start_shell(folder, -1, -1, slave.c_str());
   }
-  ~pty_shell() {
+  ~PtyShell() {
     if (pid > 0) wait_for_exit(pid, 0);
     ::close(master);
   }
-  pty_shell(const pty_shell&) = delete;
-  pty_shell& operator=(const pty_shell&) = delete;
+  PtyShell(const PtyShell&) = delete;
+  PtyShell& operator=(const PtyShell&) = delete;
 
   void type(const std::string& keys) {
     EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
@@ -134,29 +128,29 @@ class pty_shell {
   std::size_t seen_up_to = 0;
 };
 
-const char* const prompt = "mipshell> ";
+const char* const kPrompt = "mipshell> ";
 
 TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
-  scratch_dir dir;
-  pty_shell shell(dir.root);
-  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  mrd_test::ScratchDir dir("mipshell-test");
+  PtyShell shell(dir.path().string());
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   // "st timelimit 79": rub out the 9, go to the start, one character on,
   // insert the e.
   shell.type(
       "st timelimit 79\x7f\x01\x06"
       "e\r");
   ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;
-  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   shell.type("set timelimit 3\r");
   ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  3 s\n")) << shell.output;
-  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   // Two lines back in the history (the arrow key, then the control key).
   shell.type("\x1b[A\x10\r");
   ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;
-  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   shell.type("display settings\r");
   ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;
-  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   const int status = shell.quit();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
   // Nothing failed: no line ran other than as typed.
@@ -164,9 +158,9 @@ TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
 }
 
 TEST(Terminal, DisplaysTheSolutionAfterOpt) {
-  scratch_dir dir;
-  pty_shell shell(dir.root);
-  ASSERT_TRUE(shell.wait_for(prompt));
+  mrd_test::ScratchDir dir("mipshell-test");
+  PtyShell shell(dir.path().string());
+  ASSERT_TRUE(shell.wait_for(kPrompt));
   shell.type("read " + fixture("min_reaction_damage.lp") + "\r");
   ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
   shell.type("opt\r");
@@ -182,9 +176,9 @@ TEST(Terminal, DisplaysTheSolutionAfterOpt) {
 }
 
 TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
-  scratch_dir dir;
-  pty_shell shell(dir.root);
-  ASSERT_TRUE(shell.wait_for(prompt));
+  mrd_test::ScratchDir dir("mipshell-test");
+  PtyShell shell(dir.path().string());
+  ASSERT_TRUE(shell.wait_for(kPrompt));
   shell.type("read " + fixture("endless_search.lp") + "\r");
   ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
   shell.type("opt\r");
@@ -194,7 +188,7 @@ TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
   shell.type("\x03");
   ASSERT_TRUE(shell.wait_for("\nSearch interrupted; no integer feasible solution found.\n"))
       << shell.output;
-  ASSERT_TRUE(shell.wait_for(prompt)) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   shell.type("write solution\r");
   ASSERT_TRUE(shell.wait_for("Error: no solution to write; 'opt' has not found one\n"))
       << shell.output;
@@ -206,12 +200,12 @@ TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
 }
 
 TEST(Pipe, SigintDuringOptEndsTheShellAsSigintDoes) {
-  scratch_dir dir;
+  mrd_test::ScratchDir dir("mipshell-test");
   int commands[2];
   int log[2];
   ASSERT_EQ(::pipe(commands), 0);
   ASSERT_EQ(::pipe(log), 0);
-  const pid_t pid = start_shell(dir.root, commands[0], log[1], nullptr);
+  const pid_t pid = start_shell(dir.path().string(), commands[0], log[1], nullptr);
   ::close(commands[0]);
   ::close(log[1]);
   const std::string script = "read " + fixture("endless_search.lp") + "\nopt\n";

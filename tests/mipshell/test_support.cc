@@ -1,64 +1,71 @@
-#include "test_support.h"
+#include "tests/mipshell/test_support.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 
-#include "shell.h"
-#include "support/run_command.h"
+#include "mipshell/shell.h"
+#include "src/solver/outside_solver.h"
+#include "tests/support/run_command.h"
 
 namespace fs = std::filesystem;
 
 namespace mipshell_test {
 
-scratch_dir::~scratch_dir() {
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
-       it.increment(error)) {
-    if (!it->is_regular_file(error)) continue;
-    const std::string path = it->path().string();
-    if (read_file(path).rfind("<?xml", 0) != 0) continue;
-    const std::string errors = xml_errors(path);
-    if (!errors.empty()) ADD_FAILURE() << "not well-formed XML: " << path << "\n" << errors;
-  }
-}
-
-std::string xml_errors(const std::string& path) {
-  const auto result = mrd_test::run_in(".", "xmllint --noout " + mrd_test::quoted(path));
-  if (result.exit_status == 0) return "";
-  return "xmllint exit status " + std::to_string(result.exit_status) + "\n" + result.out +
-         result.err;
-}
-
-std::vector<std::string> scratch_dir::entries() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(root))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string fixture(const std::string& name) {
   return std::string(MIPSHELL_TEST_DATA) + "/" + name;
 }
 
-bool file_exists(const std::string& path) { return fs::exists(path); }
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
-shell_run run_script(const std::string& script) {
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+ShellRun run_script(const std::string& script) {
   std::istringstream in(script);
   std::ostringstream log;
   const int status = mipshell::run_shell(in, log);
   return {status, log.str()};
 }
 
-std::vector<item_line> item_lines(const std::vector<std::string>& lines, const std::string& kind,
-                                  const std::string& attribute) {
+std::string xml_errors(const std::string& path) {
+  const auto result = mrd_test::run_in(".", "xmllint --noout " + mrd::shell_quote(path));
+  if (result.exit_status == 0) return "";
+  return "xmllint exit status " + std::to_string(result.exit_status) + "\n" + result.out +
+         result.err;
+}
+
+void expect_well_formed_xml_files(const mrd_test::ScratchDir& dir) {
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(dir.path(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const std::string path = it->path().string();
+    if (mrd_test::read_file(path).rfind("<?xml", 0) != 0) continue;
+    const std::string errors = xml_errors(path);
+    if (!errors.empty()) ADD_FAILURE() << "not well-formed XML: " << path << "\n" << errors;
+  }
+}
+
+const mrd_test::ScratchDir& ShellFilesTest::new_scratch_dir() {
+  dirs_.push_back(std::make_unique<mrd_test::ScratchDir>("mipshell-test"));
+  return *dirs_.back();
+}
+
+void ShellFilesTest::TearDown() {
+  for (const auto& dir : dirs_) expect_well_formed_xml_files(*dir);
+}
+
+std::vector<ItemLine> item_lines(const std::vector<std::string>& lines, const std::string& kind,
+                                 const std::string& attribute) {
   const std::regex layout("  <" + kind + " name=\"([^\"]*)\" index=\"([^\"]*)\" " + attribute +
                           "=\"([^\"]*)\"/>");
-  std::vector<item_line> items;
+  std::vector<ItemLine> items;
   for (const std::string& line : lines) {
     if (line.find("<" + kind + " ") == std::string::npos) continue;
     std::smatch match;

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "src/solver/outside_solver.h"
-
 namespace mrd_test {
 
 class ScratchDir;
@@ -23,10 +21,6 @@ struct CommandResult {
 // Runs the shell command `command` through /bin/sh as run_program runs a
 // program: with `folder` as its working directory and no standard input.
 CommandResult run_in(const std::string& folder, const std::string& command);
-
-// `text` quoted for the POSIX shell: the library's quoting, under the name
-// that the solver shell's tests call it by.
-inline std::string quoted(const std::string& text) { return mrd::shell_quote(text); }
 
 // Where a started program's standard output goes.
 enum class Output {

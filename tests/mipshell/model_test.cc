@@ -2,7 +2,7 @@
 // line and reason, files cut short and files that are not regular files are
 // refused, the reader's warnings reach the log, and rows the file left
 // unnamed are told from named ones in time linear in the file's size.
-#include "lp_reader.h"
+#include "mipshell/model.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,16 +13,14 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "row_names.h"
-#include "test_support.h"
+#include "tests/mipshell/test_support.h"
 
 namespace {
 
 using mipshell_test::fixture;
-using mipshell_test::read_file;
 using mipshell_test::run_script;
-using mipshell_test::scratch_dir;
-using mipshell_test::write_file;
+using mrd_test::read_file;
+using mrd_test::write_file;
 
 // The message of the error that reading path gives, or "" when it reads.
 std::string read_error(const std::string& path) {
@@ -53,23 +51,22 @@ TEST(ReadFailureReason, TakesLineAndReasonFromTheReadersMessage) {
 }
 
 TEST(ReadLp, ReportsUnreadableFilesWithFileAndReason) {
-  scratch_dir dir;
-  const std::string fifo = dir.path("fifo.lp");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string fifo = dir.file("fifo.lp");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const struct {
     std::string path;
     std::string message;
   } cases[] = {
-      {fixture("missing.lp"),
-       "cannot open '" + fixture("missing.lp") + "': " + std::strerror(ENOENT)},
+      {fixture("missing.lp"), fixture("missing.lp") + ": cannot open: " + std::strerror(ENOENT)},
       {fixture("malformed.lp"),
-       "cannot read '" + fixture("malformed.lp") + "': line 5: missing constraint sense"},
-      {fixture(""), "cannot read '" + fixture("") + "': " + std::strerror(EISDIR)},
+       fixture("malformed.lp") + ": cannot read: line 5: missing constraint sense"},
+      {fixture(""), fixture("") + ": cannot read: " + std::strerror(EISDIR)},
       // Endless input, no input at all, and a FIFO without a writer, which
       // must not make the read wait.
-      {"/dev/zero", "cannot read '/dev/zero': not a regular file"},
-      {"/dev/null", "cannot read '/dev/null': not a regular file"},
-      {fifo, "cannot read '" + fifo + "': not a regular file"},
+      {"/dev/zero", "/dev/zero: cannot read: not a regular file"},
+      {"/dev/null", "/dev/null: cannot read: not a regular file"},
+      {fifo, fifo + ": cannot read: not a regular file"},
   };
   for (const auto& c : cases) EXPECT_EQ(read_error(c.path), c.message) << c.path;
 }
@@ -80,8 +77,8 @@ TEST(ReadLp, RefusesEveryPrefixOfAModelThatLacksItsEnd) {
   ASSERT_NE(end_keyword, std::string::npos);
   const std::size_t shortest_whole = end_keyword + 4;  // up to "End" without its line end
   ASSERT_GT(text.size(), shortest_whole);
-  scratch_dir dir;
-  const std::string path = dir.path("cut.lp");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string path = dir.file("cut.lp");
   for (std::size_t size = 0; size <= text.size(); ++size) {
     write_file(path, text.substr(0, size));
     const std::string error = read_error(path);
@@ -110,14 +107,14 @@ TEST(ReadLp, SaysWhereAFileCutShortEnds) {
       {69, "E", 70},
       {69, "En", 70},
   };
-  scratch_dir dir;
-  const std::string path = dir.path("cut.lp");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string path = dir.file("cut.lp");
   for (const auto& c : cases) {
     const std::string prefix = text.substr(0, after_line(c.whole_lines));
     const std::string next_line = text.substr(prefix.size(), std::strlen(c.more));
     ASSERT_EQ(next_line, c.more) << c.whole_lines;
     write_file(path, prefix + c.more);
-    EXPECT_EQ(read_error(path), "cannot read '" + path + "': line " + std::to_string(c.line) +
+    EXPECT_EQ(read_error(path), path + ": cannot read: line " + std::to_string(c.line) +
                                     ": the file ends without the keyword 'end'; it may be cut "
                                     "short")
         << c.whole_lines << c.more;
@@ -125,14 +122,14 @@ TEST(ReadLp, SaysWhereAFileCutShortEnds) {
 }
 
 TEST(ReadLp, AFileCutShortKeepsTheEarlierModel) {
-  scratch_dir dir;
-  const std::string cut = dir.path("cut.lp");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string cut = dir.file("cut.lp");
   const std::string text = read_file(fixture("names.lp"));
   write_file(cut, text.substr(0, text.rfind("End")));
   const auto run =
       run_script("read " + fixture("min_reaction_damage.lp") + "\nread " + cut + "\nopt\nquit\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.log.find("Error: cannot read '" + cut + "': line 9: "), std::string::npos)
+  EXPECT_NE(run.log.find("Error: " + cut + ": cannot read: line 9: "), std::string::npos)
       << run.log;
   EXPECT_NE(run.log.find("Integer optimal solution found; objective 3.\n"), std::string::npos)
       << run.log;
@@ -213,8 +210,8 @@ TEST(RowNames, TellsRowsTheFileLeftUnnamed) {
 TEST(RowNames, ReadsALongCommentOfNameLikeTextInLinearTime) {
   // 10^6 copies of "r.1:" on one comment line: a scan that looks back over
   // the line for every colon takes minutes; a linear one, milliseconds.
-  scratch_dir dir;
-  const std::string path = dir.path("comment.lp");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string path = dir.file("comment.lp");
   std::string text = "\\ ";
   for (int i = 0; i < 1000000; ++i) text += "r.1:";
   text += "\nMinimize\n obj: x\nSubject To\n x >= 1\n r.1: x <= 2\nEnd\n";

@@ -1,4 +1,4 @@
-#include "atomic_write.h"
+#include "mipshell/files.h"
 
 #include <limits.h>
 #include <signal.h>
@@ -11,12 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-
-#include "file_error.h"
+#include <utility>
 
 namespace mipshell {
 
 namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;
 
 // What the signal handler needs to remove the temporary file, in the only
 // forms it may touch: a fixed buffer with the name and a flag that says
@@ -26,7 +27,7 @@ volatile sig_atomic_t temp_exists = 0;
 
 // The signals that end the process by default and after which the
 // temporary file is removed.
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void remove_temp_file_and_end(int signal_number) {
   if (temp_exists) ::unlink(temp_name);
@@ -42,47 +43,47 @@ extern "C" void remove_temp_file_and_end(int signal_number) {
 sigset_t ending_signal_set() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int s : ending_signals) sigaddset(&set, s);
+  for (const int s : kEndingSignals) sigaddset(&set, s);
   return set;
 }
 
 // Holds off the ending signals while the temporary file comes into being or
 // goes, so the flag never disagrees with the file system.
-class signals_blocked {
+class SignalsBlocked {
  public:
-  signals_blocked() {
+  SignalsBlocked() {
     const sigset_t set = ending_signal_set();
-    ::sigprocmask(SIG_BLOCK, &set, &previous);
+    ::sigprocmask(SIG_BLOCK, &set, &previous_);
   }
-  ~signals_blocked() { ::sigprocmask(SIG_SETMASK, &previous, nullptr); }
-  signals_blocked(const signals_blocked&) = delete;
-  signals_blocked& operator=(const signals_blocked&) = delete;
+  ~SignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
 
  private:
-  sigset_t previous;
+  sigset_t previous_;
 };
 
 // The dispositions of one write: the handler above for the ending signals
 // and SIGXFSZ ignored, each only where the default action was in force.
 // The previous dispositions come back when the object goes away.
-class write_dispositions {
+class WriteDispositions {
  public:
-  write_dispositions() {
+  WriteDispositions() {
     struct sigaction handler {};
     handler.sa_handler = remove_temp_file_and_end;
     handler.sa_mask = ending_signal_set();
-    for (const int s : ending_signals) replace_default(s, handler);
+    for (const int s : kEndingSignals) replace_default(s, handler);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     replace_default(SIGXFSZ, ignore);
   }
-  ~write_dispositions() {
-    for (std::size_t i = 0; i < count; ++i)
-      ::sigaction(saved[i].signal_number, &saved[i].previous, nullptr);
+  ~WriteDispositions() {
+    for (std::size_t i = 0; i < count_; ++i)
+      ::sigaction(saved_[i].signal_number, &saved_[i].previous, nullptr);
   }
-  write_dispositions(const write_dispositions&) = delete;
-  write_dispositions& operator=(const write_dispositions&) = delete;
+  WriteDispositions(const WriteDispositions&) = delete;
+  WriteDispositions& operator=(const WriteDispositions&) = delete;
 
  private:
   void replace_default(int signal_number, const struct sigaction& action) {
@@ -90,15 +91,15 @@ class write_dispositions {
     if (::sigaction(signal_number, nullptr, &previous) != 0) return;
     if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) return;
     if (::sigaction(signal_number, &action, nullptr) != 0) return;
-    saved[count++] = {signal_number, previous};
+    saved_[count_++] = {signal_number, previous};
   }
 
-  struct saved_disposition {
+  struct SavedDisposition {
     int signal_number;
     struct sigaction previous;
   };
-  saved_disposition saved[std::size(ending_signals) + 1];
-  std::size_t count = 0;
+  SavedDisposition saved_[std::size(kEndingSignals) + 1];
+  std::size_t count_ = 0;
 };
 
 // The mode an ordinary newly created file gets: 0666 less the umask.
@@ -129,8 +130,44 @@ std::string temp_template(const std::string& path) {
 
 }  // namespace
 
+std::runtime_error file_error(std::string_view action, std::string_view file,
+                              std::string_view reason) {
+  std::string message;
+  message.reserve(file.size() + action.size() + reason.size() + 4);
+  message.append(file).append(": ").append(action).append(": ").append(reason);
+  return std::runtime_error(message);
+}
+
+std::string errno_text(int error_number) { return std::strerror(error_number); }
+
+BufferedFile::BufferedFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
+  pending_.reserve(kBlockSize + 4096);
+}
+
+void BufferedFile::append(std::string_view text) {
+  pending_.append(text);
+  flush_if_full();
+}
+
+void BufferedFile::flush_if_full() {
+  if (pending_.size() >= kBlockSize) flush();
+}
+
+void BufferedFile::flush() {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t written = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw file_error("cannot write", name_, errno_text(errno));
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  pending_.clear();
+}
+
 void write_file_atomically(const std::string& path,
-                           const std::function<void(buffered_file&)>& fill) {
+                           const std::function<void(BufferedFile&)>& fill) {
   struct stat replaced;
   mode_t mode;
   if (::stat(path.c_str(), &replaced) == 0) {
@@ -144,29 +181,29 @@ void write_file_atomically(const std::string& path,
   const std::string pattern = temp_template(path);
   if (pattern.size() >= sizeof temp_name) fail(path, ENAMETOOLONG);
 
-  const write_dispositions dispositions;
+  const WriteDispositions dispositions;
   int fd;
   {
-    const signals_blocked blocked;
+    const SignalsBlocked blocked;
     std::memcpy(temp_name, pattern.c_str(), pattern.size() + 1);
     fd = ::mkstemp(temp_name);
     if (fd < 0) fail(path, errno);
     temp_exists = 1;
   }
   try {
-    buffered_file out(fd, path);
+    BufferedFile out(fd, path);
     fill(out);
     out.flush();
     if (::fchmod(fd, mode) != 0) fail(path, errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(path, errno);
-    const signals_blocked blocked;
+    const SignalsBlocked blocked;
     if (std::rename(temp_name, path.c_str()) != 0) fail(path, errno);
     temp_exists = 0;
   } catch (...) {
     if (fd >= 0) ::close(fd);
-    const signals_blocked blocked;
+    const SignalsBlocked blocked;
     ::unlink(temp_name);
     temp_exists = 0;
     throw;

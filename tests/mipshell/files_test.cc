@@ -2,7 +2,7 @@
 // name only when everything was written, with the permission bits of the
 // file it replaces, and no temporary file survives, not even a signal that
 // ends the process mid-write or a file-size limit.
-#include "atomic_write.h"
+#include "mipshell/files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,20 +16,19 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "test_support.h"
+#include "tests/mipshell/test_support.h"
 
 namespace {
 
-using mipshell::buffered_file;
+using mipshell::BufferedFile;
 using mipshell::write_file_atomically;
-using mipshell_test::read_file;
-using mipshell_test::scratch_dir;
+using mrd_test::read_file;
 
 TEST(AtomicWrite, WritesLargeContentWhole) {
-  scratch_dir dir;
-  const std::string target = dir.path("out");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string target = dir.file("out");
   std::string expected;
-  write_file_atomically(target, [&expected](buffered_file& out) {
+  write_file_atomically(target, [&expected](BufferedFile& out) {
     for (int i = 0; i < 300000; ++i) {
       const std::string line = "  <variable index=\"" + std::to_string(i) + "\"/>\n";
       expected += line;
@@ -42,9 +41,9 @@ TEST(AtomicWrite, WritesLargeContentWhole) {
 }
 
 // The umask in force while an object lives; the previous one afterwards.
-struct scoped_umask {
-  explicit scoped_umask(mode_t mask) : previous(::umask(mask)) {}
-  ~scoped_umask() { ::umask(previous); }
+struct ScopedUmask {
+  explicit ScopedUmask(mode_t mask) : previous(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous); }
   mode_t previous;
 };
 
@@ -57,13 +56,13 @@ mode_t permission_bits(const std::string& path) {
 TEST(AtomicWrite, KeepsThePermissionBitsOfTheFileItReplaces) {
   static const mode_t modes[] = {0600, 0640, 0444, 0751, 0604, 0666};
   for (const mode_t mode : modes) {
-    scratch_dir dir;
-    const std::string target = dir.path("out");
-    mipshell_test::write_file(target, "old content that is longer than the new one\n");
+    mrd_test::ScratchDir dir("mipshell-test");
+    const std::string target = dir.file("out");
+    mrd_test::write_file(target, "old content that is longer than the new one\n");
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
     {
-      const scoped_umask mask(022);  // would give 0644 to a new file
-      write_file_atomically(target, [](buffered_file& out) { out.append("new\n"); });
+      const ScopedUmask mask(022);  // would give 0644 to a new file
+      write_file_atomically(target, [](BufferedFile& out) { out.append("new\n"); });
     }
     EXPECT_EQ(read_file(target), "new\n") << std::oct << mode;
     EXPECT_EQ(permission_bits(target), mode) << std::oct << mode;
@@ -73,19 +72,19 @@ TEST(AtomicWrite, KeepsThePermissionBitsOfTheFileItReplaces) {
 TEST(AtomicWrite, GivesANewFileTheUsualPermissions) {
   static const mode_t masks[] = {022, 077, 027, 0, 0777};
   for (const mode_t mask : masks) {
-    scratch_dir dir;
-    const std::string target = dir.path("out");
+    mrd_test::ScratchDir dir("mipshell-test");
+    const std::string target = dir.file("out");
     {
-      const scoped_umask scoped(mask);
-      write_file_atomically(target, [](buffered_file& out) { out.append("new\n"); });
+      const ScopedUmask scoped(mask);
+      write_file_atomically(target, [](BufferedFile& out) { out.append("new\n"); });
     }
     EXPECT_EQ(permission_bits(target), 0666 & ~mask) << std::oct << mask;
   }
 }
 
 TEST(AtomicWrite, WritesEveryNameTheFolderAccepts) {
-  scratch_dir dir;
-  const long name_max = ::pathconf(dir.root.c_str(), _PC_NAME_MAX);
+  mrd_test::ScratchDir dir("mipshell-test");
+  const long name_max = ::pathconf(dir.path().string().c_str(), _PC_NAME_MAX);
   ASSERT_GT(name_max, 8);
   static const struct {
     long beyond_limit;  // the name's length less the folder's limit
@@ -94,17 +93,16 @@ TEST(AtomicWrite, WritesEveryNameTheFolderAccepts) {
   for (const auto& c : cases) {
     if (name_max + c.beyond_limit < 1) continue;
     const std::string name(static_cast<std::size_t>(name_max + c.beyond_limit), 'n');
-    const std::string target = dir.path(name);
+    const std::string target = dir.file(name);
     try {
-      write_file_atomically(target, [](buffered_file& out) { out.append("x\n"); });
+      write_file_atomically(target, [](BufferedFile& out) { out.append("x\n"); });
       EXPECT_TRUE(c.accepted) << name.size();
       EXPECT_EQ(read_file(target), "x\n") << name.size();
       EXPECT_EQ(dir.entries(), std::vector<std::string>{name}) << name.size();
       std::filesystem::remove(target);
     } catch (const std::runtime_error& e) {
       EXPECT_FALSE(c.accepted) << name.size() << ": " << e.what();
-      EXPECT_EQ(std::string(e.what()),
-                "cannot write '" + target + "': " + std::strerror(ENAMETOOLONG));
+      EXPECT_EQ(std::string(e.what()), target + ": cannot write: " + std::strerror(ENAMETOOLONG));
       EXPECT_TRUE(dir.entries().empty()) << name.size();
     }
   }
@@ -119,27 +117,27 @@ TEST(AtomicWrite, FailsCleanlyWhenTheTargetCannotBeWritten) {
       {"folder", EISDIR},              // it can, but not be renamed over a folder
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    ASSERT_EQ(::mkdir(dir.path("folder").c_str(), 0755), 0);
-    const std::string target = dir.path(c.target);
+    mrd_test::ScratchDir dir("mipshell-test");
+    ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+    const std::string target = dir.file(c.target);
     try {
-      write_file_atomically(target, [](buffered_file& out) { out.append("x\n"); });
+      write_file_atomically(target, [](BufferedFile& out) { out.append("x\n"); });
       ADD_FAILURE() << "no error for " << c.target;
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "cannot write '" + target + "': " + std::strerror(c.reason))
+      EXPECT_EQ(std::string(e.what()), target + ": cannot write: " + std::strerror(c.reason))
           << c.target;
     }
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"folder"}) << c.target;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path("folder"))) << c.target;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder"))) << c.target;
   }
 }
 
 TEST(AtomicWrite, LeavesTheTargetAloneWhenFillingFails) {
-  scratch_dir dir;
-  const std::string target = dir.path("out");
-  mipshell_test::write_file(target, "old\n");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string target = dir.file("out");
+  mrd_test::write_file(target, "old\n");
   EXPECT_THROW(write_file_atomically(target,
-                                     [](buffered_file& out) {
+                                     [](BufferedFile& out) {
                                        out.append(std::string(3 << 20, 'x'));
                                        throw std::runtime_error("formatting failed");
                                      }),
@@ -149,14 +147,14 @@ TEST(AtomicWrite, LeavesTheTargetAloneWhenFillingFails) {
 }
 
 TEST(AtomicWrite, RefusesToReplaceWhatIsNotARegularFile) {
-  scratch_dir dir;
-  const std::string pipe = dir.path("pipe");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string pipe = dir.file("pipe");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
   try {
-    write_file_atomically(pipe, [](buffered_file& out) { out.append("x\n"); });
+    write_file_atomically(pipe, [](BufferedFile& out) { out.append("x\n"); });
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot write '" + pipe + "': not a regular file");
+    EXPECT_EQ(std::string(e.what()), pipe + ": cannot write: not a regular file");
   }
   struct stat status;
   ASSERT_EQ(::stat(pipe.c_str(), &status), 0);
@@ -165,7 +163,7 @@ TEST(AtomicWrite, RefusesToReplaceWhatIsNotARegularFile) {
 }
 
 // How a child process that was writing target ended, and what it left.
-struct interrupted_write {
+struct InterruptedWrite {
   bool signalled;
   int signal_or_status;
   std::vector<std::string> entries_mid_write;  // the folder while it waited
@@ -174,8 +172,8 @@ struct interrupted_write {
 // Forks a child that sets signal_number to action (SIG_DFL or SIG_IGN) and
 // writes target; its fill writes a block, tells the parent, and waits for a
 // byte from it. The parent sends the signal, then the byte.
-interrupted_write interrupt_write(const scratch_dir& dir, const std::string& target,
-                                  int signal_number, void (*action)(int)) {
+InterruptedWrite interrupt_write(const mrd_test::ScratchDir& dir, const std::string& target,
+                                 int signal_number, void (*action)(int)) {
   int to_parent[2];
   int to_child[2];
   EXPECT_EQ(::pipe(to_parent), 0);
@@ -184,7 +182,7 @@ interrupted_write interrupt_write(const scratch_dir& dir, const std::string& tar
   if (child == 0) {
     ::signal(signal_number, action);
     try {
-      write_file_atomically(target, [&](buffered_file& out) {
+      write_file_atomically(target, [&](BufferedFile& out) {
         out.append(std::string(100000, 'x'));
         out.flush();
         char byte = 'w';
@@ -197,7 +195,7 @@ interrupted_write interrupt_write(const scratch_dir& dir, const std::string& tar
     }
     ::_exit(0);
   }
-  interrupted_write result{false, -1, {}};
+  InterruptedWrite result{false, -1, {}};
   char byte;
   EXPECT_EQ(::read(to_parent[0], &byte, 1), 1);
   result.entries_mid_write = dir.entries();
@@ -223,9 +221,9 @@ TEST(AtomicWrite, AProcessEndedMidWriteLeavesNoTemporaryFile) {
       {SIGHUP, SIG_IGN, false},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    const std::string target = dir.path("out");
-    mipshell_test::write_file(target, "old\n");
+    mrd_test::ScratchDir dir("mipshell-test");
+    const std::string target = dir.file("out");
+    mrd_test::write_file(target, "old\n");
     const auto result = interrupt_write(dir, target, c.signal_number, c.action);
     // The write was under way: the target and its temporary sibling.
     ASSERT_EQ(result.entries_mid_write.size(), 2u) << c.signal_number;
@@ -249,14 +247,14 @@ TEST(AtomicWrite, RestoresTheSignalDispositionsItFound) {
       {SIGINT, note_signal}, {SIGTERM, note_signal}, {SIGHUP, note_signal},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
+    mrd_test::ScratchDir dir("mipshell-test");
     struct sigaction set {};
     set.sa_handler = c.action;
     sigemptyset(&set.sa_mask);
     struct sigaction before;
     ASSERT_EQ(::sigaction(c.signal_number, &set, &before), 0);
     void (*during)(int) = nullptr;
-    write_file_atomically(dir.path("out"), [&](buffered_file& out) {
+    write_file_atomically(dir.file("out"), [&](BufferedFile& out) {
       struct sigaction now;
       ::sigaction(c.signal_number, nullptr, &now);
       during = now.sa_handler;
@@ -271,18 +269,18 @@ TEST(AtomicWrite, RestoresTheSignalDispositionsItFound) {
 }
 
 TEST(AtomicWrite, AFileSizeLimitFailsTheWriteCleanly) {
-  scratch_dir dir;
-  const std::string target = dir.path("out");
-  mipshell_test::write_file(target, "old\n");
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string target = dir.file("out");
+  mrd_test::write_file(target, "old\n");
   const pid_t child = ::fork();
   if (child == 0) {
     const rlimit limit{65536, 65536};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
     try {
       write_file_atomically(target,
-                            [](buffered_file& out) { out.append(std::string(3 << 20, 'x')); });
+                            [](BufferedFile& out) { out.append(std::string(3 << 20, 'x')); });
     } catch (const std::runtime_error& e) {
-      const std::string expected = "cannot write '" + target + "': " + std::strerror(EFBIG);
+      const std::string expected = target + ": cannot write: " + std::strerror(EFBIG);
       ::_exit(e.what() == expected ? 0 : 12);
     }
     ::_exit(11);

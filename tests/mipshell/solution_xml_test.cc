@@ -2,6 +2,13 @@
 // rely on, every row and column in the model's order, slacks and values that
 // agree with the model, and names escaped for XML, so that any name gives a
 // well-formed file.
+//
+// Escaping of names placed in XML attribute values: entities, references for
+// the blanks a parser would normalise, and U+FFFD for whatever XML 1.0 does
+// not allow, so that any bytes at all give a well-formed document.
+#include "mipshell/solution_xml.h"
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,30 +17,31 @@
 #include <cstdlib>
 #include <map>
 
-#include "number_format.h"
-#include "test_support.h"
+#include "mipshell/number_format.h"
+#include "tests/mipshell/test_support.h"
 
 namespace {
 
+using SolutionFile = mipshell_test::ShellFilesTest;
+
 using mipshell_test::fixture;
-using mipshell_test::item_line;
 using mipshell_test::item_lines;
+using mipshell_test::ItemLine;
 using mipshell_test::objective_values;
-using mipshell_test::read_lines;
 using mipshell_test::run_script;
-using mipshell_test::scratch_dir;
+using mrd_test::read_lines;
 
 // A model in the driver's plain LP layout: one row per line, unit
 // coefficients joined by + and -, no named rows.
-struct plain_row {
+struct PlainRow {
   std::vector<std::pair<double, std::string>> terms;
   std::string sense;
   double rhs = 0.0;
 };
 
-struct plain_lp {
+struct PlainLp {
   std::vector<std::string> objective;
-  std::vector<plain_row> rows;
+  std::vector<PlainRow> rows;
   std::vector<std::string> binaries;
   std::vector<std::string> first_seen;  // every name, in order of first appearance
 };
@@ -54,8 +62,8 @@ std::vector<std::pair<double, std::string>> parse_terms(const std::string& text)
   return terms;
 }
 
-plain_lp parse_plain_lp(const std::vector<std::string>& lines) {
-  plain_lp lp;
+PlainLp parse_plain_lp(const std::vector<std::string>& lines) {
+  PlainLp lp;
   auto note = [&lp](const std::string& name) {
     if (std::find(lp.first_seen.begin(), lp.first_seen.end(), name) == lp.first_seen.end())
       lp.first_seen.push_back(name);
@@ -73,8 +81,8 @@ plain_lp parse_plain_lp(const std::vector<std::string>& lines) {
     } else if (section == "ST") {
       const std::size_t sense_at = line.find_first_of("<>=");
       const std::size_t rhs_at = line.find_first_not_of("<>=", sense_at);
-      plain_row row{parse_terms(line.substr(0, sense_at)), line.substr(sense_at, rhs_at - sense_at),
-                    std::strtod(line.c_str() + rhs_at, nullptr)};
+      PlainRow row{parse_terms(line.substr(0, sense_at)), line.substr(sense_at, rhs_at - sense_at),
+                   std::strtod(line.c_str() + rhs_at, nullptr)};
       for (const auto& term : row.terms) note(term.second);
       lp.rows.push_back(row);
     } else if (section == "Binary") {
@@ -85,27 +93,28 @@ plain_lp parse_plain_lp(const std::vector<std::string>& lines) {
   return lp;
 }
 
-std::map<std::string, double> values_by_name(const std::vector<item_line>& variables) {
+std::map<std::string, double> values_by_name(const std::vector<ItemLine>& variables) {
   std::map<std::string, double> values;
   for (const auto& v : variables) values[v.name] = std::strtod(v.value.c_str(), nullptr);
   return values;
 }
 
-std::vector<std::string> names_of(const std::vector<item_line>& items) {
+std::vector<std::string> names_of(const std::vector<ItemLine>& items) {
   std::vector<std::string> names;
   for (const auto& item : items) names.push_back(item.name);
   return names;
 }
 
 // Solves the LP file at model_path and returns the lines of its solution file.
-std::vector<std::string> solution_lines(const scratch_dir& dir, const std::string& model_path) {
-  const std::string target = dir.path("solution");
+std::vector<std::string> solution_lines(const mrd_test::ScratchDir& dir,
+                                        const std::string& model_path) {
+  const std::string target = dir.file("solution");
   const auto run = run_script("read " + model_path + "\nopt\nwrite " + target + " sol\nquit\n");
   EXPECT_EQ(run.status, 0) << run.log;
   return read_lines(target);
 }
 
-class DriverSolution : public testing::Test {
+class DriverSolution : public mipshell_test::ShellFilesTest {
  protected:
   void SetUp() override {
     model_path = fixture("min_reaction_damage.lp");
@@ -116,12 +125,12 @@ class DriverSolution : public testing::Test {
     values = values_by_name(variables);
   }
 
-  scratch_dir dir;
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
   std::string model_path;
-  plain_lp model;
+  PlainLp model;
   std::vector<std::string> lines;
-  std::vector<item_line> variables;
-  std::vector<item_line> constraints;
+  std::vector<ItemLine> variables;
+  std::vector<ItemLine> constraints;
   std::map<std::string, double> values;
 };
 
@@ -136,7 +145,7 @@ TEST_F(DriverSolution, HasObjectiveThreeWithReactionThreeOn) {
   } reactions[] = {{"TR1", "0"}, {"TR2", "0"}, {"TR3", "1"}};
   for (const auto& r : reactions) {
     const auto found = std::find_if(variables.begin(), variables.end(),
-                                    [&r](const item_line& v) { return v.name == r.name; });
+                                    [&r](const ItemLine& v) { return v.name == r.name; });
     ASSERT_NE(found, variables.end()) << r.name;
     EXPECT_EQ(found->value, r.value) << r.name;
   }
@@ -145,7 +154,7 @@ TEST_F(DriverSolution, HasObjectiveThreeWithReactionThreeOn) {
 TEST_F(DriverSolution, ListsEveryVariableInTheOrderTheFileNamesThem) {
   EXPECT_EQ(names_of(variables), model.first_seen);
   for (std::size_t j = 0; j < variables.size(); ++j) {
-    const item_line& v = variables[j];
+    const ItemLine& v = variables[j];
     EXPECT_EQ(v.index, std::to_string(j)) << v.name;
     const bool binary =
         std::find(model.binaries.begin(), model.binaries.end(), v.name) != model.binaries.end();
@@ -159,7 +168,7 @@ TEST_F(DriverSolution, ListsEveryVariableInTheOrderTheFileNamesThem) {
 TEST_F(DriverSolution, ListsEveryRowWithItsSlack) {
   ASSERT_EQ(constraints.size(), model.rows.size());
   for (std::size_t i = 0; i < constraints.size(); ++i) {
-    const item_line& c = constraints[i];
+    const ItemLine& c = constraints[i];
     EXPECT_EQ(c.name, "c" + std::to_string(i + 1));
     EXPECT_EQ(c.index, std::to_string(i)) << c.name;
     double activity = 0.0;
@@ -189,10 +198,10 @@ TEST_F(DriverSolution, HeaderHasTheFixedLayout) {
   EXPECT_EQ(lines.size(), 15 + constraints.size() + variables.size());
 }
 
-TEST(SolutionFile, EscapesNamesAndKeepsNamedRows) {
-  scratch_dir dir;
-  const std::string model_path = dir.path("a&b's.lp");
-  mipshell_test::write_file(model_path, mipshell_test::read_file(fixture("names.lp")));
+TEST_F(SolutionFile, EscapesNamesAndKeepsNamedRows) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model_path = dir.file("a&b's.lp");
+  mrd_test::write_file(model_path, mrd_test::read_file(fixture("names.lp")));
   const auto lines = solution_lines(dir, model_path);
   std::string escaped_path = model_path.substr(0, model_path.size() - 8) + "a&amp;b&apos;s.lp";
   EXPECT_NE(std::find(lines.begin(), lines.end(), "   problemName=\"" + escaped_path + "\""),
@@ -211,7 +220,7 @@ TEST(SolutionFile, EscapesNamesAndKeepsNamedRows) {
   EXPECT_EQ(variables.at(1).value, "1");
 }
 
-TEST(SolutionFile, AnyProblemNameGivesWellFormedXml) {
+TEST_F(SolutionFile, AnyProblemNameGivesWellFormedXml) {
   // The problem name is the model's file name as the read command gave it;
   // a file name may hold any byte but the slash and NUL.
   const std::string fffd = "\xEF\xBF\xBD";
@@ -228,26 +237,26 @@ TEST(SolutionFile, AnyProblemNameGivesWellFormedXml) {
       {"&<>\"'.lp", "&amp;&lt;&gt;&quot;&apos;.lp"},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
-    const std::string model_path = dir.path(c.name);
-    mipshell_test::write_file(model_path, mipshell_test::read_file(fixture("names.lp")));
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string model_path = dir.file(c.name);
+    mrd_test::write_file(model_path, mrd_test::read_file(fixture("names.lp")));
     const auto lines = solution_lines(dir, model_path);
-    const std::string expected = "   problemName=\"" + dir.root + "/" + c.escaped + "\"";
+    const std::string expected = "   problemName=\"" + dir.path().string() + "/" + c.escaped + "\"";
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << c.escaped;
-    EXPECT_EQ(mipshell_test::xml_errors(dir.path("solution")), "") << c.escaped;
+    EXPECT_EQ(mipshell_test::xml_errors(dir.file("solution")), "") << c.escaped;
   }
 }
 
-TEST(SolutionFile, OverwritesKeepTheModeAndLongNamesCanBeWritten) {
+TEST_F(SolutionFile, OverwritesKeepTheModeAndLongNamesCanBeWritten) {
   static const struct {
     std::size_t name_length;
     int old_mode;  // of the file replaced, or -1 for none
   } cases[] = {{250, -1}, {255, -1}, {250, 0600}, {8, 0600}, {8, 0640}, {8, 0444}};
   for (const auto& c : cases) {
-    scratch_dir dir;
-    const std::string target = dir.path(std::string(c.name_length, 's'));
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string target = dir.file(std::string(c.name_length, 's'));
     if (c.old_mode >= 0) {
-      mipshell_test::write_file(target, "old\n");
+      mrd_test::write_file(target, "old\n");
       ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.old_mode)), 0);
     }
     const auto run = run_script("read " + fixture("names.lp") + "\nopt\nwrite " + target +
@@ -264,7 +273,7 @@ TEST(SolutionFile, OverwritesKeepTheModeAndLongNamesCanBeWritten) {
   }
 }
 
-TEST(SolutionFile, NamesRowsTheFileLeftUnnamedByPosition) {
+TEST_F(SolutionFile, NamesRowsTheFileLeftUnnamedByPosition) {
   static const struct {
     const char* file;
     std::vector<std::string> rows;
@@ -275,15 +284,15 @@ TEST(SolutionFile, NamesRowsTheFileLeftUnnamedByPosition) {
       {"row_name_collisions.lp", {"c1_2", "c3", "c3_1", "c1_1", "c5_1", "c6"}},
   };
   for (const auto& c : cases) {
-    scratch_dir dir;
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
     const auto constraints =
         item_lines(solution_lines(dir, fixture(c.file)), "constraint", "slack");
     EXPECT_EQ(names_of(constraints), c.rows) << c.file;
   }
 }
 
-TEST(SolutionFile, WritesContinuousValuesInShortestExactForm) {
-  scratch_dir dir;
+TEST_F(SolutionFile, WritesContinuousValuesInShortestExactForm) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
   const auto lines = solution_lines(dir, fixture("continuous.lp"));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "   solutionStatusString=\"optimal\""),
             lines.end());
@@ -310,6 +319,117 @@ TEST(SolutionFile, WritesContinuousValuesInShortestExactForm) {
     std::string shortest;
     mipshell::append_number(shortest, std::strtod(text.c_str(), nullptr));
     EXPECT_EQ(text, shortest);
+  }
+}
+
+#define FFFD "\xEF\xBF\xBD"
+
+TEST(XmlEscape, ReplacesTheFiveSpecialCharacters) {
+  static const struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"a&b", "a&amp;b"},
+      {"<x>", "&lt;x&gt;"},
+      {"q\"x\"", "q&quot;x&quot;"},
+      {"it's", "it&apos;s"},
+      {"&&", "&amp;&amp;"},
+      {"&lt;", "&amp;lt;"},
+      {"plain_name.1", "plain_name.1"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    mipshell::append_xml_escaped(out, c.text);
+    EXPECT_EQ(out, c.escaped) << c.text;
+  }
+}
+
+TEST(XmlEscape, KeepsWhatXmlAllowsAndReplacesTheRestVisibly) {
+  static const struct {
+    std::string text;
+    std::string escaped;
+    const char* what;
+  } cases[] = {
+      {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d", "blanks an attribute would lose"},
+      {std::string("a\0b", 3), "a" FFFD "b", "NUL"},
+      {"\x01\x08\x0B\x0C\x1B\x1F", FFFD FFFD FFFD FFFD FFFD FFFD, "other C0 controls"},
+      {" ~\x7F", " ~\x7F", "space, tilde and DEL are allowed"},
+      {"\xC2\x80\xC2\x9F", "\xC2\x80\xC2\x9F", "C1 controls are allowed"},
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+       "two, three and four bytes"},
+      {"\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF",
+       "\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF", "U+D7FF, U+E000, U+FFFD, U+10FFFF"},
+      {"\xEF\xBF\xBE|\xEF\xBF\xBF", FFFD "|" FFFD, "U+FFFE and U+FFFF"},
+      {"\xED\xA0\x80", FFFD FFFD FFFD, "a surrogate"},
+      {"\xC0\x80|\xC1\xBF", FFFD FFFD "|" FFFD FFFD, "overlong two-byte forms"},
+      {"\xE0\x80\xAF", FFFD FFFD FFFD, "an overlong three-byte form"},
+      {"\xF0\x80\x80\xAF", FFFD FFFD FFFD FFFD, "an overlong four-byte form"},
+      {"\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD, "beyond U+10FFFF"},
+      {"\xF5|\xFE|\xFF", FFFD "|" FFFD "|" FFFD, "bytes that never occur"},
+      {"a\x80"
+       "b",
+       "a" FFFD "b", "a stray continuation byte"},
+      {"\xE2\x82", FFFD, "a sequence cut at the end"},
+      {"\xE2\x82z", FFFD "z", "a sequence cut by another character"},
+      {"\xF0\x9F\x98<", FFFD "&lt;", "a sequence cut by a special character"},
+      {"&\xFF<\x01>", "&amp;" FFFD "&lt;" FFFD "&gt;", "all kinds together"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    mipshell::append_xml_escaped(out, c.text);
+    EXPECT_EQ(out, c.escaped) << c.what;
+  }
+}
+
+TEST(XmlEscape, AppendsToWhatIsThere) {
+  std::string out = "name=\"";
+  mipshell::append_xml_escaped(out, "x&");
+  EXPECT_EQ(out, "name=\"x&amp;");
+}
+
+// Every text of one or two bytes, and every byte before and after the lead
+// bytes of the longer sequences, as attribute values: an XML parser takes
+// the whole document.
+TEST(XmlEscape, AnyBytesGiveWellFormedXml) {
+  std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<names>\n";
+  auto add = [&document](const std::string& text) {
+    document += " <n v=\"";
+    mipshell::append_xml_escaped(document, text);
+    document += "\"/>\n";
+  };
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) add({static_cast<char>(a), static_cast<char>(b)});
+    for (const char* lead : {"\xE0", "\xED", "\xEF\xBF", "\xF0", "\xF4", "\xF0\x9F\x98"})
+      add(lead + std::string(1, static_cast<char>(a)));
+  }
+  document += "</names>\n";
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string path = dir.file("names.xml");
+  mrd_test::write_file(path, document);
+  EXPECT_EQ(mipshell_test::xml_errors(path), "");
+}
+
+// The check that every solution file a test of the shell's files leaves
+// behind is made of.
+TEST(XmlCheck, FailsTheTestForAnXmlFileThatDoesNotParse) {
+  static const struct {
+    const char* content;
+    bool well_formed;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?>\n<a name=\"\x01\"/>\n", false},
+      {"<?xml version=\"1.0\"?>\n<a name=\"x\">\n", false},
+      {"<?xml version=\"1.0\"?>\n<a name=\"x\"/>\n", true},
+      {"not XML at all, so not looked at\n", true},
+  };
+  for (const auto& c : cases) {
+    mrd_test::ScratchDir dir("mipshell-test");
+    mrd_test::write_file(dir.file("solution"), c.content);
+    if (c.well_formed)
+      mipshell_test::expect_well_formed_xml_files(dir);
+    else
+      EXPECT_NONFATAL_FAILURE(mipshell_test::expect_well_formed_xml_files(dir),
+                              "not well-formed XML");
   }
 }
 

@@ -31,13 +31,12 @@ test-sanitize: deps
 
 # Debian packages of the programs and of the library's development files,
 # made from a build of their own with the settings in cmake/package-build.cmake.
-PACKAGE_DIR ?= build-package
 package: deps
-	cmake -S . -B $(PACKAGE_DIR) -C cmake/package-build.cmake
-	cmake --build $(PACKAGE_DIR) -j $(JOBS)
-	rm -f $(PACKAGE_DIR)/*.deb
-	cd $(PACKAGE_DIR) && cpack -G DEB
-	@echo "Debian packages (install with: apt install ./FILE.deb):"; ls -1 $(PACKAGE_DIR)/*.deb
+	cmake --preset package $(CMAKE_FLAGS)
+	cmake --build --preset package -j $(JOBS)
+	@made=$$(cpack --preset package) || { echo "$$made"; exit 1; }; \
+	  echo "Debian packages (install with: apt install ./FILE.deb):"; \
+	  echo "$$made" | sed -n 's/^CPack: - package: \(.*\) generated\.$$/\1/p'
 
 # Speed and memory figures; never part of the tests.
 bench:

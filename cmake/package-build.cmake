@@ -1,6 +1,6 @@
 # Initial cache of the build that the Debian packages are made from
-# (cmake -C cmake/package-build.cmake), used by `make package` and by the
-# package test. Debian wants programs linked with the shared system libraries
+# (MRD_PACKAGE_BUILD=ON, as the package preset sets it), used by
+# `make package` and by the package test. Debian wants programs linked with the shared system libraries
 # (lintian rejects statically linked programs and embedded copies of zlib),
 # files under /usr, and libraries in the multiarch folder that /usr gives.
 set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type")

@@ -23,7 +23,7 @@ debs="$work/debs"
 rm -rf "$debs" "$work/unpacked" "$work/run"
 mkdir -p "$debs" "$work/unpacked" "$work/run"
 
-cmake -S "$source_dir" -B "$build" -G "$generator" -C "$source_dir/cmake/package-build.cmake" >/dev/null
+cmake -S "$source_dir" -B "$build" -G "$generator" -DMRD_PACKAGE_BUILD=ON >/dev/null
 cmake --build "$build" -j 4 >/dev/null
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$debs" >/dev/null
 

@@ -72,6 +72,7 @@ InterruptCatcher::~InterruptCatcher() {
 
 const volatile std::sig_atomic_t* InterruptCatcher::flag() const { return &interrupt_flag; }
 
+// Tells whether text is word, a word in lower case, in any case.
 bool equals_ignoring_case(std::string_view text, std::string_view word) {
   return text.size() == word.size() &&
          std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
@@ -254,10 +255,8 @@ bool confirm_overwrite(ShellState& s, const std::string& path) {
   }
   const std::string_view reply = trim(answer);
   if (s.options.echo) s.log << reply << '\n';
-  std::string word(reply);
-  for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (word == "y" || word == "yes") return true;
-  if (word == "n" || word == "no") return false;
+  if (equals_ignoring_case(reply, "y") || equals_ignoring_case(reply, "yes")) return true;
+  if (equals_ignoring_case(reply, "n") || equals_ignoring_case(reply, "no")) return false;
   throw std::runtime_error("answer '" + std::string(reply) + "' is neither y nor n; '" + path +
                            "' kept");
 }

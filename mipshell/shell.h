@@ -1,15 +1,18 @@
 // The command loop of the solver shell and the splitting of its input lines
-// into commands. It reads one command per line, shows
-// a prompt and, for input that is not a terminal, the command itself, so the
-// log reads as a transcript, and reports each command's outcome on the log.
-// A command that fails is reported and the loop goes on; the exit status
-// tells whether any command failed.
+// into commands. The loop reads one command per line, shows a prompt and,
+// for input that is not a terminal, the command itself, so the log reads as
+// a transcript, and reports each command's outcome on the log. A command
+// that fails is reported and the loop goes on; the exit status tells
+// whether any command failed. Its commands read a model (read), solve it
+// (opt), write the solution file (write), and set and show the time limit
+// and the solution held after opt (set, display).
 //
 // Choices where a command could go either way: a read that fails keeps the
 // model and the solution held before it; a write that the user declines to
 // let overwrite an existing file keeps that file and counts as done, not as
 // a failure, while no answer or one that is neither y nor n keeps the file
-// and fails the write; a lone y or n with no question pending is passed over with a note.
+// and fails the write; a lone y or n with no question pending is passed over
+// with a note.
 #pragma once
 
 #include <functional>

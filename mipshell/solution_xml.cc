@@ -54,12 +54,10 @@ bool is_noncharacter(std::string_view sequence) {
          (sequence[2] == '\xBE' || sequence[2] == '\xBF');
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Tells whether name could be one that GeneratedRowNames makes: "c" and a
 // digit at its start is all it checks, which is enough to keep the set small.
 bool may_be_generated_name(const char* name) {
-  return name != nullptr && name[0] == 'c' && is_digit(name[1]);
+  return name != nullptr && name[0] == 'c' && name[1] >= '0' && name[1] <= '9';
 }
 
 // The names of unnamed rows in the solution file, as the header says.

@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "src/solver/outside_solver.h"
+#include "tests/mipshell/test_support.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The solution files these tests write are parsed as XML when they end.
+using ShellCommand = mipshell_test::ShellFilesTest;
 
 // A model whose names hold characters that XML escapes, in rows as well as
 // in columns, as far as the LP format allows them in names.
@@ -36,8 +40,8 @@ mrd_test::CommandResult run_solver_shell(const fs::path& folder, const std::stri
   return mrd_test::run_in(folder.string(), mrd::shell_quote(MIPSHELL_EXE) + " < script");
 }
 
-TEST(ShellCommand, EscapesRowAndColumnNamesInTheSolution) {
-  mrd_test::ScratchDir work("mrd-names");
+TEST_F(ShellCommand, EscapesRowAndColumnNamesInTheSolution) {
+  const mrd_test::ScratchDir& work = new_scratch_dir();
   mrd_test::write_file(work.file("names.lp"), kNamesModel);
   const auto result = run_solver_shell(work.path(), "read names.lp\nopt\nwrite sol sol\nquit\n");
   ASSERT_EQ(result.exit_status, 0) << result.out;
@@ -56,7 +60,7 @@ TEST(ShellCommand, EscapesRowAndColumnNamesInTheSolution) {
   }
 }
 
-TEST(ShellCommand, WritesOnlyThePathItIsGiven) {
+TEST_F(ShellCommand, WritesOnlyThePathItIsGiven) {
   static const struct {
     const char* name;
     const char* target;
@@ -74,7 +78,7 @@ TEST(ShellCommand, WritesOnlyThePathItIsGiven) {
        {"names.lp", "script", "link", "sub/keep"}},
   };
   for (const auto& c : cases) {
-    mrd_test::ScratchDir scratch("mrd-write");
+    const mrd_test::ScratchDir& scratch = new_scratch_dir();
     const fs::path work = scratch.path() / "work";
     fs::create_directories(work / "sub");
     mrd_test::write_file((work / "sub" / "keep").string(), "");
@@ -101,7 +105,7 @@ std::string model_with_coefficient(const std::string& coefficient) {
          " x1 + x2 <= 10\nEnd\n";
 }
 
-TEST(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
+TEST_F(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
   static const struct {
     std::string model;
     const char* log_line;  // a line the log must hold
@@ -124,7 +128,7 @@ TEST(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
       {model_with_coefficient("1e-100"), "Read 'm.lp': 2 rows, 2 columns (0 integer).", 0},
   };
   for (const auto& c : cases) {
-    mrd_test::ScratchDir work("mrd-scale");
+    const mrd_test::ScratchDir& work = new_scratch_dir();
     mrd_test::write_file(work.file("m.lp"), c.model);
     const auto result = run_solver_shell(work.path(), "read m.lp\nopt\nquit\n");
     EXPECT_EQ(result.exit_status, c.exit_status) << c.model << "\n" << result.out;

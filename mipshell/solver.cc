@@ -188,6 +188,19 @@ SolveStop stop_of(int code) {
   return SolveStop::none;
 }
 
+SolveOutcome lp_outcome(int status) {
+  switch (status) {
+    case GLP_OPT:
+      return SolveOutcome::optimal;
+    case GLP_NOFEAS:
+      return SolveOutcome::infeasible;
+    case GLP_UNBND:
+      return SolveOutcome::unbounded;
+    default:
+      return SolveOutcome::no_solution;
+  }
+}
+
 // The outcome a presolver's "no solution" stands for, told by the relaxation
 // solved without it: for an LP that relaxation is the model itself.
 void classify(const SolveCall& call, SolveResult& result) {
@@ -200,39 +213,13 @@ void classify(const SolveCall& call, SolveResult& result) {
     result.detail = failure_reason(call.relaxation_code);
     return;
   }
-  switch (call.relaxation_status) {
-    case GLP_OPT:
-      if (!call.mip) {
-        result.outcome = SolveOutcome::optimal;
-        result.objective = glp_get_obj_val(call.problem);
-      } else {
-        result.outcome = call.search_code == GLP_ENOPFS ? SolveOutcome::integer_infeasible
-                                                        : SolveOutcome::no_solution;
-      }
-      break;
-    case GLP_NOFEAS:
-      result.outcome = SolveOutcome::infeasible;
-      break;
-    case GLP_UNBND:
-      result.outcome = SolveOutcome::unbounded;
-      break;
-    default:
-      result.outcome = SolveOutcome::no_solution;
-      break;
+  if (call.relaxation_status == GLP_OPT && call.mip) {
+    result.outcome = call.search_code == GLP_ENOPFS ? SolveOutcome::integer_infeasible
+                                                    : SolveOutcome::no_solution;
+    return;
   }
-}
-
-SolveOutcome lp_outcome(int status) {
-  switch (status) {
-    case GLP_OPT:
-      return SolveOutcome::optimal;
-    case GLP_NOFEAS:
-      return SolveOutcome::infeasible;
-    case GLP_UNBND:
-      return SolveOutcome::unbounded;
-    default:
-      return SolveOutcome::no_solution;
-  }
+  result.outcome = lp_outcome(call.relaxation_status);
+  if (result.outcome == SolveOutcome::optimal) result.objective = glp_get_obj_val(call.problem);
 }
 
 SolveOutcome mip_outcome(int status) {

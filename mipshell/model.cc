@@ -98,6 +98,14 @@ std::string range_reason(const char* what, double value, const std::string& owne
   return reason;
 }
 
+// Tells whether a number lies within what the solver handles: zero, or a
+// magnitude in the range above. (The library stores no zero coefficients, so
+// for the matrix this is the range alone.)
+bool number_in_range(double value) {
+  const double magnitude = std::fabs(value);
+  return magnitude == 0 || (magnitude >= kSmallestCoefficient && magnitude <= kLargestCoefficient);
+}
+
 // The reason to refuse the first coefficient of the problem's matrix that
 // lies outside the range above, or an empty string when all lie within it.
 std::string coefficient_out_of_range(glp_prob* problem) {
@@ -107,8 +115,7 @@ std::string coefficient_out_of_range(glp_prob* problem) {
   for (int i = 1; i <= rows; ++i) {
     const int length = glp_get_mat_row(problem, i, columns.data(), values.data());
     for (int k = 1; k <= length; ++k) {
-      const double magnitude = std::fabs(values[static_cast<std::size_t>(k)]);
-      if (magnitude >= kSmallestCoefficient && magnitude <= kLargestCoefficient) continue;
+      if (number_in_range(values[static_cast<std::size_t>(k)])) continue;
       const char* column = glp_get_col_name(problem, columns[static_cast<std::size_t>(k)]);
       const char* row = glp_get_row_name(problem, i);
       return range_reason(
@@ -117,14 +124,6 @@ std::string coefficient_out_of_range(glp_prob* problem) {
     }
   }
   return "";
-}
-
-// Tells whether a bound, right-hand side or objective coefficient value
-// lies within what the solver handles: zero, or a magnitude in the range of
-// the matrix coefficients above.
-bool number_in_range(double value) {
-  const double magnitude = std::fabs(value);
-  return magnitude == 0 || (magnitude >= kSmallestCoefficient && magnitude <= kLargestCoefficient);
 }
 
 std::string number_range_reason(const char* what, double value, const char* owner_kind,

@@ -47,9 +47,9 @@ bool search_is_bounded(glp_prob* problem) {
 // Tells whether the LP file at `path` gives a search that ends. A file that
 // the reader rejects does: the shell's read fails before any solver.
 bool search_ends(const std::string& path) {
-  mipshell::Model model;
+  mipshell::GlpkModel model;
   try {
-    model = mipshell::read_lp(path);
+    model = mipshell::read_lp_glpk(path);
   } catch (const std::exception&) {
     return true;
   }

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "mipshell/files.h"
-#include "mipshell/number_format.h"
+#include "mipshell/io/files.h"
+#include "mipshell/io/number_format.h"
 
 namespace mipshell {
 
@@ -25,35 +25,10 @@ std::string_view trim_line_end(std::string_view line) {
   return line;
 }
 
-// Opens path without waiting for a writer should it be a FIFO, and refuses
-// what is not a regular file: a device or a pipe may never end, and would not
-// read the same twice. The type is taken from the opened descriptor, so the
-// file checked is the file read here. (GLPK's reader opens the path once
-// more afterwards; it meets a regular file unless the name is replaced in
-// between.)
-int open_regular_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw file_error("cannot open", path, errno_text(errno));
-  struct stat status;
-  const char* reason = nullptr;
-  int error_number = 0;
-  if (::fstat(fd, &status) != 0)
-    error_number = errno;
-  else if (S_ISDIR(status.st_mode))
-    error_number = EISDIR;
-  else if (!S_ISREG(status.st_mode))
-    reason = "not a regular file";
-  if (error_number != 0 || reason != nullptr) {
-    ::close(fd);
-    throw file_error("cannot read", path, reason ? reason : errno_text(error_number));
-  }
-  return fd;
-}
-
 // Reads the whole file; the text is needed to tell unnamed rows from named
 // ones, and reading it first gives a plain system reason for a missing file.
 std::string read_text(const std::string& path) {
-  const int fd = open_regular_file(path);
+  const int fd = open_input_file(path);
   std::string text;
   char block[65536];
   int error_number = 0;
@@ -312,9 +287,9 @@ std::string read_failure_reason(std::string_view path, std::string_view glpk_out
   return "the LP reader rejected the file";
 }
 
-Model read_lp(const std::string& path, std::vector<std::string>* warnings) {
+GlpkModel read_lp_glpk(const std::string& path, std::vector<std::string>* warnings) {
   const std::string text = read_text(path);
-  Model result{make_problem(), path, {}};
+  GlpkModel result{make_problem(), path, {}};
   int status;
   std::string output;
   {

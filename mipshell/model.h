@@ -25,7 +25,7 @@ struct GlpProbDeleter {
 
 using ProblemPtr = std::unique_ptr<glp_prob, GlpProbDeleter>;
 
-struct Model {
+struct GlpkModel {
   ProblemPtr problem;
   std::string file_name;  // as the user gave it
   // unnamed_row[i] is true when row i + 1 of the problem had no name in the file.
@@ -43,7 +43,7 @@ ProblemPtr make_problem();
 // coefficient, bound or right-hand side that lies beyond what the solver
 // can handle. The warnings GLPK gives on a file it accepts are appended to
 // warnings, when given, as "line N: text".
-Model read_lp(const std::string& path, std::vector<std::string>* warnings = nullptr);
+GlpkModel read_lp_glpk(const std::string& path, std::vector<std::string>* warnings = nullptr);
 
 // Turns the reader's captured output into the reason of a failed read:
 // "line N: reason" from the first line "<path>:N: reason" that is not a

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "mipshell/files.h"
+#include "mipshell/io/files.h"
 #include "mipshell/model.h"
-#include "mipshell/number_format.h"
+#include "mipshell/io/number_format.h"
 #include "mipshell/solution_xml.h"
 #include "mipshell/solver.h"
 
@@ -102,7 +102,7 @@ std::optional<double> parse_time_limit(std::string_view text) {
 }
 
 // One line per setting, e.g. "timelimit  none".
-void show_settings(std::ostream& out, const SolveSettings& settings) {
+void show_settings(std::ostream& out, const GlpkSettings& settings) {
   std::string limit;
   if (settings.time_limit > 0) {
     append_number(limit, settings.time_limit);
@@ -123,7 +123,7 @@ void show_objective(std::ostream& out, const SolveResult& result) {
 // A table of the model's variables whose names begin with prefix, in the
 // model's order, with their values as the solution file gives them; a line
 // saying so when none does.
-void show_variables(std::ostream& out, const Model& m, const SolveResult& result,
+void show_variables(std::ostream& out, const GlpkModel& m, const SolveResult& result,
                     std::string_view prefix) {
   glp_prob* problem = m.problem.get();
   std::vector<std::pair<std::string_view, std::string>> rows;
@@ -155,9 +155,9 @@ struct ShellState {
   std::istream& in;
   std::ostream& log;
   ShellOptions options;
-  std::optional<Model> current;
+  std::optional<GlpkModel> current;
   std::optional<SolveResult> solution;  // set only by an opt that found one
-  SolveSettings settings;
+  GlpkSettings settings;
 };
 
 std::string counted(int count, const char* noun) {
@@ -178,7 +178,7 @@ void check_arguments(const Command& c, std::size_t most, const char* type_word, 
 void do_read(ShellState& s, const Command& c) {
   check_arguments(c, 2, "lp", "read FILE [lp]");
   std::vector<std::string> warnings;
-  Model loaded = read_lp(c.args[0], &warnings);
+  GlpkModel loaded = read_lp_glpk(c.args[0], &warnings);
   for (const std::string& warning : warnings)
     s.log << "Warning: '" << loaded.file_name << "': " << warning << '\n';
   glp_prob* problem = loaded.problem.get();
@@ -197,7 +197,7 @@ void do_opt(ShellState& s, const Command& c) {
   if (s.options.interactive && glp_get_num_int(s.current->problem.get()) > 0)
     s.log << "Solving; Ctrl-C stops the search.\n";
   s.log.flush();  // what the log holds so far shows while a long solve runs
-  SolveMonitor monitor;
+  GlpkMonitor monitor;
   monitor.stop = catcher.flag();
   monitor.log = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
   const SolveResult result = solve(*s.current, s.settings, monitor);

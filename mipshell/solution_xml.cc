@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "mipshell/number_format.h"
+#include "mipshell/io/number_format.h"
 
 namespace mipshell {
 
@@ -109,7 +109,7 @@ const char* status_text(const SolveResult& result) {
                                                  : "integer feasible solution";
 }
 
-void append_header(std::string& out, const Model& m, const SolveResult& result) {
+void append_header(std::string& out, const GlpkModel& m, const SolveResult& result) {
   out += "<?xml version = \"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<";
   out += kRootElement;
   out += " version=\"1.2\">\n <header\n   problemName=\"";
@@ -138,7 +138,7 @@ double row_slack(glp_prob* problem, int row, double activity) {
   }
 }
 
-void append_constraints(BufferedFile& file, const Model& m, const SolveResult& result) {
+void append_constraints(BufferedFile& file, const GlpkModel& m, const SolveResult& result) {
   glp_prob* problem = m.problem.get();
   std::string& out = file.buffer();
   out += " <linearConstraints>\n";
@@ -162,7 +162,7 @@ void append_constraints(BufferedFile& file, const Model& m, const SolveResult& r
   out += " </linearConstraints>\n";
 }
 
-void append_variables(BufferedFile& file, const Model& m, const SolveResult& result) {
+void append_variables(BufferedFile& file, const GlpkModel& m, const SolveResult& result) {
   glp_prob* problem = m.problem.get();
   std::string& out = file.buffer();
   out += " <variables>\n";
@@ -182,7 +182,7 @@ void append_variables(BufferedFile& file, const Model& m, const SolveResult& res
 
 }  // namespace
 
-void write_solution_xml(BufferedFile& out, const Model& m, const SolveResult& result) {
+void write_solution_xml(BufferedFile& out, const GlpkModel& m, const SolveResult& result) {
   append_header(out.buffer(), m, result);
   append_constraints(out, m, result);
   append_variables(out, m, result);

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "mipshell/files.h"
+#include "mipshell/io/files.h"
 #include "mipshell/model.h"
 #include "mipshell/solver.h"
 
@@ -26,7 +26,7 @@ namespace mipshell {
 
 // Writes the solution that solve() left in m's problem, described by result,
 // to out. Precondition: has_solution(result). Throws what out throws.
-void write_solution_xml(BufferedFile& out, const Model& m, const SolveResult& result);
+void write_solution_xml(BufferedFile& out, const GlpkModel& m, const SolveResult& result);
 
 // Appends text, taken as UTF-8, to out: & < > " ' as &amp; &lt; &gt; &quot;
 // &apos;, tab, line feed and carriage return as &#9; &#10; &#13;, the other

@@ -10,7 +10,7 @@
 #include <exception>
 #include <string_view>
 
-#include "mipshell/number_format.h"
+#include "mipshell/io/number_format.h"
 
 namespace mipshell {
 
@@ -46,7 +46,7 @@ double seconds_now() {
 // What the branch-and-cut callback needs; plain data, as it lives in a frame
 // that the error hook's longjmp may pass over.
 struct SearchWatch {
-  const SolveMonitor* monitor;
+  const GlpkMonitor* monitor;
   double started;      // seconds_now() when the solve began
   double next_report;  // seconds_now() at which the next progress line is due
 };
@@ -61,7 +61,7 @@ void report_progress(const SearchWatch& watch, double now, int explored, int ope
 // one passes over no such object.
 void watch_search(glp_tree* tree, void* info) {
   SearchWatch& watch = *static_cast<SearchWatch*>(info);
-  const SolveMonitor& monitor = *watch.monitor;
+  const GlpkMonitor& monitor = *watch.monitor;
   if (monitor.stop != nullptr && *monitor.stop != 0) {
     glp_ios_terminate(tree);
     return;
@@ -303,7 +303,7 @@ struct Attempt {
   SolveResult result;
 };
 
-Attempt try_solve(Model& m, bool presolve, double seconds_left, const SolveMonitor& monitor,
+Attempt try_solve(GlpkModel& m, bool presolve, double seconds_left, const GlpkMonitor& monitor,
                   double started) {
   Attempt a;
   SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval};
@@ -339,9 +339,9 @@ ModelShape shape_of(glp_prob* problem) {
 // Reads m's file again after the library's environment was freed. Returns
 // an empty string, or why the model could not be had again (m.problem is
 // then null).
-std::string read_again(Model& m, const ModelShape& shape) {
+std::string read_again(GlpkModel& m, const ModelShape& shape) {
   try {
-    Model again = read_lp(m.file_name);
+    GlpkModel again = read_lp_glpk(m.file_name);
     if (!(shape_of(again.problem.get()) == shape))
       return "the file '" + m.file_name + "' changed since it was read";
     m = std::move(again);
@@ -359,7 +359,7 @@ SolveResult failed(std::string detail) {
 
 }  // namespace
 
-SolveResult solve(Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+SolveResult solve(GlpkModel& m, const GlpkSettings& settings, const GlpkMonitor& monitor) {
   const double started = seconds_now();
   const auto seconds_left = [&]() -> double {
     if (settings.time_limit <= 0) return 0;

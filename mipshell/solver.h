@@ -42,7 +42,7 @@ struct SolveResult {
   std::string detail;      // the solver's reason when outcome is error
 };
 
-struct SolveSettings {
+struct GlpkSettings {
   double time_limit = 0;  // seconds; 0 for none
   bool presolve = true;   // false solves without the presolvers from the start
 };
@@ -51,7 +51,7 @@ struct SolveSettings {
 // cut search when it becomes non-zero (the simplex method runs to its end),
 // and where lines for the log go: a progress line every progress_interval
 // seconds of the search, and the note when the presolver failed.
-struct SolveMonitor {
+struct GlpkMonitor {
   const volatile std::sig_atomic_t* stop = nullptr;
   std::function<void(const std::string&)> log;
   double progress_interval = 5;
@@ -63,7 +63,7 @@ struct SolveMonitor {
 // (its old problem pointer is gone); when it could not be read again,
 // m.problem is null. A solution whose objective or any value is not finite
 // comes back as an error.
-SolveResult solve(Model& m, const SolveSettings& settings = {}, const SolveMonitor& monitor = {});
+SolveResult solve(GlpkModel& m, const GlpkSettings& settings = {}, const GlpkMonitor& monitor = {});
 
 // Tells whether the result holds a solution that can be written out.
 bool has_solution(const SolveResult& result);

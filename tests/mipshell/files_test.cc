@@ -2,7 +2,7 @@
 // name only when everything was written, with the permission bits of the
 // file it replaces, and no temporary file survives, not even a signal that
 // ends the process mid-write or a file-size limit.
-#include "mipshell/files.h"
+#include "mipshell/io/files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

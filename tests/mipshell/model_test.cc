@@ -25,7 +25,7 @@ using mrd_test::write_file;
 // The message of the error that reading path gives, or "" when it reads.
 std::string read_error(const std::string& path) {
   try {
-    mipshell::read_lp(path);
+    mipshell::read_lp_glpk(path);
   } catch (const std::runtime_error& e) {
     return e.what();
   }
@@ -138,7 +138,7 @@ TEST(ReadLp, AFileCutShortKeepsTheEarlierModel) {
 TEST(ReadLp, ShowsTheReadersWarningsOnTheLog) {
   const std::string path = fixture("reader_warnings.lp");
   std::vector<std::string> warnings;
-  mipshell::read_lp(path, &warnings);
+  mipshell::read_lp_glpk(path, &warnings);
   const std::vector<std::string> expected = {
       "line 8: upper bound of variable 'x' redefined",
       "line 9: missing final end of line",
@@ -174,7 +174,7 @@ TEST(ReadFailureReason, PassesOverWarnings) {
 
 TEST(ReadLp, KeepsTheFileNameAsGiven) {
   const std::string path = std::string(MIPSHELL_TEST_DATA) + "/./names.lp";
-  EXPECT_EQ(mipshell::read_lp(path).file_name, path);
+  EXPECT_EQ(mipshell::read_lp_glpk(path).file_name, path);
 }
 
 TEST(RowNames, RecognisesTheReadersGeneratedForm) {
@@ -204,7 +204,7 @@ TEST(RowNames, TellsRowsTheFileLeftUnnamed) {
       {"infeasible.lp", {false, false}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(mipshell::read_lp(fixture(c.file)).unnamed_row, c.unnamed) << c.file;
+    EXPECT_EQ(mipshell::read_lp_glpk(fixture(c.file)).unnamed_row, c.unnamed) << c.file;
 }
 
 TEST(RowNames, ReadsALongCommentOfNameLikeTextInLinearTime) {
@@ -217,7 +217,7 @@ TEST(RowNames, ReadsALongCommentOfNameLikeTextInLinearTime) {
   text += "\nMinimize\n obj: x\nSubject To\n x >= 1\n r.1: x <= 2\nEnd\n";
   write_file(path, text);
   const auto start = std::chrono::steady_clock::now();
-  const auto m = mipshell::read_lp(path);
+  const auto m = mipshell::read_lp_glpk(path);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took.count(), 5.0);
   EXPECT_EQ(m.unnamed_row, (std::vector<bool>{true, false}));

@@ -1,6 +1,6 @@
 // Number formatting of the solution file: shortest round-trip forms, exact
 // integers for integer columns, and never a negative zero.
-#include "mipshell/number_format.h"
+#include "mipshell/io/number_format.h"
 
 #include <gtest/gtest.h>
 

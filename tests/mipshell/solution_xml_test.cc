@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "mipshell/number_format.h"
+#include "mipshell/io/number_format.h"
 #include "tests/mipshell/test_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "mipshell/files.h"
+#include "mipshell/io/files.h"
 #include "mipshell/model.h"
 #include "mipshell/solution_xml.h"
 #include "tests/mipshell/test_support.h"
@@ -32,8 +32,8 @@ using mrd_test::write_file;
 // Solves the model at path with or without the presolvers and returns the
 // solution file's text, or "" when there is no solution.
 std::string solution_text(const std::string& path, bool presolve, const mrd_test::ScratchDir& dir) {
-  mipshell::Model m = mipshell::read_lp(path);
-  mipshell::SolveSettings settings;
+  mipshell::GlpkModel m = mipshell::read_lp_glpk(path);
+  mipshell::GlpkSettings settings;
   settings.presolve = presolve;
   const mipshell::SolveResult result = mipshell::solve(m, settings);
   if (!mipshell::has_solution(result)) return "";
@@ -69,8 +69,8 @@ TEST_F(Solve, OutcomesAgreeWithAndWithoutPresolvers) {
   };
   for (const auto& c : cases) {
     for (const bool presolve : {true, false}) {
-      mipshell::Model m = mipshell::read_lp(fixture(c.file));
-      mipshell::SolveSettings settings;
+      mipshell::GlpkModel m = mipshell::read_lp_glpk(fixture(c.file));
+      mipshell::GlpkSettings settings;
       settings.presolve = presolve;
       const auto result = mipshell::solve(m, settings);
       EXPECT_EQ(result.outcome, c.outcome) << c.file << " presolve " << presolve;
@@ -99,7 +99,7 @@ TEST_F(Solve, FallbackFailsWhenTheModelFileIsGoneAndTheShellGoesOn) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   const std::string path = dir.file("model.lp");
   write_file(path, read_file(fixture("mip_presolver_abort.lp")));
-  mipshell::Model m = mipshell::read_lp(path);
+  mipshell::GlpkModel m = mipshell::read_lp_glpk(path);
   std::remove(path.c_str());
   const auto result = mipshell::solve(m);
   EXPECT_EQ(result.outcome, SolveOutcome::error);
@@ -170,7 +170,7 @@ TEST(ReadLp, RefusesBoundsRightHandSidesAndObjectiveCoefficientsOutOfRange) {
     write_file(path, std::string("Minimize\n") + c.text + "End\n");
     std::string error;
     try {
-      mipshell::read_lp(path);
+      mipshell::read_lp_glpk(path);
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -220,11 +220,11 @@ TEST_F(Solve, ReportsTheSearchsProgressInTheObjectivesTerms) {
     const mrd_test::ScratchDir& dir = new_scratch_dir();
     const std::string path = dir.file("m.lp");
     write_file(path, maximising ? maximise : minimise);
-    mipshell::Model m = mipshell::read_lp(path);
-    mipshell::SolveSettings settings;
+    mipshell::GlpkModel m = mipshell::read_lp_glpk(path);
+    mipshell::GlpkSettings settings;
     settings.time_limit = 1.5;
     std::vector<std::string> lines;
-    mipshell::SolveMonitor monitor;
+    mipshell::GlpkMonitor monitor;
     monitor.log = [&lines](const std::string& line) { lines.push_back(line); };
     monitor.progress_interval = 0.25;
     const auto result = mipshell::solve(m, settings, monitor);

@@ -36,6 +36,12 @@ std::runtime_error file_error(std::string_view action, std::string_view file,
 // Returns the system's description of the error number (strerror).
 std::string errno_text(int error_number);
 
+// Opens path for reading without waiting for a writer should it be a FIFO,
+// and refuses what is not a regular file: a device or a pipe may never end.
+// Returns the descriptor (close-on-exec); throws a file_error naming path,
+// with "not a regular file" for a device, a pipe or the like.
+int open_input_file(const std::string& path);
+
 // A write buffer in front of an open file descriptor. Writers append text to
 // the buffer and hand it to the system in large blocks, so a file of millions
 // of lines costs a few hundred system calls rather than one per line.

@@ -1,4 +1,4 @@
-#include "mipshell/number_format.h"
+#include "mipshell/io/number_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,6 @@
-#include "mipshell/files.h"
+#include "mipshell/io/files.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -165,6 +166,26 @@ void BufferedFile::flush() {
   }
   pending_.clear();
 }
+
+int open_input_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw file_error("cannot open", path, errno_text(errno));
+  struct stat status;
+  const char* reason = nullptr;
+  int error_number = 0;
+  if (::fstat(fd, &status) != 0)
+    error_number = errno;
+  else if (S_ISDIR(status.st_mode))
+    error_number = EISDIR;
+  else if (!S_ISREG(status.st_mode))
+    reason = "not a regular file";
+  if (error_number != 0 || reason != nullptr) {
+    ::close(fd);
+    throw file_error("cannot read", path, reason ? reason : errno_text(error_number));
+  }
+  return fd;
+}
+
 
 void write_file_atomically(const std::string& path,
                            const std::function<void(BufferedFile&)>& fill) {

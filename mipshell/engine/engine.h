@@ -1,0 +1,40 @@
+// What every engine of the solver shell takes besides the model: the
+// settings of a solve and what the caller watches it with.
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+namespace mipshell {
+
+struct SolveSettings {
+  double time_limit = 0;  // seconds; 0 for none
+  bool presolve = true;   // false solves without the presolvers from the start
+};
+
+// Where a branch-and-cut search stands: seconds since the solve began, nodes
+// explored and open, the best integer objective and the best bound (NaN
+// while there is none) and the relative gap between them (NaN without an
+// integer point).
+struct SolveProgress {
+  double seconds = 0;
+  long long explored = 0;
+  long long open = 0;
+  double best_integer = 0;
+  double bound = 0;
+  double gap = 0;
+};
+
+// What the caller gives a running solve: a flag that stops the search when
+// it becomes non-zero, a receiver of the search's progress every
+// progress_interval seconds, and one of notes for the log (such as a
+// presolver that failed and a solve begun again without it).
+struct SolveMonitor {
+  const volatile std::sig_atomic_t* stop = nullptr;
+  std::function<void(const SolveProgress&)> progress;
+  std::function<void(const std::string&)> note;
+  double progress_interval = 5;
+};
+
+}  // namespace mipshell

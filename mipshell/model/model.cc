@@ -1,0 +1,110 @@
+#include "mipshell/model/model.h"
+
+#include <algorithm>
+
+namespace mipshell {
+
+int NameList::add(std::string_view name) {
+  text_.append(name);
+  ends_.push_back(text_.size());
+  return static_cast<int>(ends_.size()) - 1;
+}
+
+void NameList::replace(int i, std::string_view name) {
+  const std::size_t index = static_cast<std::size_t>(i);
+  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  const std::size_t old_length = ends_[index] - begin;
+  text_.replace(begin, old_length, name);
+  const std::ptrdiff_t shift =
+      static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(old_length);
+  for (std::size_t k = index; k < ends_.size(); ++k)
+    ends_[k] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ends_[k]) + shift);
+}
+
+void NameList::reserve(std::size_t names, std::size_t characters) {
+  ends_.reserve(names);
+  text_.reserve(characters);
+}
+
+void NameList::clear() {
+  text_.clear();
+  ends_.clear();
+}
+
+void SparseRows::clear() {
+  start.assign(1, 0);
+  column.clear();
+  value.clear();
+}
+
+bool is_integer_kind(ColumnKind kind) {
+  return kind == ColumnKind::integer || kind == ColumnKind::binary ||
+         kind == ColumnKind::semi_integer;
+}
+
+int integer_column_count(const Model& m) {
+  return static_cast<int>(std::count_if(m.column_kind.begin(), m.column_kind.end(),
+                                        [](ColumnKind kind) { return is_integer_kind(kind); }));
+}
+
+bool is_mip(const Model& m) {
+  const bool special_column =
+      std::any_of(m.column_kind.begin(), m.column_kind.end(),
+                  [](ColumnKind kind) { return kind != ColumnKind::continuous; });
+  return special_column || m.sos_count() > 0 || m.indicator_count() > 0;
+}
+
+int add_column(Model& m, std::string_view name, double lower, double upper, ColumnKind kind) {
+  m.column_lower.push_back(lower);
+  m.column_upper.push_back(upper);
+  m.column_kind.push_back(kind);
+  m.objective.push_back(0);
+  return m.column_names.add(name);
+}
+
+int add_row(Model& m, std::string_view name, const std::vector<int>& columns,
+            const std::vector<double>& coefficients, RowSense sense, double lower, double upper,
+            RowSection section, bool unnamed) {
+  for (std::size_t k = 0; k < columns.size() && k < coefficients.size(); ++k)
+    m.rows.add_entry(columns[k], coefficients[k]);
+  m.rows.end_row();
+  switch (sense) {
+    case RowSense::less_equal:
+      lower = -kInfinity;
+      break;
+    case RowSense::greater_equal:
+      upper = kInfinity;
+      break;
+    case RowSense::equal:
+      upper = lower;
+      break;
+    case RowSense::ranged:
+      break;
+    case RowSense::free:
+      lower = -kInfinity;
+      upper = kInfinity;
+      break;
+  }
+  m.row_sense.push_back(sense);
+  m.row_lower.push_back(lower);
+  m.row_upper.push_back(upper);
+  m.row_unnamed.push_back(unnamed);
+  m.row_section.push_back(section);
+  return m.row_names.add(name);
+}
+
+double row_activity(const Model& m, int row, const std::vector<double>& x) {
+  double sum = 0;
+  for (std::size_t k = m.rows.begin(row); k < m.rows.end(row); ++k)
+    sum += m.rows.value[k] * x[static_cast<std::size_t>(m.rows.column[k])];
+  return sum;
+}
+
+double objective_value(const Model& m, const std::vector<double>& x) {
+  double sum = m.objective_constant;
+  for (std::size_t j = 0; j < m.objective.size() && j < x.size(); ++j)
+    sum += m.objective[j] * x[j];
+  return sum;
+}
+
+}  // namespace mipshell

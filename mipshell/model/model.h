@@ -1,0 +1,172 @@
+// The model the solver shell holds: an optimisation model as a file states
+// it, in the shell's own terms and independent of any solver library. The
+// readers fill it, the engines solve it, and everything the shell shows or
+// writes about a model is said from it.
+//
+// Storage is flat: names one after another in one buffer, the coefficients
+// of all rows in one compressed array. Bounds that do not exist are
+// infinities (-kInfinity, +kInfinity); every finite number lies below
+// kInfinity in magnitude.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mipshell {
+
+// The value of a bound that does not exist.
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+enum class ObjectiveSense : std::uint8_t { minimize, maximize };
+
+// What values a column may take between its bounds. A semi-continuous column
+// is 0 or lies within its bounds; a semi-integer one is 0 or an integer
+// within them. A binary column is an integer one whose bounds lie within
+// [0, 1].
+enum class ColumnKind : std::uint8_t { continuous, integer, binary, semi_continuous, semi_integer };
+
+// How a row bounds its activity: less_equal has only an upper bound,
+// greater_equal only a lower one, equal both the same, ranged two different
+// finite ones, and free none (a row that only carries names or figures).
+enum class RowSense : std::uint8_t { less_equal, greater_equal, equal, ranged, free };
+
+// The section of the file a row came from. Lazy constraints and user cuts
+// must hold at every solution as any constraint does; they are kept apart
+// so that a writer can put them back where they were.
+enum class RowSection : std::uint8_t { constraints, lazy_constraints, user_cuts };
+
+// Names stored once, one after another in one buffer. Names need not be
+// unique; a list holds at most INT32_MAX of them.
+class NameList {
+ public:
+  int size() const { return static_cast<int>(ends_.size()); }
+  bool empty() const { return ends_.empty(); }
+
+  // Name i, counted from 0; valid until the next add.
+  std::string_view operator[](int i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[static_cast<std::size_t>(i) - 1];
+    return std::string_view(text_).substr(begin, ends_[static_cast<std::size_t>(i)] - begin);
+  }
+
+  // Appends a name and returns its index.
+  int add(std::string_view name);
+
+  // Replaces name i (its length may change); costs time linear in the
+  // length of the names after it, so meant for few replacements.
+  void replace(int i, std::string_view name);
+
+  void reserve(std::size_t names, std::size_t characters);
+  void clear();
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;  // ends_[i]: the end of name i in text_
+};
+
+// Rows of sparse coefficients in compressed form: the entries of row i are
+// those at positions start[i] to start[i + 1] - 1 of column and value.
+struct SparseRows {
+  std::vector<std::size_t> start{0};
+  std::vector<int> column;
+  std::vector<double> value;
+
+  int size() const { return static_cast<int>(start.size()) - 1; }
+  std::size_t entries() const { return column.size(); }
+  std::size_t begin(int row) const { return start[static_cast<std::size_t>(row)]; }
+  std::size_t end(int row) const { return start[static_cast<std::size_t>(row) + 1]; }
+
+  // Appends one entry to the row being built; end_row() closes it.
+  void add_entry(int col, double coefficient) {
+    column.push_back(col);
+    value.push_back(coefficient);
+  }
+  void end_row() { start.push_back(column.size()); }
+  void clear();
+};
+
+struct Model {
+  std::string file_name;  // as the user gave it
+
+  // The objective: sense, name (empty when the file gives none), one
+  // coefficient per column and a constant term.
+  ObjectiveSense sense = ObjectiveSense::minimize;
+  std::string objective_name;
+  std::vector<double> objective;
+  double objective_constant = 0;
+
+  // Columns, in the order in which the file first names them.
+  NameList column_names;
+  std::vector<double> column_lower;
+  std::vector<double> column_upper;
+  std::vector<ColumnKind> column_kind;
+
+  // Rows: row_lower[i] <= sum of rows.value * x[rows.column] <= row_upper[i],
+  // with -kInfinity or kInfinity for a bound that row_sense[i] does not give
+  // (an equality has both bounds equal). Every row has a
+  // name; row_unnamed[i] tells that the file gave row i none and the reader
+  // made its name.
+  NameList row_names;
+  SparseRows rows;
+  std::vector<RowSense> row_sense;
+  std::vector<double> row_lower;
+  std::vector<double> row_upper;
+  std::vector<bool> row_unnamed;
+  std::vector<RowSection> row_section;
+
+  // Special ordered sets: sos_type[k] is 1 or 2, and sos_members holds set
+  // k's columns with their weights (in value), in the file's order.
+  NameList sos_names;
+  std::vector<std::uint8_t> sos_type;
+  SparseRows sos_members;
+
+  // Indicator constraints: when column indicator_column[k] (a binary) takes
+  // indicator_value[k] (0 or 1), the linear constraint of indicator_rows row
+  // k, with indicator_sense[k] (less_equal, greater_equal or equal) and
+  // right-hand side indicator_rhs[k], must hold.
+  NameList indicator_names;
+  std::vector<int> indicator_column;
+  std::vector<std::uint8_t> indicator_value;
+  SparseRows indicator_rows;
+  std::vector<RowSense> indicator_sense;
+  std::vector<double> indicator_rhs;
+
+  int column_count() const { return column_names.size(); }
+  int row_count() const { return row_names.size(); }
+  int sos_count() const { return sos_names.size(); }
+  int indicator_count() const { return indicator_names.size(); }
+};
+
+// Tells whether columns of kind take integer values only (where not 0).
+bool is_integer_kind(ColumnKind kind);
+
+// The number of columns whose kind is integer, binary or semi-integer.
+int integer_column_count(const Model& m);
+
+// Tells whether the model needs more than the simplex method: an integer,
+// binary, semi-continuous or semi-integer column, an SOS or an indicator.
+bool is_mip(const Model& m);
+
+// Appends a column with the given name, bounds and kind, an objective
+// coefficient of 0, and returns its index.
+int add_column(Model& m, std::string_view name, double lower = 0, double upper = kInfinity,
+               ColumnKind kind = ColumnKind::continuous);
+
+// Appends a row of the entries (columns, coefficients) with the given
+// sense and bounds, and returns its index. For less_equal only upper counts,
+// for greater_equal only lower, for equal only lower (upper is set to it),
+// for free neither; the bound a sense does not give is stored as infinite.
+int add_row(Model& m, std::string_view name, const std::vector<int>& columns,
+            const std::vector<double>& coefficients, RowSense sense, double lower, double upper,
+            RowSection section = RowSection::constraints, bool unnamed = false);
+
+// The activity of row i at the point x (one value per column).
+double row_activity(const Model& m, int row, const std::vector<double>& x);
+
+// The objective at x, its constant included.
+double objective_value(const Model& m, const std::vector<double>& x);
+
+}  // namespace mipshell

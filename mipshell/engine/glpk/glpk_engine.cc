@@ -1,0 +1,1 @@
+#include "mipshell/engine/glpk/glpk_engine.h"

@@ -1,0 +1,1 @@
+#include "mipshell/engine/reformulation.h"

@@ -1,0 +1,1 @@
+#include "mipshell/io/lp_reader.h"

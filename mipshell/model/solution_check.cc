@@ -1,0 +1,1 @@
+#include "mipshell/model/solution_check.h"

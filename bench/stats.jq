@@ -65,6 +65,21 @@ def corpus_summary:
     "| median peak-memory ratio | \($memory | round3) | <= 0.8 | \(verdict($memory; 0.8)) |",
     "| singleton rows at 10^6, time ratio | \($singleton | round3) | <= 1.2 | \(verdict($singleton; 1.2)) |";
 
+# Reading the driver's large model alone: mipshell's read against glpsol's
+# --check, and mipshell's read of a model ten times larger, from two
+# mrd_in_turn runs given as one array.
+def reading_summary:
+  (.[0] | medians) as $m | (.[1] | medians) as $ten
+  | paired($m.mipshell.times; $m.glpsol.times) as $time
+  | ratio($m.mipshell.rss; $m.glpsol.rss) as $memory
+  | ratio($ten.mipshell10.time; $m.mipshell.time) as $growth
+  | "| reading the driver's model | mipshell | glpsol --check | ratio | target | |",
+    "|---|--:|--:|--:|---|---|",
+    "| time at 10^6 compounds | \($m.mipshell.time | secs) | \($m.glpsol.time | secs) | \($time | round3) | <= 0.25 | \(verdict($time; 0.25)) |",
+    "| peak memory at 10^6 compounds | \($m.mipshell.rss | mib) | \($m.glpsol.rss | mib) | \($memory | round3) | <= 0.5 | \(verdict($memory; 0.5)) |",
+    "| time at 10^7 compounds, against 10^6 | \($ten.mipshell10.time | secs) | | \($growth | round3) | <= 11 | \(verdict($growth; 11)) |",
+    "| peak memory at 10^7 compounds | \($ten.mipshell10.rss | mib) | | | | |";
+
 # The whole run against its floor and against glpsol, from one mrd_in_turn run.
 def whole_summary:
   medians as $m

@@ -1,0 +1,102 @@
+#include "mipshell/io/solution_xml.h"
+
+#include <string>
+#include <string_view>
+
+#include "mipshell/io/number_format.h"
+#include "mipshell/io/value_text.h"
+#include "mipshell/io/xml_escape.h"
+
+namespace mipshell {
+
+namespace {
+
+// The root element's name belongs to the file format its readers know.
+constexpr std::string_view kRootElement = "CPLEXSolution";
+
+const char* status_text(const Solution& solution) {
+  if (!solution.mip) return "optimal";
+  return solution.outcome == SolveOutcome::optimal ? "integer optimal solution"
+                                                   : "integer feasible solution";
+}
+
+void append_header(std::string& out, const Model& m, const Solution& solution) {
+  out += "<?xml version = \"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<";
+  out += kRootElement;
+  out += " version=\"1.2\">\n <header\n   problemName=\"";
+  append_xml_escaped(out, m.file_name);
+  out += "\"\n   solutionName=\"incumbent\"\n   objectiveValue=\"";
+  append_objective(out, solution);
+  out += "\"\n   solutionStatusString=\"";
+  out += status_text(solution);
+  out += "\"\n   solutionMethodString=\"";
+  out += solution.mip ? "mip" : "primal";
+  out += "\"\n   primalFeasible=\"1\"\n   writeLevel=\"1\"/>\n";
+}
+
+// The slack on the side of the row's right-hand side: bound minus activity
+// for a <= row, activity minus bound for a >= row, 0 for an equality. A
+// ranged row is measured from its upper bound, a free row has none.
+double row_slack(const Model& m, int row, double activity) {
+  const std::size_t i = static_cast<std::size_t>(row);
+  switch (m.row_sense[i]) {
+    case RowSense::greater_equal:
+      return activity - m.row_lower[i];
+    case RowSense::less_equal:
+    case RowSense::ranged:
+      return m.row_upper[i] - activity;
+    case RowSense::equal:
+    case RowSense::free:
+      break;
+  }
+  return 0.0;
+}
+
+void append_constraints(BufferedFile& file, const Model& m, const Solution& solution) {
+  std::string& out = file.buffer();
+  out += " <linearConstraints>\n";
+  const int rows = m.row_count();
+  for (int i = 0; i < rows; ++i) {
+    out += "  <constraint name=\"";
+    append_xml_escaped(out, m.row_names[i]);
+    out += "\" index=\"";
+    append_integer(out, i);
+    out += "\" slack=\"";
+    append_number(out, row_slack(m, i, solution.row_activity[static_cast<std::size_t>(i)]));
+    out += "\"/>\n";
+    file.flush_if_full();
+  }
+  out += " </linearConstraints>\n";
+}
+
+void append_variables(BufferedFile& file, const Model& m, const Solution& solution) {
+  std::string& out = file.buffer();
+  out += " <variables>\n";
+  const int columns = m.column_count();
+  for (int j = 0; j < columns; ++j) {
+    out += "  <variable name=\"";
+    append_xml_escaped(out, m.column_names[j]);
+    out += "\" index=\"";
+    append_integer(out, j);
+    out += "\" value=\"";
+    append_column_value(out, m, solution, j);
+    out += "\"/>\n";
+    file.flush_if_full();
+  }
+  out += " </variables>\n";
+}
+
+}  // namespace
+
+void write_solution_xml(BufferedFile& out, const Model& m, const Solution& solution) {
+  append_header(out.buffer(), m, solution);
+  append_constraints(out, m, solution);
+  append_variables(out, m, solution);
+  std::string& tail = out.buffer();
+  tail += "</";
+  tail += kRootElement;
+  tail += ">\n";
+  out.flush_if_full();
+}
+
+}  // namespace mipshell

@@ -1,0 +1,19 @@
+// The XML solution file. One item per line, in a fixed layout that readers
+// search line by line rather than parse: every constraint and every variable
+// on a line of its own, in the model's order, with name, index and value in a
+// fixed order, and the objective value on a line that ends with its quote.
+// Names are the model's (rows the file left unnamed carry the names the
+// reader gave them), escaped as xml_escape.h says.
+#pragma once
+
+#include "mipshell/io/files.h"
+#include "mipshell/model/model.h"
+#include "mipshell/model/solution.h"
+
+namespace mipshell {
+
+// Writes the solution of m to out. Precondition: has_solution(solution).
+// Throws what out throws.
+void write_solution_xml(BufferedFile& out, const Model& m, const Solution& solution);
+
+}  // namespace mipshell

@@ -1,0 +1,22 @@
+// GLPK's own reader of the LP format, with its problem turned into the
+// solver shell's model: the reference that the shell's reader and engines
+// are held to in tests.
+#pragma once
+
+#include <string>
+
+#include "mipshell/model/model.h"
+
+namespace mipshell {
+
+// Reads the LP file at path with glp_read_lp and returns its problem as a
+// Model: the objective (sense, name, coefficients, constant), the columns in
+// GLPK's order with their bounds and kinds (GLPK's binary kind, an integer
+// column with bounds [0, 1], as binary), and the rows with their entries in
+// GLPK's order, senses and bounds. GLPK names unnamed rows "r.N" itself, so
+// every row has its name from GLPK and row_unnamed is all false; compare
+// rows by position. GLPK prints nothing while reading. Throws
+// std::runtime_error naming path when GLPK refuses the file.
+Model read_lp_with_glpk(const std::string& path);
+
+}  // namespace mipshell

@@ -1,1 +1,198 @@
 #include "mipshell/model/solution_check.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <string_view>
+
+namespace mipshell {
+
+namespace {
+
+// The shortest form that reads back to the same double; both zeros as "0".
+std::string number(double value) {
+  if (value == 0) return "0";
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string quoted(std::string_view name) {
+  std::string text = "'";
+  text.append(name).append("'");
+  return text;
+}
+
+// Tells whether value lies beyond bound by more than the tolerance allows;
+// excess is how far it lies beyond (positive for either side).
+bool beyond(double excess, double bound) {
+  return excess > kCheckTolerance * std::max(1.0, std::fabs(bound));
+}
+
+// The first bound of [lower, upper] that value breaks, as the message's
+// tail "by E (<what> V, lower bound L)", or "".
+std::string bound_breach(const char* what, double value, double lower, double upper) {
+  if (beyond(lower - value, lower))
+    return " by " + number(lower - value) + " (" + what + " " + number(value) + ", lower bound " +
+           number(lower) + ")";
+  if (beyond(value - upper, upper))
+    return " by " + number(value - upper) + " (" + what + " " + number(value) + ", upper bound " +
+           number(upper) + ")";
+  return "";
+}
+
+bool is_zero(double value) { return std::fabs(value) <= kCheckTolerance; }
+
+const char* kPoint = "the solver's point breaks ";
+
+std::string column_violation(const Model& m, int j, double value) {
+  const std::size_t k = static_cast<std::size_t>(j);
+  const double lower = m.column_lower[k];
+  const double upper = m.column_upper[k];
+  const ColumnKind kind = m.column_kind[k];
+  const std::string name = quoted(m.column_names[j]);
+  if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer) {
+    if (!is_zero(value) && !bound_breach("value", value, lower, upper).empty()) {
+      const double off = std::min({std::fabs(value), std::max(lower - value, value - upper)});
+      return kPoint +
+             std::string(kind == ColumnKind::semi_integer ? "semi-integer" : "semi-continuous") +
+             " column " + name + " by " + number(off) + " (value " + number(value) +
+             ", neither 0 nor within [" + number(lower) + ", " + number(upper) + "])";
+    }
+  } else if (const std::string breach = bound_breach("value", value, lower, upper);
+             !breach.empty()) {
+    return kPoint + std::string("column ") + name + breach;
+  }
+  if (is_integer_kind(kind)) {
+    const double off = std::fabs(value - std::round(value));
+    if (off > kCheckTolerance)
+      return kPoint + std::string("the integrality of column ") + name + " by " + number(off) +
+             " (value " + number(value) + ")";
+  }
+  return "";
+}
+
+// The members of set k in the order of their weights (the file's order
+// where weights tie).
+std::vector<std::size_t> members_by_weight(const Model& m, int k) {
+  std::vector<std::size_t> order(m.sos_members.end(k) - m.sos_members.begin(k));
+  std::iota(order.begin(), order.end(), m.sos_members.begin(k));
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return m.sos_members.value[a] < m.sos_members.value[b];
+  });
+  return order;
+}
+
+std::string sos_violation(const Model& m, int k, const std::vector<double>& x) {
+  const std::vector<std::size_t> order = members_by_weight(m, k);
+  std::vector<std::size_t> non_zero;  // positions in order
+  for (std::size_t p = 0; p < order.size(); ++p)
+    if (!is_zero(x[static_cast<std::size_t>(m.sos_members.column[order[p]])]))
+      non_zero.push_back(p);
+  const bool sos1 = m.sos_type[static_cast<std::size_t>(k)] == 1;
+  const bool broken =
+      sos1 ? non_zero.size() > 1
+           : non_zero.size() > 2 || (non_zero.size() == 2 && non_zero[1] != non_zero[0] + 1);
+  if (!broken) return "";
+  // The first and the last non-zero members: both non-zero, and for SOS2
+  // not adjacent.
+  const int first = m.sos_members.column[order[non_zero.front()]];
+  const int last = m.sos_members.column[order[non_zero.back()]];
+  return kPoint + std::string(sos1 ? "SOS1" : "SOS2") + " set " + quoted(m.sos_names[k]) +
+         ": columns " + quoted(m.column_names[first]) + " and " + quoted(m.column_names[last]) +
+         (sos1 ? " are both non-zero (" : " are non-zero and not adjacent (") +
+         number(x[static_cast<std::size_t>(first)]) + " and " +
+         number(x[static_cast<std::size_t>(last)]) + ")";
+}
+
+std::string indicator_violation(const Model& m, int k, const std::vector<double>& x) {
+  const std::size_t i = static_cast<std::size_t>(k);
+  const int b = m.indicator_column[i];
+  if (!is_zero(x[static_cast<std::size_t>(b)] - m.indicator_value[i])) return "";
+  double activity = 0;
+  for (std::size_t e = m.indicator_rows.begin(k); e < m.indicator_rows.end(k); ++e)
+    activity += m.indicator_rows.value[e] * x[static_cast<std::size_t>(m.indicator_rows.column[e])];
+  const double rhs = m.indicator_rhs[i];
+  const RowSense sense = m.indicator_sense[i];
+  const std::string breach =
+      bound_breach("activity", activity, sense == RowSense::less_equal ? -kInfinity : rhs,
+                   sense == RowSense::greater_equal ? kInfinity : rhs);
+  if (breach.empty()) return "";
+  return kPoint + std::string("indicator constraint ") + quoted(m.indicator_names[k]) +
+         breach.substr(0, breach.size() - 1) + ", while " + quoted(m.column_names[b]) + " = " +
+         number(m.indicator_value[i]) + ")";
+}
+
+Solution failed(const Solution& s, std::string detail) {
+  Solution result;
+  result.outcome = SolveOutcome::error;
+  result.stop = s.stop;
+  result.mip = s.mip;
+  result.detail = std::move(detail);
+  return result;
+}
+
+}  // namespace
+
+std::string find_violation(const Model& m, const std::vector<double>& x) {
+  for (int j = 0; j < m.column_count(); ++j) {
+    std::string reason = column_violation(m, j, x[static_cast<std::size_t>(j)]);
+    if (!reason.empty()) return reason;
+  }
+  for (int i = 0; i < m.row_count(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const std::string breach =
+        bound_breach("activity", row_activity(m, i, x), m.row_lower[k], m.row_upper[k]);
+    if (!breach.empty()) return kPoint + std::string("row ") + quoted(m.row_names[i]) + breach;
+  }
+  for (int k = 0; k < m.sos_count(); ++k) {
+    std::string reason = sos_violation(m, k, x);
+    if (!reason.empty()) return reason;
+  }
+  for (int k = 0; k < m.indicator_count(); ++k) {
+    std::string reason = indicator_violation(m, k, x);
+    if (!reason.empty()) return reason;
+  }
+  return "";
+}
+
+void check_solution(const Model& m, Solution& s) {
+  if (!has_solution(s)) {
+    s.column_value.clear();
+    s.row_activity.clear();
+    return;
+  }
+  if (s.column_value.size() != static_cast<std::size_t>(m.column_count())) {
+    s = failed(s, "the solver's point has " + std::to_string(s.column_value.size()) +
+                      " values for " + std::to_string(m.column_count()) + " columns");
+    return;
+  }
+  const bool finite =
+      std::isfinite(s.objective) && std::all_of(s.column_value.begin(), s.column_value.end(),
+                                                [](double v) { return std::isfinite(v); });
+  if (!finite) {
+    s = failed(s, "numerical failure: the solution holds values that are not finite");
+    return;
+  }
+  if (std::string reason = find_violation(m, s.column_value); !reason.empty()) {
+    s = failed(s, std::move(reason));
+    return;
+  }
+  const double objective = objective_value(m, s.column_value);
+  if (!std::isfinite(objective)) {
+    s = failed(s, "numerical failure: the solution holds values that are not finite");
+    return;
+  }
+  if (beyond(std::fabs(s.objective - objective), objective)) {
+    s = failed(s, "the solver's objective " + number(s.objective) + " differs from the objective " +
+                      number(objective) + " at its point");
+    return;
+  }
+  s.objective = objective;
+  s.row_activity.resize(static_cast<std::size_t>(m.row_count()));
+  for (int i = 0; i < m.row_count(); ++i)
+    s.row_activity[static_cast<std::size_t>(i)] = row_activity(m, i, s.column_value);
+}
+
+}  // namespace mipshell

@@ -1,1 +1,213 @@
+// The check of an engine's answer: every kind of condition a model states,
+// broken by a small change of one point that meets them all, is reported by
+// name and amount; values within the tolerance pass; a checked solution
+// carries the objective and activities recomputed from its point.
+#include "mipshell/model/solution_check.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mipshell/model/model.h"
+
+namespace {
+
+using mipshell::ColumnKind;
+using mipshell::kInfinity;
+using mipshell::Model;
+using mipshell::RowSense;
+using mipshell::Solution;
+using mipshell::SolveOutcome;
+
+// Columns x n s t a b c d e y w (in this order); rows c1 c2 c3; SOS1 s1 of
+// a and b; SOS2 s2 of c, d, e with weights putting them in the order d e c;
+// indicator i1: y = 1 -> w <= 3. The objective x + n + 2 w + 10.
+Model checked_model() {
+  Model m;
+  const int x = add_column(m, "x", 0, 4);
+  const int n = add_column(m, "n", 0, 10, ColumnKind::integer);
+  add_column(m, "s", 2, 5, ColumnKind::semi_continuous);
+  add_column(m, "t", 1, 3, ColumnKind::semi_integer);
+  const int a = add_column(m, "a", 0, 1);
+  const int b = add_column(m, "b", 0, 1);
+  const int c = add_column(m, "c", 0, 1);
+  const int d = add_column(m, "d", 0, 1);
+  const int e = add_column(m, "e", 0, 1);
+  const int y = add_column(m, "y", 0, 1, ColumnKind::binary);
+  const int w = add_column(m, "w", 0, 10);
+  add_row(m, "c1", {x, n}, {1, 1}, RowSense::less_equal, 0, 6);
+  add_row(m, "c2", {x, n}, {1, -1}, RowSense::greater_equal, -4, 0);
+  add_row(m, "c3", {x, w}, {1, 1}, RowSense::equal, 5, 0);
+  m.sos_names.add("s1");
+  m.sos_type.push_back(1);
+  m.sos_members.add_entry(a, 1);
+  m.sos_members.add_entry(b, 2);
+  m.sos_members.end_row();
+  m.sos_names.add("s2");
+  m.sos_type.push_back(2);
+  m.sos_members.add_entry(c, 3);
+  m.sos_members.add_entry(d, 1);
+  m.sos_members.add_entry(e, 2);
+  m.sos_members.end_row();
+  m.indicator_names.add("i1");
+  m.indicator_column.push_back(y);
+  m.indicator_value.push_back(1);
+  m.indicator_rows.add_entry(w, 1);
+  m.indicator_rows.end_row();
+  m.indicator_sense.push_back(RowSense::less_equal);
+  m.indicator_rhs.push_back(3);
+  m.objective[static_cast<std::size_t>(x)] = 1;
+  m.objective[static_cast<std::size_t>(n)] = 1;
+  m.objective[static_cast<std::size_t>(w)] = 2;
+  m.objective_constant = 10;
+  return m;
+}
+
+// A point that meets every condition of checked_model(): objective 21.
+std::vector<double> good_point() { return {2, 3, 0, 0, 0, 0, 0, 0, 0, 1, 3}; }
+
+enum Col { X, N, S, T, A, B, C, D, E, Y, W };
+
+TEST(FindViolation, NamesTheFirstBrokenConditionAndByHowMuch) {
+  static const struct {
+    std::vector<std::pair<Col, double>> changes;  // from good_point()
+    const char* reason;                           // "" when the point passes
+  } cases[] = {
+      {{}, ""},
+      // Bounds, with the tolerance of 1e-6 relative to the bound (at least 1e-6).
+      {{{X, 4.5}, {W, 0.5}},
+       "the solver's point breaks column 'x' by 0.5 (value 4.5, upper bound 4)"},
+      {{{X, -1e-6}, {W, 5}, {Y, 0}}, ""},
+      {{{X, -2e-6}, {W, 5}},
+       "the solver's point breaks column 'x' by 2e-06 (value -2e-06, lower bound 0)"},
+      {{{N, 10.25}, {X, 0}, {W, 5}},
+       "the solver's point breaks column 'n' by 0.25 (value 10.25, upper bound 10)"},
+      // Integrality, also of binary and semi-integer columns.
+      {{{N, 2.5}}, "the solver's point breaks the integrality of column 'n' by 0.5 (value 2.5)"},
+      {{{N, 3 + 5e-7}}, ""},
+      {{{Y, 0.5}}, "the solver's point breaks the integrality of column 'y' by 0.5 (value 0.5)"},
+      {{{T, 2.5}}, "the solver's point breaks the integrality of column 't' by 0.5 (value 2.5)"},
+      // Semi-continuous and semi-integer: 0 or within the bounds.
+      {{{S, 3}}, ""},
+      {{{S, 1e-7}}, ""},
+      {{{S, 1.5}},
+       "the solver's point breaks semi-continuous column 's' by 0.5 (value 1.5, neither 0 nor "
+       "within [2, 5])"},
+      {{{S, 0.25}},
+       "the solver's point breaks semi-continuous column 's' by 0.25 (value 0.25, neither 0 nor "
+       "within [2, 5])"},
+      {{{S, 6}},
+       "the solver's point breaks semi-continuous column 's' by 1 (value 6, neither 0 nor within "
+       "[2, 5])"},
+      {{{T, 3}}, ""},
+      {{{T, 4}},
+       "the solver's point breaks semi-integer column 't' by 1 (value 4, neither 0 nor within [1, "
+       "3])"},
+      // Rows, relative to their bounds: c3 (= 5) may be off by 5e-6.
+      {{{N, 5}}, "the solver's point breaks row 'c1' by 1 (activity 7, upper bound 6)"},
+      {{{X, 0}, {N, 5}, {W, 5}},
+       "the solver's point breaks row 'c2' by 1 (activity -5, lower bound -4)"},
+      {{{W, 2.5}}, "the solver's point breaks row 'c3' by 0.5 (activity 4.5, lower bound 5)"},
+      {{{W, 3 - 4e-6}}, ""},
+      // Special ordered sets, SOS2 in the order of the weights (d e c).
+      {{{A, 0.5}}, ""},
+      {{{A, 0.5}, {B, 0.25}},
+       "the solver's point breaks SOS1 set 's1': columns 'a' and 'b' are both non-zero (0.5 and "
+       "0.25)"},
+      {{{A, 0.5}, {B, 1e-7}}, ""},
+      {{{E, 0.5}, {C, 0.75}}, ""},
+      {{{D, 0.25}, {E, 0.5}}, ""},
+      {{{D, 0.25}, {C, 0.75}},
+       "the solver's point breaks SOS2 set 's2': columns 'd' and 'c' are non-zero and not adjacent "
+       "(0.25 and 0.75)"},
+      {{{D, 0.25}, {E, 0.5}, {C, 0.75}},
+       "the solver's point breaks SOS2 set 's2': columns 'd' and 'c' are non-zero and not adjacent "
+       "(0.25 and 0.75)"},
+      // The indicator binds only while y = 1.
+      {{{X, 1.5}, {W, 3.5}},
+       "the solver's point breaks indicator constraint 'i1' by 0.5 (activity 3.5, upper bound 3, "
+       "while 'y' = 1)"},
+      {{{X, 1.5}, {W, 3.5}, {Y, 0}}, ""},
+  };
+  const Model m = checked_model();
+  for (const auto& c : cases) {
+    std::vector<double> x = good_point();
+    std::string changes;
+    for (const auto& [column, value] : c.changes) {
+      x[static_cast<std::size_t>(column)] = value;
+      changes += std::string(m.column_names[column]) + "=" + std::to_string(value) + " ";
+    }
+    EXPECT_EQ(mipshell::find_violation(m, x), c.reason) << changes;
+  }
+}
+
+Solution planted(std::vector<double> x, double objective,
+                 SolveOutcome outcome = SolveOutcome::optimal) {
+  Solution s;
+  s.outcome = outcome;
+  s.mip = true;
+  s.objective = objective;
+  s.column_value = std::move(x);
+  return s;
+}
+
+TEST(CheckSolution, APointThatPassesGetsTheRecomputedObjectiveAndActivities) {
+  const Model m = checked_model();
+  // Within the tolerance of the recomputed 21, the engine's figure is replaced.
+  Solution s = planted(good_point(), 21 + 1e-5);
+  mipshell::check_solution(m, s);
+  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  EXPECT_EQ(s.objective, 21);
+  EXPECT_EQ(s.row_activity, (std::vector<double>{5, -1, 5}));
+  EXPECT_EQ(s.column_value, good_point());
+}
+
+TEST(CheckSolution, AFailingAnswerBecomesAnErrorWithoutValues) {
+  std::vector<double> broken_row = good_point();
+  broken_row[N] = 5;
+  const double nan = std::nan("");
+  std::vector<double> not_finite = good_point();
+  not_finite[W] = nan;
+  static const struct {
+    const char* name;
+    Solution answer;
+    const char* detail;
+  } cases[] = {
+      {"row", planted(broken_row, 23),
+       "the solver's point breaks row 'c1' by 1 (activity 7, upper bound 6)"},
+      {"objective", planted(good_point(), 22),
+       "the solver's objective 22 differs from the objective 21 at its point"},
+      {"feasible, wrong objective", planted(good_point(), 20.9, SolveOutcome::feasible),
+       "the solver's objective 20.9 differs from the objective 21 at its point"},
+      {"too few values", planted({1, 2}, 3), "the solver's point has 2 values for 11 columns"},
+      {"value not finite", planted(not_finite, 21),
+       "numerical failure: the solution holds values that are not finite"},
+      {"objective not finite", planted(good_point(), nan),
+       "numerical failure: the solution holds values that are not finite"},
+  };
+  const Model m = checked_model();
+  for (const auto& c : cases) {
+    Solution s = c.answer;
+    mipshell::check_solution(m, s);
+    EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+    EXPECT_EQ(s.detail, c.detail) << c.name;
+    EXPECT_TRUE(s.mip) << c.name;
+    EXPECT_TRUE(s.column_value.empty()) << c.name;
+    EXPECT_TRUE(s.row_activity.empty()) << c.name;
+  }
+}
+
+TEST(CheckSolution, AnAnswerWithoutPointKeepsItsOutcomeAndCarriesNoValues) {
+  const Model m = checked_model();
+  Solution s = planted(good_point(), 21, SolveOutcome::no_solution);
+  s.stop = mipshell::SolveStop::time_limit;
+  mipshell::check_solution(m, s);
+  EXPECT_EQ(s.outcome, SolveOutcome::no_solution);
+  EXPECT_EQ(s.stop, mipshell::SolveStop::time_limit);
+  EXPECT_TRUE(s.column_value.empty());
+}
+
+}  // namespace

@@ -265,19 +265,15 @@ void do_write(ShellState& s, const Command& c) {
   check_arguments(c, 2, "sol", "write FILE [sol]");
   if (!s.solution) throw std::runtime_error("no solution to write; 'opt' has not found one");
   const std::string& path = c.args[0];
-  struct stat status;
-  if (::stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) throw file_error("cannot write", path, errno_text(EISDIR));
-    // The solution replaces the file by renaming over it, which would
-    // turn a device or a pipe into a plain file.
-    if (!S_ISREG(status.st_mode)) throw file_error("cannot write", path, "not a regular file");
-    if (!confirm_overwrite(s, path)) {
-      s.log << "File '" << path << "' kept.\n";
-      return;
-    }
+  // What is asked about is what gets written: the write refuses should the
+  // file have been changed while the question waited.
+  const WriteTarget target = inspect_write_target(path);
+  if (target.exists && !confirm_overwrite(s, path)) {
+    s.log << "File '" << path << "' kept.\n";
+    return;
   }
   write_file_atomically(
-      path, [&s](BufferedFile& out) { write_solution_xml(out, *s.current, *s.solution); });
+      target, [&s](BufferedFile& out) { write_solution_xml(out, *s.current, *s.solution); });
   s.log << "Solution written to '" << path << "'.\n";
 }
 

@@ -2,10 +2,18 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
+#ifdef SYS_openat2
+#include <linux/openat2.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -20,10 +28,14 @@ namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
 
+// The most symbolic links a write follows, as the system's own limit.
+constexpr int kMaxLinks = 40;
+
 // What the signal handler needs to remove the temporary file, in the only
-// forms it may touch: a fixed buffer with the name and a flag that says
-// whether a file of that name is ours to remove.
-char temp_name[PATH_MAX];
+// forms it may touch: the open folder, a fixed buffer with the name in it and
+// a flag that says whether a file of that name is ours to remove.
+char temp_name[NAME_MAX + 1];
+volatile sig_atomic_t temp_folder_fd = -1;
 volatile sig_atomic_t temp_exists = 0;
 
 // The signals that end the process by default and after which the
@@ -31,7 +43,7 @@ volatile sig_atomic_t temp_exists = 0;
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void remove_temp_file_and_end(int signal_number) {
-  if (temp_exists) ::unlink(temp_name);
+  if (temp_exists) ::unlinkat(temp_folder_fd, temp_name, 0);
   temp_exists = 0;
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
@@ -103,6 +115,22 @@ class WriteDispositions {
   std::size_t count_ = 0;
 };
 
+// An open descriptor, closed when the object goes away unless released.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
 // The mode an ordinary newly created file gets: 0666 less the umask.
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
@@ -114,19 +142,224 @@ mode_t new_file_mode() {
   throw file_error("cannot write", path, errno_text(error_number));
 }
 
-// The mkstemp template for path: ".<name>.XXXXXX" in path's folder, the
-// name cut to fit the folder's limit on the length of a name.
-std::string temp_template(const std::string& path) {
+[[noreturn]] void refuse(const std::string& path, const std::string& reason) {
+  throw file_error("cannot write", path, reason);
+}
+
+// The folder and the name of path, taken apart at its last slash; "." is
+// the folder of a bare name.
+std::pair<std::string, std::string> split_path(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = path.substr(folder.size());
-  if (name.empty()) fail(path, EISDIR);
-  long name_max = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  if (name_max <= 0) name_max = NAME_MAX;
-  constexpr std::size_t added = std::char_traits<char>::length("..XXXXXX");
+  if (slash == std::string::npos) return {".", path};
+  if (slash == 0) return {"/", path.substr(1)};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The error for a folder path that the system found not to be one
+// (ENOTDIR): names the first leading part of it that exists and is not a
+// folder.
+[[noreturn]] void refuse_not_a_folder(const std::string& path, const std::string& folder) {
+  for (std::size_t end = 1; end <= folder.size(); ++end) {
+    if (end < folder.size() && folder[end] != '/') continue;
+    const std::string prefix = folder.substr(0, end);
+    if (prefix.back() == '/') continue;
+    struct stat status;
+    if (::stat(prefix.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+      refuse(path, "'" + prefix + "' is not a folder");
+  }
+  fail(path, ENOTDIR);
+}
+
+constexpr const char* kProcLink = "symbolic link through /proc, not followed";
+
+// Opens folder (O_PATH) for the write of path. No link of /proc's kind (an
+// open file or folder of some process rather than a name) is followed on the
+// way, where the system can tell them apart. Throws the write's file_error.
+int open_folder(const std::string& path, const std::string& folder) {
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  int fd = -1;
+  int error_number = ENOSYS;
+#ifdef SYS_openat2
+  struct open_how how {};
+  how.flags = kFlags;
+  how.resolve = RESOLVE_NO_MAGICLINKS;
+  fd = static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how));
+  error_number = fd < 0 ? errno : 0;
+  if (fd < 0 && error_number == ELOOP) {
+    // Either such a link or a loop of ordinary links; only the first opens.
+    const Descriptor plain(::open(folder.c_str(), kFlags));
+    if (plain.get() >= 0) refuse(path, kProcLink);
+  }
+#endif
+  if (fd < 0 && error_number == ENOSYS) {
+    fd = ::open(folder.c_str(), kFlags);
+    error_number = fd < 0 ? errno : 0;
+  }
+  if (fd < 0) {
+    if (error_number == ENOTDIR) refuse_not_a_folder(path, folder);
+    fail(path, error_number);
+  }
+  return fd;
+}
+
+// Refuses to follow the link described by link_status in the open folder:
+// a link in /proc, and a link in a shared folder (sticky and writable by
+// all, as /tmp) that belongs neither to the user nor to the folder's owner,
+// which could lead anywhere someone else chose.
+void check_link_may_be_followed(const std::string& path, int folder_fd,
+                                const struct stat& link_status) {
+  struct statfs file_system;
+  if (::fstatfs(folder_fd, &file_system) != 0) fail(path, errno);
+  if (file_system.f_type == PROC_SUPER_MAGIC) refuse(path, kProcLink);
+  struct stat folder_status;
+  if (::fstat(folder_fd, &folder_status) != 0) fail(path, errno);
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((folder_status.st_mode & kShared) == kShared && link_status.st_uid != ::geteuid() &&
+      link_status.st_uid != folder_status.st_uid)
+    refuse(path, "symbolic link of another user in a shared folder, not followed");
+}
+
+// Where the link name in the open folder leads, as a path usable from the
+// working folder: its text, after the folder when the text is relative.
+std::string link_destination(const std::string& path, int folder_fd, const std::string& folder,
+                             const std::string& name) {
+  char text[PATH_MAX];
+  const ssize_t length = ::readlinkat(folder_fd, name.c_str(), text, sizeof text);
+  if (length < 0) fail(path, errno);
+  if (static_cast<std::size_t>(length) >= sizeof text) fail(path, ENAMETOOLONG);
+  if (length == 0) fail(path, ENOENT);
+  const std::string destination(text, static_cast<std::size_t>(length));
+  if (destination[0] == '/' || folder == ".") return destination;
+  return folder.back() == '/' ? folder + destination : folder + "/" + destination;
+}
+
+// Writes into name a temporary name for target: ".<name>." with the name cut
+// to fit the folder's limit on names, and six random characters.
+void make_temp_name(const WriteTarget& target, char (&name)[NAME_MAX + 1]) {
+  long name_max = ::fpathconf(target.folder_fd, _PC_NAME_MAX);
+  if (name_max <= 0 || name_max > NAME_MAX) name_max = NAME_MAX;
+  constexpr std::size_t kAdded = std::char_traits<char>::length("..XXXXXX");
   const std::size_t room =
-      static_cast<std::size_t>(name_max) > added ? static_cast<std::size_t>(name_max) - added : 0;
-  return folder + "." + name.substr(0, std::min(name.size(), room)) + ".XXXXXX";
+      static_cast<std::size_t>(name_max) > kAdded ? static_cast<std::size_t>(name_max) - kAdded : 0;
+  const std::string kept = target.name.substr(0, std::min(target.name.size(), room));
+  std::string temp = "." + kept + ".";
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6];
+  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    // Without the system's randomness, the clock and the process: a clash
+    // only costs another try.
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
+                        (static_cast<unsigned long>(::getpid()) << 16) ^
+                        static_cast<unsigned long>(now.tv_sec);
+    for (unsigned char& byte : random) {
+      byte = static_cast<unsigned char>(mix);
+      mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+      byte ^= static_cast<unsigned char>(mix >> 33);
+    }
+  }
+  for (const unsigned char byte : random) temp += kLetters[byte % (sizeof kLetters - 1)];
+  std::memcpy(name, temp.c_str(), temp.size() + 1);
+}
+
+// Creates the temporary file of target in its folder and notes it for the
+// signal handler; the ending signals must be blocked. Returns its descriptor.
+int create_temp_file(const WriteTarget& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    make_temp_name(target, temp_name);
+    const int fd = ::openat(target.folder_fd, temp_name,
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      temp_folder_fd = target.folder_fd;
+      temp_exists = 1;
+      return fd;
+    }
+    const int error_number = errno;
+    if (error_number == EEXIST) continue;
+    // Creating the file changes the folder, not the file: say so.
+    if (error_number == EACCES || error_number == EPERM || error_number == EROFS)
+      refuse(target.path, "cannot create a file in the folder '" + target.folder +
+                              "': " + errno_text(error_number));
+    fail(target.path, error_number);
+  }
+  fail(target.path, EEXIST);
+}
+
+// Gives the temporary file fd the mode of a new file or that of the file it
+// replaces, with the replaced file's owner and group where the system allows
+// it; where it does not, without the setuid, setgid and sticky bits.
+void take_over_mode(int fd, const WriteTarget& target) {
+  mode_t mode = new_file_mode();
+  if (target.exists) {
+    mode = target.mode & 07777;
+    struct stat status;
+    if (::fstat(fd, &status) != 0) fail(target.path, errno);
+    if (status.st_uid != target.owner || status.st_gid != target.group) {
+      // Allowed to the superuser, or to a user who owns the file and is a
+      // member of its group; any other change of owner is refused.
+      if (::fchown(fd, target.owner, target.group) != 0 || ::fstat(fd, &status) != 0 ||
+          status.st_uid != target.owner || status.st_gid != target.group)
+        mode &= 0777;
+    }
+  }
+  if (::fchmod(fd, mode) != 0) fail(target.path, errno);
+}
+
+constexpr const char* kChanged = "changed since it was checked";
+
+// Puts the complete temporary file in target's place: under a name that was
+// free only if it still is, over an existing file only if it is still the
+// one inspected. The ending signals must be blocked. Clears temp_exists
+// once the temporary name no longer holds the new file.
+void put_in_place(const WriteTarget& target) {
+  const int folder = target.folder_fd;
+  const char* name = target.name.c_str();
+  if (!target.exists) {
+    if (::renameat2(folder, temp_name, folder, name, RENAME_NOREPLACE) == 0) {
+      temp_exists = 0;
+      return;
+    }
+    int error_number = errno;
+    if (error_number == EINVAL || error_number == ENOSYS) {
+      // A file system without the flag: a second name, made only where the
+      // name is free, and then the temporary one removed.
+      if (::linkat(folder, temp_name, folder, name, 0) == 0) {
+        ::unlinkat(folder, temp_name, 0);
+        temp_exists = 0;
+        return;
+      }
+      error_number = errno;
+    }
+    if (error_number == EEXIST) refuse(target.path, "appeared since it was checked");
+    fail(target.path, error_number);
+  }
+  if (::renameat2(folder, temp_name, folder, name, RENAME_EXCHANGE) != 0) {
+    const int error_number = errno;
+    if (error_number == ENOENT) refuse(target.path, kChanged);
+    if (error_number == EINVAL || error_number == ENOSYS)
+      refuse(target.path,
+             "this file system cannot replace a file in one step; the file is kept as it is");
+    fail(target.path, error_number);
+  }
+  // The temporary name now holds what was at the target's name.
+  struct stat swapped_out;
+  const bool same = ::fstatat(folder, temp_name, &swapped_out, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    swapped_out.st_dev == target.device && swapped_out.st_ino == target.inode;
+  if (same) {
+    ::unlinkat(folder, temp_name, 0);
+    temp_exists = 0;
+    return;
+  }
+  if (::renameat2(folder, temp_name, folder, name, RENAME_EXCHANGE) != 0) {
+    // What came in its place is not ours to remove: say where it is now.
+    const int error_number = errno;
+    temp_exists = 0;
+    refuse(target.path, std::string(kChanged) + ", and what was there could not be put back (" +
+                            errno_text(error_number) + "); it is now '" + target.folder + "/" +
+                            temp_name + "'");
+  }
+  refuse(target.path, kChanged);
 }
 
 }  // namespace
@@ -168,67 +401,130 @@ void BufferedFile::flush() {
 }
 
 int open_input_file(const std::string& path) {
+  // Looked at first: opening a FIFO would release a writer waiting on it.
+  struct stat checked;
+  if (::stat(path.c_str(), &checked) != 0) throw file_error("cannot open", path, errno_text(errno));
+  if (S_ISDIR(checked.st_mode)) throw file_error("cannot read", path, errno_text(EISDIR));
+  if (!S_ISREG(checked.st_mode)) throw file_error("cannot read", path, "not a regular file");
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw file_error("cannot open", path, errno_text(errno));
-  struct stat status;
-  const char* reason = nullptr;
-  int error_number = 0;
-  if (::fstat(fd, &status) != 0)
-    error_number = errno;
-  else if (S_ISDIR(status.st_mode))
-    error_number = EISDIR;
-  else if (!S_ISREG(status.st_mode))
-    reason = "not a regular file";
-  if (error_number != 0 || reason != nullptr) {
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0) {
+    const int error_number = errno;
     ::close(fd);
-    throw file_error("cannot read", path, reason ? reason : errno_text(error_number));
+    throw file_error("cannot read", path, errno_text(error_number));
+  }
+  if (!S_ISREG(opened.st_mode) || opened.st_dev != checked.st_dev ||
+      opened.st_ino != checked.st_ino) {
+    ::close(fd);
+    throw file_error("cannot read", path, kChanged);
   }
   return fd;
 }
 
+WriteTarget::WriteTarget(WriteTarget&& other) noexcept { *this = std::move(other); }
 
-void write_file_atomically(const std::string& path,
-                           const std::function<void(BufferedFile&)>& fill) {
-  struct stat replaced;
-  mode_t mode;
-  if (::stat(path.c_str(), &replaced) == 0) {
-    if (S_ISDIR(replaced.st_mode)) fail(path, EISDIR);
-    // Renaming over a device or a pipe would put a plain file in its place.
-    if (!S_ISREG(replaced.st_mode)) throw file_error("cannot write", path, "not a regular file");
-    mode = replaced.st_mode & 07777;
-  } else {
-    mode = new_file_mode();
+WriteTarget& WriteTarget::operator=(WriteTarget&& other) noexcept {
+  if (this == &other) return *this;
+  if (folder_fd >= 0) ::close(folder_fd);
+  path = std::move(other.path);
+  file = std::move(other.file);
+  folder = std::move(other.folder);
+  name = std::move(other.name);
+  folder_fd = std::exchange(other.folder_fd, -1);
+  exists = other.exists;
+  device = other.device;
+  inode = other.inode;
+  mode = other.mode;
+  owner = other.owner;
+  group = other.group;
+  return *this;
+}
+
+WriteTarget::~WriteTarget() {
+  if (folder_fd >= 0) ::close(folder_fd);
+}
+
+WriteTarget inspect_write_target(const std::string& path) {
+  if (path.empty()) fail(path, ENOENT);
+  if (path.back() == '/') {
+    // Only a folder can be named so, and a folder is never written over.
+    const Descriptor folder(open_folder(path, path));
+    fail(path, EISDIR);
   }
-  const std::string pattern = temp_template(path);
-  if (pattern.size() >= sizeof temp_name) fail(path, ENAMETOOLONG);
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    auto [folder, name] = split_path(current);
+    Descriptor folder_fd(open_folder(path, folder));
+    struct stat status;
+    const bool exists = ::fstatat(folder_fd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists) {
+      const int error_number = errno;
+      // Nothing is created through a link: where it leads may not be where
+      // the user thinks.
+      if (error_number == ENOENT && links > 0)
+        refuse(path, "symbolic link to '" + current + "', which does not exist");
+      if (error_number != ENOENT) fail(path, error_number);
+    } else if (S_ISLNK(status.st_mode)) {
+      if (links == kMaxLinks) fail(path, ELOOP);
+      check_link_may_be_followed(path, folder_fd.get(), status);
+      current = link_destination(path, folder_fd.get(), folder, name);
+      continue;
+    } else if (S_ISDIR(status.st_mode)) {
+      fail(path, EISDIR);
+    } else if (!S_ISREG(status.st_mode)) {
+      // Renaming over a device or a pipe would put a plain file in its place.
+      refuse(path, "not a regular file");
+    }
+    WriteTarget target;
+    target.path = path;
+    target.file = current;
+    target.folder = std::move(folder);
+    target.name = std::move(name);
+    target.folder_fd = folder_fd.release();
+    target.exists = exists;
+    if (target.exists) {
+      target.device = status.st_dev;
+      target.inode = status.st_ino;
+      target.mode = status.st_mode;
+      target.owner = status.st_uid;
+      target.group = status.st_gid;
+    }
+    return target;
+  }
+}
 
+void write_file_atomically(const WriteTarget& target,
+                           const std::function<void(BufferedFile&)>& fill) {
+  if (target.folder_fd < 0) fail(target.path, EBADF);
   const WriteDispositions dispositions;
   int fd;
   {
     const SignalsBlocked blocked;
-    std::memcpy(temp_name, pattern.c_str(), pattern.size() + 1);
-    fd = ::mkstemp(temp_name);
-    if (fd < 0) fail(path, errno);
-    temp_exists = 1;
+    fd = create_temp_file(target);
   }
   try {
-    BufferedFile out(fd, path);
+    BufferedFile out(fd, target.path);
     fill(out);
     out.flush();
-    if (::fchmod(fd, mode) != 0) fail(path, errno);
+    take_over_mode(fd, target);
     const int closed = ::close(fd);
     fd = -1;
-    if (closed != 0) fail(path, errno);
+    if (closed != 0) fail(target.path, errno);
     const SignalsBlocked blocked;
-    if (std::rename(temp_name, path.c_str()) != 0) fail(path, errno);
-    temp_exists = 0;
+    put_in_place(target);
   } catch (...) {
     if (fd >= 0) ::close(fd);
     const SignalsBlocked blocked;
-    ::unlink(temp_name);
+    if (temp_exists) ::unlinkat(target.folder_fd, temp_name, 0);
     temp_exists = 0;
     throw;
   }
+}
+
+void write_file_atomically(const std::string& path,
+                           const std::function<void(BufferedFile&)>& fill) {
+  write_file_atomically(inspect_write_target(path), fill);
 }
 
 }  // namespace mipshell

@@ -1,6 +1,8 @@
 #include "src/common/output_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +12,21 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace mrd {
 namespace {
 
+// How often a check and the swap that follows it are tried again when what
+// stands under the name changes between the two.
+constexpr int kAttempts = 4;
+
+// Links followed from one name before giving up, as the kernel does.
+constexpr int kMaxLinks = 40;
+
 // Throws "<file_name>: <what>: <reason of error>", or without the reason
 // when `error` is 0.
-[[noreturn]] void fail(const std::string& file_name, const char* what, int error = errno) {
+[[noreturn]] void fail(const std::string& file_name, const std::string& what, int error = errno) {
   std::string message = file_name + ": " + what;
   if (error != 0) {
     message += ": ";
@@ -24,6 +34,33 @@ namespace {
   }
   throw std::runtime_error(message);
 }
+
+[[noreturn]] void fail_because(const std::string& file_name, const std::string& what,
+                               const std::string& reason) {
+  throw std::runtime_error(file_name + ": " + what + ": " + reason);
+}
+
+// The signals that end a process by default and come from outside it, held
+// back for the object's lifetime: a signal that arrives meanwhile takes
+// effect when the object goes, by which time no temporary file is left.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    ::sigemptyset(&held);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                             SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF}) {
+      ::sigaddset(&held, signal);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
@@ -43,6 +80,106 @@ int write_all(int fd, const std::string& bytes) {
     done += static_cast<std::size_t>(written);
   }
   return 0;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The folder part of `name` with its final '/', or "" for a bare name.
+std::string folder_of(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
+
+// The name that a chain of symbolic links starting at `path` leads to, and
+// what stands there. `path` itself when it is no link.
+struct Target {
+  std::string name;
+  bool exists = false;
+  bool through_link = false;
+  struct stat status = {};
+};
+
+Target find_target(const std::string& path) {
+  Target target;
+  target.name = path;
+  for (int links = 0;; ++links) {
+    if (::lstat(target.name.c_str(), &target.status) != 0) {
+      if (errno != ENOENT) fail(path, "cannot replace");
+      return target;
+    }
+    if (!S_ISLNK(target.status.st_mode)) {
+      target.exists = true;
+      return target;
+    }
+    if (links == kMaxLinks) fail(path, "cannot replace", ELOOP);
+    std::vector<char> buffer(static_cast<std::size_t>(target.status.st_size) + 256);
+    const ssize_t length = ::readlink(target.name.c_str(), buffer.data(), buffer.size());
+    if (length < 0) fail(path, "cannot replace");
+    if (static_cast<std::size_t>(length) == buffer.size()) continue;  // grew meanwhile: again
+    const std::string leads_to(buffer.data(), static_cast<std::size_t>(length));
+    target.name = leads_to.front() == '/' ? leads_to : folder_of(target.name) + leads_to;
+    target.through_link = true;
+  }
+}
+
+// The permission bits of the new file that replaces a regular file with
+// `old` status: the old file's, without setuid, setgid and sticky when the
+// new file (`created`) belongs to another owner or group.
+mode_t kept_mode(const struct stat& old, const struct stat& created) {
+  mode_t mode = old.st_mode & 07777;
+  if (old.st_uid != created.st_uid || old.st_gid != created.st_gid) mode &= 0777;
+  return mode;
+}
+
+// A temporary file beside `name` holding `bytes`: created exclusively (a
+// link planted under the temporary name makes mkostemp pick another name,
+// never follow it), written, given its mode and closed. The caller removes
+// it. `old` is the regular file it is to replace, or null.
+std::string write_temporary(const std::string& path, const std::string& name,
+                            const std::string& bytes, const struct stat* old) {
+  std::string temp_name = name + ".XXXXXX";
+  int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
+  if (fd < 0) fail(path, "cannot open for writing");
+  const auto give_up = [&](const char* what, int error) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp_name.c_str());
+    fail(path, what, error);
+  };
+  if (const int error = write_all(fd, bytes)) give_up("cannot write", error);
+  mode_t mode = new_file_mode();
+  if (old != nullptr) {
+    struct stat created;
+    if (::fstat(fd, &created) != 0) give_up("cannot write", errno);
+    mode = kept_mode(*old, created);
+  }
+  if (::fchmod(fd, mode) != 0) give_up("cannot write", errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) give_up("cannot close", errno);
+  return temp_name;
+}
+
+// Why `target` is not replaced, when it stands and is not a regular file.
+std::string refusal(const Target& target, const char* verb) {
+  const std::string kind = file_kind(target.status.st_mode);
+  const std::string only = std::string("; only a regular file is ") + verb;
+  if (target.through_link) return "it leads to " + target.name + ", " + kind + only;
+  return "it is " + kind + only;
+}
+
+// A random name beside `name`, for renaming a file aside. Whether it is
+// free is left to RENAME_NOREPLACE.
+std::string name_beside(const std::string& name) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    for (unsigned char& byte : random) byte = static_cast<unsigned char>(std::rand());
+  }
+  std::string candidate = name + ".";
+  for (const unsigned char byte : random) candidate += kLetters[byte % (sizeof kLetters - 1)];
+  return candidate;
 }
 
 }  // namespace
@@ -74,28 +211,106 @@ void replace_file(const std::string& path, const std::function<void(std::ostream
   write(text);
   const std::string bytes = text.str();
 
-  // mkostemp creates the file with O_EXCL: a link planted under the
-  // temporary name makes it pick another name instead of following it.
-  std::string temp_path = path + ".XXXXXX";
-  int fd = ::mkostemp(temp_path.data(), O_CLOEXEC);
-  if (fd < 0) fail(path, "cannot open for writing", errno);
-  const auto give_up = [&](const char* what, int error) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp_path.c_str());
-    fail(path, what, error);
-  };
-  if (const int error = write_all(fd, bytes)) give_up("cannot write", error);
-  if (::fchmod(fd, new_file_mode()) != 0) give_up("cannot write", errno);
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) give_up("cannot close", errno);
-  // The old file goes first and the new one is renamed to a free name: ext4
-  // writes a file's data out at once when it is renamed over another file
-  // (a guard for programs that never sync), which costs a run about 0.2 ms
-  // per file. Between the two calls the name is missing, never half written;
-  // a folder of that name stops here, as rename would.
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) give_up("cannot replace", errno);
-  if (std::rename(temp_path.c_str(), path.c_str()) != 0) give_up("cannot replace", errno);
+  const EndingSignalsHeld held;
+  for (int attempt = 1;; ++attempt) {
+    const Target target = find_target(path);
+    if (target.exists && !S_ISREG(target.status.st_mode)) {
+      fail_because(path, "cannot replace", refusal(target, "replaced"));
+    }
+    const std::string temp_name =
+        write_temporary(path, target.name, bytes, target.exists ? &target.status : nullptr);
+    const auto give_up = [&](int error) {
+      ::unlink(temp_name.c_str());
+      fail(path, "cannot replace", error);
+    };
+    if (!target.exists) {
+      // The name was free when it was checked: it gets the new file only
+      // if it still is.
+      if (::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.name.c_str(),
+                      RENAME_NOREPLACE) == 0) {
+        return;
+      }
+      if (errno != EEXIST || attempt == kAttempts) give_up(errno);
+      ::unlink(temp_name.c_str());
+      continue;
+    }
+    // Swapped in one step: the name then holds the new file, and the
+    // temporary name what stood there, which goes only if it is the file
+    // that was checked. Anything else is swapped back.
+    if (::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.name.c_str(), RENAME_EXCHANGE) !=
+        0) {
+      if (errno != ENOENT || attempt == kAttempts) give_up(errno);
+      ::unlink(temp_name.c_str());
+      continue;
+    }
+    struct stat swapped_out;
+    if (::lstat(temp_name.c_str(), &swapped_out) == 0 && same_file(swapped_out, target.status)) {
+      ::unlink(temp_name.c_str());
+      return;
+    }
+    if (::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.name.c_str(), RENAME_EXCHANGE) !=
+        0) {
+      fail(path, "cannot replace: what stood there changed, and was left as " + temp_name);
+    }
+    ::unlink(temp_name.c_str());
+    if (attempt == kAttempts) {
+      fail_because(path, "cannot replace", "it keeps changing while it is replaced");
+    }
+  }
+}
+
+void remove_earlier_file(const std::string& path, const std::string& what) {
+  const std::string action = "cannot remove the " + what + " of an earlier run";
+  const EndingSignalsHeld held;
+  for (int attempt = 1;; ++attempt) {
+    struct stat checked;
+    if (::lstat(path.c_str(), &checked) != 0) {
+      if (errno == ENOENT) return;
+      fail(path, action);
+    }
+    if (!S_ISREG(checked.st_mode)) {
+      fail_because(path, action,
+                   "it is " + file_kind(checked.st_mode) + "; only a regular file is removed");
+    }
+    // Renamed aside first, so that what is removed is what was checked.
+    const std::string aside = name_beside(path);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+      if ((errno != ENOENT && errno != EEXIST) || attempt == kAttempts) fail(path, action);
+      continue;
+    }
+    struct stat moved;
+    if (::lstat(aside.c_str(), &moved) == 0 && same_file(moved, checked)) {
+      if (::unlink(aside.c_str()) != 0) fail(path, action);
+      return;
+    }
+    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+      fail(path, action + ": what stood there changed, and was left as " + aside);
+    }
+    if (attempt == kAttempts) {
+      fail_because(path, action, "it keeps changing while it is removed");
+    }
+  }
+}
+
+std::string file_kind(unsigned int mode) {
+  switch (mode & S_IFMT) {
+    case S_IFLNK:
+      return "a symbolic link";
+    case S_IFIFO:
+      return "a FIFO";
+    case S_IFCHR:
+      return "a character device";
+    case S_IFBLK:
+      return "a block device";
+    case S_IFSOCK:
+      return "a socket";
+    case S_IFDIR:
+      return "a folder";
+    case S_IFREG:
+      return "a regular file";
+    default:
+      return "an unknown kind of file";
+  }
 }
 
 }  // namespace mrd

@@ -26,7 +26,9 @@ std::string cannot_lock(int error) {
 }  // namespace
 
 FolderLock::FolderLock(const std::string& folder, const Notice& notice) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // No O_CLOEXEC: the solver that system() starts inherits the descriptor,
+  // and flock() locks stay while any descriptor of the open folder does.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) {
     notice(cannot_lock(errno));
     return;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 #include "min_reaction_damage/main/command_script.h"
 #include "min_reaction_damage/model/lp_writer.h"
@@ -33,11 +34,26 @@ std::int32_t clicks_since(Clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// Removes `file` as a file of an earlier run; a missing one is fine.
-void remove_earlier(const std::string& file, const char* what) {
-  if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
-    throw std::runtime_error(file + ": cannot remove the " + what +
-                             " of an earlier run: " + std::strerror(errno));
+// Throws, naming the file, when standard output or standard error is one
+// of the run's `files` (the file that a write to that name would reach, a
+// link followed): the run would replace or remove it, and the report or the
+// error lines would be lost with it.
+void refuse_standard_descriptors_into(const std::vector<std::string>& files) {
+  static const struct {
+    int fd;
+    const char* name;
+  } kDescriptors[] = {{1, "standard output"}, {2, "standard error"}};
+  for (const auto& descriptor : kDescriptors) {
+    struct stat open_file;
+    if (::fstat(descriptor.fd, &open_file) != 0) continue;
+    for (const std::string& file : files) {
+      struct stat named;
+      if (::stat(file.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
+          named.st_ino == open_file.st_ino) {
+        throw std::runtime_error(std::string(descriptor.name) + " goes to " + file +
+                                 ", one of the files that a run rewrites; nothing was changed");
+      }
+    }
   }
 }
 
@@ -82,6 +98,8 @@ RunOutcome run_pipeline(const std::string& solver_path) {
   ResultTable reaction_table;
   ResultTable compound_table;
 
+  refuse_standard_descriptors_into({lp_file, script_file, log_file, solution_file});
+
   const Clock::time_point start = Clock::now();
   std::string failure;
   int end_signal = 0;
@@ -95,11 +113,11 @@ RunOutcome run_pipeline(const std::string& solver_path) {
     replace_file(script_file, [&](std::ostream& out) {
       write_command_script(out, script_file, lp_file, solution_file);
     });
-    // The shell creates the log anew, so a link or FIFO of its name is not
-    // written through, and a log missing afterwards tells that the shell
-    // could not set up the command.
-    remove_earlier(log_file, "log");
-    remove_earlier(solution_file, "solution");
+    // The shell creates the log anew, and a log missing afterwards tells
+    // that the shell could not set up the command. Only regular files are
+    // removed: anything else under those names stops the run here.
+    remove_earlier_file(log_file, "log");
+    remove_earlier_file(solution_file, "solution");
 
     const SolverRun solver = run_solver(solver_path, script_file, log_file);
     failure = solver.failure;

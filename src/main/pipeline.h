@@ -27,8 +27,12 @@ struct RunOutcome {
 // solver ended successfully, its solution was read and the whole report
 // reached standard output; otherwise one line for each thing that failed goes
 // to standard error and it is 1. Throws std::runtime_error (the solver then
-// is not started) when the model or the script cannot be written, or when a
-// solution or log of an earlier run cannot be removed.
+// is not started) when standard output or standard error goes to one of the
+// run's four files (nothing is touched then), when the model or the script
+// cannot be written or stands as something other than a regular file, or
+// when a solution or log of an earlier run is not a regular file or cannot
+// be removed. SIGTERM or SIGHUP while the solver runs ends this process at
+// once; the solver goes on to its end and keeps the folder locked until then.
 RunOutcome run_pipeline(const std::string& solver_path);
 
 // The report: "getsol <index>row: <strings>" for every row of

@@ -1,10 +1,14 @@
 // What every engine of the solver shell takes besides the model: the
-// settings of a solve and what the caller watches it with.
+// settings of a solve and what the caller watches it with; and an engine
+// itself, as the front of a solve (solve.h) calls it.
 #pragma once
 
 #include <csignal>
 #include <functional>
 #include <string>
+
+#include "mipshell/model/model.h"
+#include "mipshell/model/solution.h"
 
 namespace mipshell {
 
@@ -36,5 +40,11 @@ struct SolveMonitor {
   std::function<void(const std::string&)> note;
   double progress_interval = 5;
 };
+
+// An engine: solves a model that holds only what it takes natively within
+// the settings, reporting through the monitor, and returns its answer with
+// a value for every column of the model it was given. Reports its failures
+// as outcome error; may throw std::exception, which the front turns into one.
+using Engine = std::function<Solution(const Model&, const SolveSettings&, const SolveMonitor&)>;
 
 }  // namespace mipshell

@@ -1,1 +1,218 @@
 #include "mipshell/engine/reformulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace mipshell {
+
+namespace {
+
+std::string quoted(std::string_view name) {
+  std::string text = "'";
+  text.append(name).append("'");
+  return text;
+}
+
+class Reformulator {
+ public:
+  explicit Reformulator(const Model& m) : m_(m) { r_.model = m; }
+
+  Reformulation run() {
+    for (int j = 0; j < m_.column_count() && r_.refusal.empty(); ++j) semi_column(j);
+    for (int k = 0; k < m_.sos_count() && r_.refusal.empty(); ++k) sos(k);
+    for (int k = 0; k < m_.indicator_count() && r_.refusal.empty(); ++k) indicator(k);
+    Model& out = r_.model;
+    out.sos_names.clear();
+    out.sos_type.clear();
+    out.sos_members.clear();
+    out.indicator_names.clear();
+    out.indicator_column.clear();
+    out.indicator_value.clear();
+    out.indicator_rows.clear();
+    out.indicator_sense.clear();
+    out.indicator_rhs.clear();
+    return std::move(r_);
+  }
+
+ private:
+  double lower(int j) const { return r_.model.column_lower[static_cast<std::size_t>(j)]; }
+  double upper(int j) const { return r_.model.column_upper[static_cast<std::size_t>(j)]; }
+
+  int add_binary(std::string_view name) {
+    return add_column(r_.model, name, 0, 1, ColumnKind::binary);
+  }
+
+  // x = 0 or l <= x <= u: with a binary z, l z <= x <= u z and x within
+  // [min(0, l), max(0, u)]. Where 0 lies within [l, u] that is the column
+  // itself, with no binary.
+  void semi_column(int j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    const ColumnKind kind = m_.column_kind[k];
+    if (kind != ColumnKind::semi_continuous && kind != ColumnKind::semi_integer) return;
+    const bool integer = kind == ColumnKind::semi_integer;
+    r_.model.column_kind[k] = integer ? ColumnKind::integer : ColumnKind::continuous;
+    const double l = m_.column_lower[k], u = m_.column_upper[k];
+    if (l <= 0 && u >= 0) return;
+    const std::string what = std::string(integer ? "semi-integer" : "semi-continuous") +
+                             " column " + quoted(m_.column_names[j]);
+    if (!std::isfinite(u) || !std::isfinite(l)) {
+      r_.refusal = what + " needs a finite " + (std::isfinite(u) ? "lower" : "upper") + " bound";
+      return;
+    }
+    r_.model.column_lower[k] = std::min(0.0, l);
+    r_.model.column_upper[k] = std::max(0.0, u);
+    const std::string name(m_.column_names[j]);
+    const int z = add_binary(name + "#on");
+    add_row(r_.model, name + "#upper", {j, z}, {1, -u}, RowSense::less_equal, 0, 0);
+    add_row(r_.model, name + "#lower", {j, z}, {1, -l}, RowSense::greater_equal, 0, 0);
+    r_.switched.push_back({j, {z, -1}});
+  }
+
+  // Holds column j at 0 unless the sum of the binaries on is 1: rows
+  // x - u (sum on) <= 0 where u > 0 and x - l (sum on) >= 0 where l < 0. A
+  // column that cannot be 0 needs the sum to be 1. Returns false (with the
+  // refusal set for owner) when a bound it needs is infinite.
+  bool switch_by(int j, const std::vector<int>& on, const std::string& owner,
+                 const std::string& row_name) {
+    const double l = lower(j), u = upper(j);
+    if (l > 0 || u < 0) {
+      std::vector<double> ones(on.size(), 1);
+      add_row(r_.model, row_name, on, ones, RowSense::greater_equal, 1, 0);
+      return true;
+    }
+    for (const auto& [bound, side] : {std::pair{u, "upper"}, std::pair{l, "lower"}}) {
+      if (bound == 0) continue;
+      if (!std::isfinite(bound)) {
+        r_.refusal =
+            owner + " needs a finite " + side + " bound on column " + quoted(m_.column_names[j]);
+        return false;
+      }
+      std::vector<int> columns{j};
+      std::vector<double> values{1};
+      for (const int b : on) {
+        columns.push_back(b);
+        values.push_back(-bound);
+      }
+      add_row(r_.model, row_name, columns, values,
+              bound > 0 ? RowSense::less_equal : RowSense::greater_equal, 0, 0);
+    }
+    r_.switched.push_back({j, {on[0], on.size() > 1 ? on[1] : -1}});
+    return true;
+  }
+
+  // SOS1: a binary per member, at most one on. SOS2: members in weight
+  // order, a binary per pair of neighbours, at most one pair on, and a
+  // member non-zero only while one of its two pairs is on.
+  void sos(int k) {
+    const SparseRows& members = m_.sos_members;
+    std::vector<std::size_t> order(members.end(k) - members.begin(k));
+    std::iota(order.begin(), order.end(), members.begin(k));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return members.value[a] < members.value[b];
+    });
+    const bool sos1 = m_.sos_type[static_cast<std::size_t>(k)] == 1;
+    const std::string name(m_.sos_names[k]);
+    const std::string owner = (sos1 ? "SOS1 set " : "SOS2 set ") + quoted(name);
+    const std::size_t n = order.size();
+    if (sos1 ? n < 2 : n < 3) return;  // nothing to restrict
+    std::vector<int> binaries;
+    const std::size_t count = sos1 ? n : n - 1;
+    for (std::size_t p = 0; p < count; ++p)
+      binaries.push_back(add_binary(name + "#" + std::to_string(p + 1)));
+    for (std::size_t p = 0; p < n; ++p) {
+      std::vector<int> on;
+      if (sos1) {
+        on.push_back(binaries[p]);
+      } else {
+        if (p > 0) on.push_back(binaries[p - 1]);
+        if (p + 1 < n) on.push_back(binaries[p]);
+      }
+      if (!switch_by(members.column[order[p]], on, owner, name)) return;
+    }
+    add_row(r_.model, name, binaries, std::vector<double>(binaries.size(), 1), RowSense::less_equal,
+            0, 1);
+  }
+
+  // The largest (or, for lower, the smallest) value of a x - rhs within
+  // the columns' bounds; false with the refusal set when a bound it needs
+  // is infinite.
+  bool extreme(int k, bool largest, const std::string& owner, double& result) {
+    const SparseRows& rows = m_.indicator_rows;
+    double sum = -m_.indicator_rhs[static_cast<std::size_t>(k)];
+    for (std::size_t e = rows.begin(k); e < rows.end(k); ++e) {
+      const int j = rows.column[e];
+      const double a = rows.value[e];
+      if (a == 0) continue;
+      const bool use_upper = (a > 0) == largest;
+      const double bound = use_upper ? upper(j) : lower(j);
+      if (!std::isfinite(bound)) {
+        r_.refusal = owner + " needs a finite " + (use_upper ? "upper" : "lower") +
+                     " bound on column " + quoted(m_.column_names[j]);
+        return false;
+      }
+      sum += a * bound;
+    }
+    result = sum;
+    return true;
+  }
+
+  // b = v -> a x <= r becomes a x - r <= M (1 - b) for v = 1, a x - r <= M b
+  // for v = 0, with M the largest value of a x - r; >= likewise with the
+  // smallest, and = as both. Where the bound always holds, no row is needed.
+  void indicator(int k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    const std::string name(m_.indicator_names[k]);
+    const std::string owner = "indicator constraint " + quoted(name);
+    const RowSense sense = m_.indicator_sense[i];
+    const int b = m_.indicator_column[i];
+    const bool on_one = m_.indicator_value[i] != 0;
+    const double rhs = m_.indicator_rhs[i];
+    for (const bool upper_side : {true, false}) {
+      if (sense == (upper_side ? RowSense::greater_equal : RowSense::less_equal)) continue;
+      double big = 0;
+      if (!extreme(k, upper_side, owner, big)) return;
+      if (upper_side ? big <= 0 : big >= 0) continue;
+      std::vector<int> columns;
+      std::vector<double> values;
+      for (std::size_t e = m_.indicator_rows.begin(k); e < m_.indicator_rows.end(k); ++e) {
+        columns.push_back(m_.indicator_rows.column[e]);
+        values.push_back(m_.indicator_rows.value[e]);
+      }
+      columns.push_back(b);
+      values.push_back(on_one ? big : -big);
+      const double bound = on_one ? rhs + big : rhs;
+      add_row(r_.model, name, columns, values,
+              upper_side ? RowSense::less_equal : RowSense::greater_equal, bound, bound);
+    }
+  }
+
+  const Model& m_;
+  Reformulation r_;
+};
+
+}  // namespace
+
+bool needs_reformulation(const Model& m) {
+  const bool semi = std::any_of(m.column_kind.begin(), m.column_kind.end(), [](ColumnKind kind) {
+    return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
+  });
+  return semi || m.sos_count() > 0 || m.indicator_count() > 0;
+}
+
+Reformulation reformulate(const Model& m) { return Reformulator(m).run(); }
+
+void map_back(const Reformulation& r, int original_columns, Solution& s) {
+  if (!has_solution(s) || s.column_value.size() != static_cast<std::size_t>(r.model.column_count())) return;
+  std::vector<double>& x = s.column_value;
+  const auto off = [&](int b) { return b < 0 || std::fabs(x[static_cast<std::size_t>(b)]) < 0.5; };
+  for (const Switched& w : r.switched) {
+    if (!off(w.switches[0]) || !off(w.switches[1])) continue;
+    double& value = x[static_cast<std::size_t>(w.column)];
+    s.objective -= r.model.objective[static_cast<std::size_t>(w.column)] * value;
+    value = 0;
+  }
+  x.resize(static_cast<std::size_t>(original_columns));
+}
+
+}  // namespace mipshell

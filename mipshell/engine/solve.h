@@ -1,1 +1,29 @@
+// The front of a solve, which the shell calls: it reformulates what the
+// engine cannot take, runs the engine within the time limit, maps the
+// engine's answer back to the model's columns and rows and checks it
+// against the model as read before calling it a solution.
 #pragma once
+
+#include "mipshell/engine/engine.h"
+#include "mipshell/model/model.h"
+#include "mipshell/model/solution.h"
+
+namespace mipshell {
+
+// Solves m with the GLPK engine in a child process (child_solve.h): the
+// time limit holds for every part of the solve, and the engine's crash is
+// an error. Never throws for solver failures: they come back as outcome
+// error with a reason in detail. A solution's objective and row activities
+// are recomputed from its point; a point that breaks m is an error naming
+// what it breaks (solution_check.h).
+Solution solve(const Model& m, const SolveSettings& settings = {},
+               const SolveMonitor& monitor = {});
+
+// solve() with the given engine, called in this process with the
+// reformulated model (or m itself where nothing needs reformulating) and
+// the time left of the limit. An exception from the engine becomes outcome
+// error with its message.
+Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                    const Engine& engine);
+
+}  // namespace mipshell

@@ -1,1 +1,445 @@
 #include "mipshell/engine/glpk/glpk_engine.h"
+
+#include <glpk.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <csetjmp>
+#include <string_view>
+#include <vector>
+
+#include "mipshell/engine/glpk/number_range.h"
+
+namespace mipshell {
+
+namespace {
+
+std::string failure_reason(int code) {
+  switch (code) {
+    case GLP_EBADB:
+      return "the initial basis is invalid";
+    case GLP_ESING:
+      return "the basis matrix is singular";
+    case GLP_ECOND:
+      return "the basis matrix is ill-conditioned";
+    case GLP_EBOUND:
+      return "a variable has incorrect bounds";
+    case GLP_EFAIL:
+      return "the solver failed";
+    case GLP_EROOT:
+      return "no optimal basis for the LP relaxation";
+    case GLP_EITLIM:
+      return "the iteration limit was reached";
+    case GLP_ETMLIM:
+      return "the time limit was reached";
+    default:
+      return "the solver returned code " + std::to_string(code);
+  }
+}
+
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The library's bound type of [lower, upper], infinities meaning no bound.
+int bound_type(double lower, double upper) {
+  const bool has_lower = std::isfinite(lower), has_upper = std::isfinite(upper);
+  if (has_lower && has_upper) return lower == upper ? GLP_FX : GLP_DB;
+  if (has_lower) return GLP_LO;
+  if (has_upper) return GLP_UP;
+  return GLP_FR;
+}
+
+// Builds the library's problem of m in bulk: all rows and columns at once,
+// bounds and kinds one by one, the whole matrix in one call. Entries of one
+// column repeated in a row are summed (the library refuses repeated
+// indices). The bounds of integer columns are rounded inwards, as the
+// library refuses fractional ones; the check of the answer holds the point
+// to the bounds as given. Names are of no use to the library.
+glp_prob* build_problem(const Model& m) {
+  glp_prob* problem = glp_create_prob();
+  glp_set_obj_dir(problem, m.sense == ObjectiveSense::maximize ? GLP_MAX : GLP_MIN);
+  glp_set_obj_coef(problem, 0, m.objective_constant);
+  const int rows = m.row_count(), columns = m.column_count();
+  if (rows > 0) glp_add_rows(problem, rows);
+  if (columns > 0) glp_add_cols(problem, columns);
+  for (int i = 0; i < rows; ++i) {
+    const double lower = m.row_lower[static_cast<std::size_t>(i)];
+    const double upper = m.row_upper[static_cast<std::size_t>(i)];
+    glp_set_row_bnds(problem, i + 1, bound_type(lower, upper), lower, upper);
+  }
+  for (int j = 0; j < columns; ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    double lower = m.column_lower[k], upper = m.column_upper[k];
+    if (is_integer_kind(m.column_kind[k])) {
+      glp_set_col_kind(problem, j + 1, GLP_IV);
+      lower = std::ceil(lower - 1e-9);
+      upper = std::floor(upper + 1e-9);
+    }
+    glp_set_col_bnds(problem, j + 1, bound_type(lower, upper), lower, upper);
+    glp_set_obj_coef(problem, j + 1, m.objective[k]);
+  }
+  // Index 0 of the library's arrays is unused.
+  std::vector<int> row_index(1), column_index(1);
+  std::vector<double> value(1);
+  row_index.reserve(m.rows.entries() + 1);
+  column_index.reserve(m.rows.entries() + 1);
+  value.reserve(m.rows.entries() + 1);
+  std::vector<std::size_t> position(static_cast<std::size_t>(columns), 0);  // 0: not in this row
+  for (int i = 0; i < rows; ++i) {
+    const std::size_t row_start = value.size();
+    for (std::size_t e = m.rows.begin(i); e < m.rows.end(i); ++e) {
+      const std::size_t column = static_cast<std::size_t>(m.rows.column[e]);
+      if (position[column] >= row_start) {
+        value[position[column]] += m.rows.value[e];
+        continue;
+      }
+      position[column] = value.size();
+      row_index.push_back(i + 1);
+      column_index.push_back(m.rows.column[e] + 1);
+      value.push_back(m.rows.value[e]);
+    }
+  }
+  glp_load_matrix(problem, static_cast<int>(value.size()) - 1, row_index.data(),
+                  column_index.data(), value.data());
+  return problem;
+}
+
+// What the branch-and-cut callback needs; plain data, as it lives in a frame
+// that the error hook's longjmp may pass over.
+struct SearchWatch {
+  const SolveMonitor* monitor;
+  double started;      // seconds_now() when the solve began
+  double next_report;  // seconds_now() at which the next progress report is due
+};
+
+// Called by the library during branch and cut. Every library call comes
+// before any object with a destructor exists, so an error raised inside
+// one passes over no such object.
+void watch_search(glp_tree* tree, void* info) {
+  SearchWatch& watch = *static_cast<SearchWatch*>(info);
+  const SolveMonitor& monitor = *watch.monitor;
+  if (monitor.stop != nullptr && *monitor.stop != 0) {
+    glp_ios_terminate(tree);
+    return;
+  }
+  if (!monitor.progress || glp_ios_reason(tree) != GLP_ISELECT) return;
+  const double now = seconds_now();
+  if (now < watch.next_report) return;
+  watch.next_report = now + monitor.progress_interval;
+  int active = 0, in_tree = 0, total = 0;
+  glp_ios_tree_size(tree, &active, &in_tree, &total);
+  glp_prob* problem = glp_ios_get_prob(tree);
+  const int status = glp_mip_status(problem);
+  SolveProgress progress;
+  progress.seconds = now - watch.started;
+  progress.explored = total - active;
+  progress.open = active;
+  progress.best_integer = status == GLP_FEAS || status == GLP_OPT ? glp_mip_obj_val(problem) : NAN;
+  const int best_node = glp_ios_best_node(tree);
+  progress.bound = best_node != 0 ? glp_ios_node_bound(tree, best_node) : NAN;
+  progress.gap = std::isnan(progress.best_integer) ? NAN : glp_ios_mip_gap(tree);
+  monitor.progress(progress);
+}
+
+// One attempt at solving, as plain data: the guarded part below may be
+// left by a longjmp, which must pass over no object with a destructor.
+struct SolveCall {
+  glp_prob* problem;
+  glp_smcp simplex;
+  glp_iocp search;
+  int mip;
+  int presolve;
+  int simplex_code;       // what glp_simplex returned; -1 when it did not run
+  int search_code;        // what glp_intopt returned; -1 when it did not run
+  int relaxation_code;    // the relaxation solved without presolver to classify
+  int relaxation_status;  // a presolver's verdict of no solution; -1: not solved
+};
+
+// The relaxation without presolver, from a scaled problem and a crash basis.
+int solve_plain_relaxation(SolveCall* call, int* status) {
+  glp_scale_prob(call->problem, GLP_SF_AUTO);
+  glp_adv_basis(call->problem, 0);
+  glp_smcp parameters = call->simplex;
+  parameters.presolve = GLP_OFF;
+  const int code = glp_simplex(call->problem, &parameters);
+  *status = glp_get_status(call->problem);
+  return code;
+}
+
+// The library's presolvers answer "no primal (or dual) feasible solution"
+// without telling infeasible, integer infeasible and unbounded apart; the
+// relaxation without presolver does.
+void classify_no_solution(SolveCall* call, int code) {
+  if (code != GLP_ENOPFS && code != GLP_ENODFS) return;
+  call->relaxation_code = solve_plain_relaxation(call, &call->relaxation_status);
+}
+
+void run_solve(SolveCall* call) {
+  if (call->presolve) {
+    if (call->mip) {
+      call->search_code = glp_intopt(call->problem, &call->search);
+      classify_no_solution(call, call->search_code);
+    } else {
+      call->simplex_code = glp_simplex(call->problem, &call->simplex);
+      classify_no_solution(call, call->simplex_code);
+    }
+    return;
+  }
+  int status = 0;
+  call->simplex_code = solve_plain_relaxation(call, &status);
+  if (call->mip && call->simplex_code == 0 && status == GLP_OPT)
+    call->search_code = glp_intopt(call->problem, &call->search);
+}
+
+void return_from_error(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(info), 1); }
+
+// Runs the solve with the library's error hook set to come back here.
+// Returns false when the library raised an error: then its environment is
+// in an undefined state and must be freed. Only plain data lives in this
+// frame and in those the longjmp passes over.
+bool run_guarded(SolveCall* call) {
+  std::jmp_buf back;
+  if (setjmp(back) != 0) return false;
+  glp_error_hook(return_from_error, &back);
+  run_solve(call);
+  glp_error_hook(nullptr, nullptr);
+  return true;
+}
+
+int milliseconds(double seconds) {
+  const double ms = std::ceil(seconds * 1000);
+  return ms >= INT_MAX ? INT_MAX : ms < 1 ? 1 : static_cast<int>(ms);
+}
+
+// The branch-and-cut settings are the library's defaults, chosen by timing
+// the library's example models with each cut family, branching and
+// backtracking rule and the feasibility pump. Clique cuts alone were faster,
+// but the library's clique cut generator writes past the end of a heap
+// block on some models, so they stay off; Gomory cuts ran one example past
+// 40 s, and the other families and rules each made some models several
+// times slower. The MIP gap stays at exact optimality.
+SolveCall prepare(glp_prob* problem, bool mip, bool presolve, double seconds_left,
+                  SearchWatch* watch) {
+  SolveCall call;
+  call.problem = problem;
+  call.mip = mip;
+  call.presolve = presolve;
+  call.simplex_code = call.search_code = call.relaxation_code = -1;
+  call.relaxation_status = -1;
+  glp_init_smcp(&call.simplex);
+  call.simplex.msg_lev = GLP_MSG_OFF;
+  call.simplex.presolve = presolve ? GLP_ON : GLP_OFF;
+  glp_init_iocp(&call.search);
+  call.search.msg_lev = GLP_MSG_OFF;
+  call.search.presolve = presolve ? GLP_ON : GLP_OFF;
+  call.search.cb_func = watch_search;
+  call.search.cb_info = watch;
+  if (seconds_left > 0) call.simplex.tm_lim = call.search.tm_lim = milliseconds(seconds_left);
+  return call;
+}
+
+SolveStop stop_of(int code) {
+  if (code == GLP_ETMLIM) return SolveStop::time_limit;
+  if (code == GLP_ESTOP) return SolveStop::interrupted;
+  return SolveStop::none;
+}
+
+SolveOutcome lp_outcome(int status) {
+  switch (status) {
+    case GLP_OPT:
+      return SolveOutcome::optimal;
+    case GLP_NOFEAS:
+      return SolveOutcome::infeasible;
+    case GLP_UNBND:
+      return SolveOutcome::unbounded;
+    default:
+      return SolveOutcome::no_solution;
+  }
+}
+
+SolveOutcome mip_outcome(int status) {
+  switch (status) {
+    case GLP_OPT:
+      return SolveOutcome::optimal;
+    case GLP_FEAS:
+      return SolveOutcome::feasible;
+    case GLP_NOFEAS:
+      return SolveOutcome::integer_infeasible;
+    default:
+      return SolveOutcome::no_solution;
+  }
+}
+
+// Which of the library's solutions a result stands on.
+enum class Values { none, simplex, search };
+
+// The outcome a presolver's "no solution" stands for, told by the relaxation
+// solved without it: for an LP that relaxation is the model itself.
+Values classify(const SolveCall& call, Solution& result) {
+  if (call.relaxation_code == GLP_ETMLIM) {
+    result.outcome = SolveOutcome::no_solution;
+    result.stop = SolveStop::time_limit;
+    return Values::none;
+  }
+  if (call.relaxation_code != 0) {
+    result.detail = failure_reason(call.relaxation_code);
+    return Values::none;
+  }
+  if (call.relaxation_status == GLP_OPT && call.mip) {
+    result.outcome = call.search_code == GLP_ENOPFS ? SolveOutcome::integer_infeasible
+                                                    : SolveOutcome::no_solution;
+    return Values::none;
+  }
+  result.outcome = lp_outcome(call.relaxation_status);
+  return Values::simplex;
+}
+
+// What came of a call that the library returned from, and which of its
+// solutions holds the point.
+Values outcome_of(const SolveCall& call, Solution& result) {
+  if (call.relaxation_code >= 0) return classify(call, result);
+  const int simplex_code = call.simplex_code;
+  if (simplex_code == GLP_ETMLIM) {
+    result.outcome = SolveOutcome::no_solution;
+    result.stop = SolveStop::time_limit;
+    return Values::none;
+  }
+  if (simplex_code > 0) {
+    result.detail = failure_reason(simplex_code);
+    return Values::none;
+  }
+  if (!call.mip || call.search_code < 0) {
+    // An LP, or a MIP whose relaxation had no optimum.
+    result.outcome = lp_outcome(glp_get_status(call.problem));
+    return Values::simplex;
+  }
+  const int code = call.search_code;
+  if (code != 0 && code != GLP_ETMLIM && code != GLP_EMIPGAP && code != GLP_ESTOP) {
+    result.detail = failure_reason(code);
+    return Values::none;
+  }
+  result.stop = stop_of(code);
+  result.outcome = mip_outcome(glp_mip_status(call.problem));
+  return Values::search;
+}
+
+// The point and objective of the solution the result stands on, when it
+// has one.
+void take_values(glp_prob* problem, Values values, Solution& result) {
+  if (!has_solution(result)) return;
+  const bool search = values == Values::search;
+  result.objective = search ? glp_mip_obj_val(problem) : glp_get_obj_val(problem);
+  const int columns = glp_get_num_cols(problem);
+  result.column_value.resize(static_cast<std::size_t>(columns));
+  for (int j = 1; j <= columns; ++j)
+    result.column_value[static_cast<std::size_t>(j - 1)] =
+        search ? glp_mip_col_val(problem, j) : glp_get_col_prim(problem, j);
+}
+
+// Everything the library prints while a capture is installed, so that its
+// messages stay off the real output and an error's message can be reported.
+struct Capture {
+  std::string text;
+  Capture() { glp_term_hook(&Capture::receive, this); }
+  ~Capture() { glp_term_hook(nullptr, nullptr); }
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+  static int receive(void* self, const char* text) {
+    static_cast<Capture*>(self)->text += text;
+    return 1;  // non-zero: the library prints nothing itself
+  }
+};
+
+// The library's message from its captured output: its lines joined with
+// "; ", without line ends and trailing blanks.
+std::string library_message(std::string_view output) {
+  std::string message;
+  while (!output.empty()) {
+    const std::size_t end = output.find('\n');
+    std::string_view line = output.substr(0, end);
+    output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (!message.empty()) message += "; ";
+    message += line;
+  }
+  return message.empty() ? "the library raised an error" : message;
+}
+
+struct Attempt {
+  bool library_failed = false;  // the environment was freed
+  std::string message;          // the library's message when it failed
+  Solution result;
+};
+
+Attempt try_solve(const Model& m, bool presolve, double seconds_left, const SolveMonitor& monitor,
+                  double started) {
+  Attempt a;
+  a.result.mip = integer_column_count(m) > 0;
+  SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval};
+  Capture capture;
+  glp_prob* problem = build_problem(m);
+  SolveCall call = prepare(problem, a.result.mip, presolve, seconds_left, &watch);
+  if (run_guarded(&call)) {
+    take_values(problem, outcome_of(call, a.result), a.result);
+    glp_delete_prob(problem);
+    return a;
+  }
+  a.library_failed = true;
+  a.message = library_message(capture.text);
+  // Freeing the environment frees every object of the library, the
+  // problem among them.
+  glp_free_env();
+  return a;
+}
+
+// What the engine refuses before the library sees the model.
+std::string not_native(const Model& m) {
+  for (int j = 0; j < m.column_count(); ++j) {
+    const ColumnKind kind = m.column_kind[static_cast<std::size_t>(j)];
+    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer)
+      return "the GLPK engine takes no semi-continuous or semi-integer column ('" +
+             std::string(m.column_names[j]) + "')";
+  }
+  if (m.sos_count() > 0)
+    return "the GLPK engine takes no SOS ('" + std::string(m.sos_names[0]) + "')";
+  if (m.indicator_count() > 0)
+    return "the GLPK engine takes no indicator constraint ('" + std::string(m.indicator_names[0]) +
+           "')";
+  return number_out_of_range(m);
+}
+
+}  // namespace
+
+Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
+                         const SolveMonitor& monitor) {
+  const double started = seconds_now();
+  if (std::string refused = not_native(m); !refused.empty()) {
+    Solution result;
+    result.mip = is_mip(m);
+    result.detail = std::move(refused);
+    return result;
+  }
+  const auto seconds_left = [&]() -> double {
+    if (settings.time_limit <= 0) return 0;
+    const double left = settings.time_limit - (seconds_now() - started);
+    return left > 0.001 ? left : 0.001;
+  };
+  Attempt a = try_solve(m, settings.presolve, seconds_left(), monitor, started);
+  if (a.library_failed && settings.presolve) {
+    if (monitor.note)
+      monitor.note("The presolver failed (" + a.message + "); solving without presolvers.");
+    a = try_solve(m, false, seconds_left(), monitor, started);
+  }
+  if (a.library_failed) {
+    Solution failed;
+    failed.mip = a.result.mip;
+    failed.detail = a.message;
+    return failed;
+  }
+  return a.result;
+}
+
+}  // namespace mipshell

@@ -1,1 +1,339 @@
+// The front of a solve: an engine's answer that breaks the model never
+// comes back as a solution, and each reformulated feature (semi-continuous
+// and semi-integer columns, SOS1, SOS2, indicators) reaches the optimum
+// worked out by hand, or is refused by name where a bound it needs is
+// infinite.
+#include "mipshell/engine/solve.h"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "mipshell/model/model.h"
+
+namespace {
+
+using mipshell::ColumnKind;
+using mipshell::kInfinity;
+using mipshell::Model;
+using mipshell::RowSense;
+using mipshell::Solution;
+using mipshell::SolveOutcome;
+
+// min x + y, 1 <= x + y <= 4, x integer in [0, 3], y in [0, 2]: optimum 1.
+Model small_mip() {
+  Model m;
+  const int x = add_column(m, "x", 0, 3, ColumnKind::integer);
+  const int y = add_column(m, "y", 0, 2);
+  add_row(m, "c1", {x, y}, {1, 1}, RowSense::ranged, 1, 4);
+  m.objective = {1, 1};
+  return m;
+}
+
+// An engine that answers with the given outcome, point and objective.
+mipshell::Engine planted(SolveOutcome outcome, std::vector<double> x, double objective) {
+  return [=](const Model&, const mipshell::SolveSettings&, const mipshell::SolveMonitor&) {
+    Solution s;
+    s.outcome = outcome;
+    s.column_value = x;
+    s.objective = objective;
+    return s;
+  };
+}
+
+TEST(SolveWith, AnAnswerThatBreaksTheModelIsNeverASolution) {
+  static const struct {
+    const char* name;
+    SolveOutcome outcome;
+    std::vector<double> x;
+    double objective;
+    const char* detail;
+  } cases[] = {
+      {"row",
+       SolveOutcome::optimal,
+       {3, 1.5},
+       4.5,
+       "the solver's point breaks row 'c1' by 0.5 (activity 4.5, upper bound 4)"},
+      {"bound",
+       SolveOutcome::feasible,
+       {0, 2.25},
+       2.25,
+       "the solver's point breaks column 'y' by 0.25 (value 2.25, upper bound 2)"},
+      {"integrality",
+       SolveOutcome::optimal,
+       {0.5, 0.5},
+       1,
+       "the solver's point breaks the integrality of column 'x' by 0.5 (value 0.5)"},
+      {"objective",
+       SolveOutcome::optimal,
+       {1, 0},
+       0.5,
+       "the solver's objective 0.5 differs from the objective 1 at its point"},
+      {"value count",
+       SolveOutcome::optimal,
+       {1},
+       1,
+       "the solver's point has 1 values for 2 columns"},
+  };
+  const Model m = small_mip();
+  for (const auto& c : cases) {
+    const Solution s = mipshell::solve_with(m, {}, {}, planted(c.outcome, c.x, c.objective));
+    EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+    EXPECT_EQ(s.detail, c.detail) << c.name;
+    EXPECT_TRUE(s.mip) << c.name;
+    EXPECT_TRUE(s.column_value.empty()) << c.name;
+  }
+}
+
+TEST(SolveWith, APassingAnswerCarriesTheModelsOwnObjectiveAndActivities) {
+  Model m = small_mip();
+  m.objective_constant = 10;
+  // Within the tolerance, the engine's objective gives way to the recomputed one.
+  const Solution s =
+      mipshell::solve_with(m, {}, {}, planted(SolveOutcome::optimal, {1, 0}, 11 + 1e-7));
+  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  EXPECT_EQ(s.objective, 11);
+  EXPECT_EQ(s.column_value, (std::vector<double>{1, 0}));
+  EXPECT_EQ(s.row_activity, (std::vector<double>{1}));
+}
+
+TEST(SolveWith, TheEngineGetsTheReformulatedModelAndItsAddedColumnsAreDropped) {
+  Model m = small_mip();
+  m.column_kind[1] = ColumnKind::semi_continuous;
+  m.column_lower[1] = 0.5;
+  int columns_seen = 0, rows_seen = 0;
+  const mipshell::Engine engine = [&](const Model& given, const mipshell::SolveSettings&,
+                                      const mipshell::SolveMonitor&) {
+    columns_seen = given.column_count();
+    rows_seen = given.row_count();
+    Solution s;
+    s.outcome = SolveOutcome::optimal;
+    // y is switched off (its binary 0) but left at a trace above 0.
+    s.column_value = {1, 1e-9, 0};
+    s.objective = 1 + 1e-9;
+    return s;
+  };
+  const Solution s = mipshell::solve_with(m, {}, {}, engine);
+  EXPECT_EQ(columns_seen, 3);  // x, y and y's binary
+  EXPECT_EQ(rows_seen, 3);     // c1 and y's two switch rows
+  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  EXPECT_EQ(s.column_value, (std::vector<double>{1, 0}));
+  EXPECT_EQ(s.objective, 1);
+}
+
+TEST(SolveWith, AnEngineThatThrowsGivesAnError) {
+  const mipshell::Engine engine = [](const Model&, const mipshell::SolveSettings&,
+                                     const mipshell::SolveMonitor&) -> Solution {
+    throw std::runtime_error("the engine broke down");
+  };
+  const Solution s = mipshell::solve_with(small_mip(), {}, {}, engine);
+  EXPECT_EQ(s.outcome, SolveOutcome::error);
+  EXPECT_EQ(s.detail, "the engine broke down");
+}
+
+// x, y, z in [0, 1], x + y + z <= 2; the objective and the set are the case's.
+Model three_columns(mipshell::ObjectiveSense sense, const std::vector<double>& objective) {
+  Model m;
+  m.sense = sense;
+  const int x = add_column(m, "x", 0, 1);
+  const int y = add_column(m, "y", 0, 1);
+  const int z = add_column(m, "z", 0, 1);
+  add_row(m, "sum", {x, y, z}, {1, 1, 1}, RowSense::less_equal, 0, 2);
+  m.objective = objective;
+  return m;
+}
+
+void add_set(Model& m, const char* name, int type, const std::vector<int>& columns,
+             const std::vector<double>& weights) {
+  m.sos_names.add(name);
+  m.sos_type.push_back(static_cast<std::uint8_t>(type));
+  for (std::size_t k = 0; k < columns.size(); ++k) m.sos_members.add_entry(columns[k], weights[k]);
+  m.sos_members.end_row();
+}
+
+// min 2 s + 3 y, s + y >= 1.5, y in [0, 10], s semi-continuous (or
+// semi-integer) in [lower, upper].
+Model semi_model(ColumnKind kind, double lower, double upper) {
+  Model m;
+  const int s = add_column(m, "s", lower, upper, kind);
+  const int y = add_column(m, "y", 0, 10);
+  add_row(m, "need", {s, y}, {1, 1}, RowSense::greater_equal, 1.5, 0);
+  m.objective = {2, 3};
+  return m;
+}
+
+// x, y in [0, 10], b binary; objective c_x x + c_y y + c_b b; the
+// indicator "i" b = value -> coefficients (x, y) sense rhs.
+Model indicator_model(mipshell::ObjectiveSense sense, std::vector<double> objective, int value,
+                      std::vector<double> coefficients, RowSense row_sense, double rhs) {
+  Model m;
+  m.sense = sense;
+  const int x = add_column(m, "x", 0, 10);
+  const int y = add_column(m, "y", 0, 10);
+  const int b = add_column(m, "b", 0, 1, ColumnKind::binary);
+  add_row(m, "cap", {x, y}, {1, 1}, RowSense::less_equal, 0, 10);
+  m.objective = std::move(objective);
+  m.indicator_names.add("i");
+  m.indicator_column.push_back(b);
+  m.indicator_value.push_back(static_cast<std::uint8_t>(value));
+  m.indicator_rows.add_entry(x, coefficients[0]);
+  m.indicator_rows.add_entry(y, coefficients[1]);
+  m.indicator_rows.end_row();
+  m.indicator_sense.push_back(row_sense);
+  m.indicator_rhs.push_back(rhs);
+  return m;
+}
+
+Model with_sos(Model m, const char* name, int type, std::vector<double> weights) {
+  add_set(m, name, type, {0, 1, 2}, weights);
+  return m;
+}
+
+Model with_upper(Model m, int column, double upper) {
+  m.column_upper[static_cast<std::size_t>(column)] = upper;
+  return m;
+}
+
+Model with_lower(Model m, int column, double lower) {
+  m.column_lower[static_cast<std::size_t>(column)] = lower;
+  return m;
+}
+
+using mipshell::ObjectiveSense;
+constexpr auto kMin = ObjectiveSense::minimize;
+constexpr auto kMax = ObjectiveSense::maximize;
+
+// Each model's optimum without the feature is given too, to show that the
+// feature decides the answer; kNotBinding marks the cases that show it does not
+// restrict more than it says.
+constexpr double kNotBinding = -1e300;
+struct FeatureCase {
+  const char* name;
+  Model model;
+  double without;  // the optimum with the feature left out, or kNotBinding
+  double objective;
+  std::vector<double> x;
+};
+
+TEST(Solve, ReformulatedFeaturesReachTheOptimumWorkedOutByHand) {
+  const FeatureCase cases[] = {
+      // s = 0 costs 3 y = 4.5, s = 1.5 costs 3; continuous in [0, 5] the same.
+      {"semi-continuous, on",
+       semi_model(ColumnKind::semi_continuous, 1, 5),
+       kNotBinding,
+       3,
+       {1.5, 0}},
+      // With s in [2, 5]: s = 2 costs 4, s = 0 costs 4.5; continuous in [0, 5] 3.
+      {"semi-continuous, at its lower bound",
+       semi_model(ColumnKind::semi_continuous, 2, 5),
+       3,
+       4,
+       {2, 0}},
+      // With s in [3, 5]: s = 3 costs 6, s = 0 costs 4.5.
+      {"semi-continuous, off", semi_model(ColumnKind::semi_continuous, 3, 5), 3, 4.5, {0, 1.5}},
+      // Integer s in [1, 5]: s = 1, y = 0.5 costs 3.5 (s = 2: 4; s = 0: 4.5).
+      {"semi-integer", semi_model(ColumnKind::semi_integer, 1, 5), 3, 3.5, {1, 0.5}},
+      // max x + 2 y + 3 z: y = z = 1 gives 5; one of them only, z = 1: 3.
+      {"SOS1", with_sos(three_columns(kMax, {1, 2, 3}), "s1", 1, {1, 2, 3}), 5, 3, {0, 0, 1}},
+      // max 3 x + y + 2 z: x = z = 1 gives 5; adjacent in the order x y z,
+      // x = y = 1 gives 4.
+      {"SOS2", with_sos(three_columns(kMax, {3, 1, 2}), "s2", 2, {1, 2, 3}), 5, 4, {1, 1, 0}},
+      // The same with the weights putting them in the order x z y: x and z
+      // are neighbours now.
+      {"SOS2 in weight order",
+       with_sos(three_columns(kMax, {3, 1, 2}), "s2", 2, {1, 3, 2}),
+       kNotBinding,
+       5,
+       {1, 0, 1}},
+      // max 3 x + y - 4 b, b = 0 -> x <= 2: b = 1 with x = 10 gives 26 (b = 0: 14).
+      {"indicator b = 0 -> <=",
+       indicator_model(kMax, {3, 1, -4}, 0, {1, 0}, RowSense::less_equal, 2),
+       30,
+       26,
+       {10, 0, 1}},
+      // min x + y - 4 b, b = 1 -> x + y >= 6: b = 0 gives 0 (b = 1: 2).
+      {"indicator b = 1 -> >=",
+       indicator_model(kMin, {1, 1, -4}, 1, {1, 1}, RowSense::greater_equal, 6),
+       -4,
+       0,
+       {0, 0, 0}},
+      // min x + y + 2 b, b = 0 -> x >= 3: b = 1 gives 2 (b = 0: 3).
+      {"indicator b = 0 -> >=",
+       indicator_model(kMin, {1, 1, 2}, 0, {1, 0}, RowSense::greater_equal, 3),
+       0,
+       2,
+       {0, 0, 1}},
+      // min x + y - 5 b, b = 1 -> x - y = 4: x = 4 with b = 1 gives -1 (b = 0: 0).
+      {"indicator b = 1 -> =",
+       indicator_model(kMin, {1, 1, -5}, 1, {1, -1}, RowSense::equal, 4),
+       -5,
+       -1,
+       {4, 0, 1}},
+      // min -2 x - y + 5 b, b = 0 -> x + y <= 2: b = 1 with x = 10 gives -15 (b = 0: -4).
+      {"indicator b = 0 -> <= in a minimum",
+       indicator_model(kMin, {-2, -1, 5}, 0, {1, 1}, RowSense::less_equal, 2),
+       -20,
+       -15,
+       {10, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    for (const bool presolve : {true, false}) {
+      mipshell::SolveSettings settings;
+      settings.presolve = presolve;
+      const Solution s = mipshell::solve(c.model, settings);
+      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+      EXPECT_TRUE(s.mip) << c.name;
+      if (c.without != kNotBinding) {
+        EXPECT_NE(c.objective, c.without) << c.name;
+      }
+      EXPECT_NEAR(s.objective, c.objective, 1e-9) << c.name << " presolve " << presolve;
+      ASSERT_EQ(s.column_value.size(), c.x.size()) << c.name;
+      for (std::size_t j = 0; j < c.x.size(); ++j)
+        EXPECT_NEAR(s.column_value[j], c.x[j], 1e-9) << c.name << " column " << j;
+      EXPECT_EQ(s.row_activity.size(), static_cast<std::size_t>(c.model.row_count())) << c.name;
+    }
+  }
+}
+
+TEST(Solve, AFeatureWithoutTheBoundItNeedsIsRefusedByName) {
+  const struct {
+    Model model;
+    const char* detail;
+  } cases[] = {
+      {semi_model(ColumnKind::semi_continuous, 1, kInfinity),
+       "semi-continuous column 's' needs a finite upper bound"},
+      {semi_model(ColumnKind::semi_integer, -kInfinity, -1),
+       "semi-integer column 's' needs a finite lower bound"},
+      {with_sos(with_upper(three_columns(kMax, {1, 2, 3}), 2, kInfinity), "s1", 1, {1, 2, 3}),
+       "SOS1 set 's1' needs a finite upper bound on column 'z'"},
+      {with_sos(with_lower(three_columns(kMax, {3, 1, 2}), 1, -kInfinity), "s2", 2, {1, 2, 3}),
+       "SOS2 set 's2' needs a finite lower bound on column 'y'"},
+      {with_upper(indicator_model(kMax, {3, 1, -4}, 0, {1, 0}, RowSense::less_equal, 2), 0,
+                  kInfinity),
+       "indicator constraint 'i' needs a finite upper bound on column 'x'"},
+      {with_lower(indicator_model(kMin, {1, 1, -4}, 1, {1, 1}, RowSense::greater_equal, 6), 1,
+                  -kInfinity),
+       "indicator constraint 'i' needs a finite lower bound on column 'y'"},
+      // A negative coefficient needs the other bound.
+      {with_upper(indicator_model(kMin, {1, 1, -5}, 1, {1, -1}, RowSense::equal, 4), 1, kInfinity),
+       "indicator constraint 'i' needs a finite upper bound on column 'y'"},
+  };
+  for (const auto& c : cases) {
+    const Solution s = mipshell::solve(c.model);
+    EXPECT_EQ(s.outcome, SolveOutcome::error) << c.detail;
+    EXPECT_EQ(s.detail, c.detail);
+    EXPECT_TRUE(s.mip) << c.detail;
+  }
+}
+
+TEST(Solve, ASemiContinuousColumnWhoseBoundsHoldZeroNeedsNoBound) {
+  // s in [0, inf) semi-continuous is an ordinary column: min 2 s + 3 y gives s = 1.5.
+  const Solution s = mipshell::solve(semi_model(ColumnKind::semi_continuous, 0, kInfinity));
+  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  EXPECT_EQ(s.objective, 3);
+  EXPECT_TRUE(s.mip);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Running an engine in a child process of its own, so that a solve ends
+// when its time limit has passed whatever the engine is doing (a library's
+// presolvers, scaling and basis construction do not look at the clock) and
+// a crash of the engine's library ends only the child. The child is forked
+// (it sees the model by copy-on-write), never outlives the caller, ignores
+// the terminal's interrupt (which is the caller's to handle) and sends its
+// notes, progress and answer back through a pipe.
+#pragma once
+
+#include "mipshell/engine/engine.h"
+#include "mipshell/model/model.h"
+#include "mipshell/model/solution.h"
+
+namespace mipshell {
+
+// Runs engine(m, settings, ...) in a child process and returns its answer;
+// the caller's monitor receives the notes and progress as the child sends
+// them. When *monitor.stop becomes non-zero the child's own stop flag is
+// raised; a child that has not answered stop_grace seconds later is ended
+// and the answer is "interrupted, no solution". A child that has not
+// answered time_limit_grace(settings.time_limit) seconds after the limit is
+// ended and the answer is "time limit reached, no solution". A child that
+// dies or cannot be started gives outcome error with the reason in detail.
+Solution solve_in_child(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                        const Engine& engine);
+
+// The seconds beyond a time limit of limit seconds that a child is given to
+// answer before it is ended: 5% of the limit and a quarter of a second, so
+// that a solve ends within 10% and half a second of its limit.
+double time_limit_grace(double limit);
+
+// The seconds a child is given to answer once its stop flag was raised.
+constexpr double kStopGrace = 1.0;
+
+}  // namespace mipshell

@@ -345,7 +345,8 @@ void put_in_place(const WriteTarget& target) {
   // The temporary name now holds what was at the target's name.
   struct stat swapped_out;
   const bool same = ::fstatat(folder, temp_name, &swapped_out, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    swapped_out.st_dev == target.device && swapped_out.st_ino == target.inode;
+                    S_ISREG(swapped_out.st_mode) && swapped_out.st_dev == target.device &&
+                    swapped_out.st_ino == target.inode;
   if (same) {
     ::unlinkat(folder, temp_name, 0);
     temp_exists = 0;
@@ -432,6 +433,8 @@ WriteTarget& WriteTarget::operator=(WriteTarget&& other) noexcept {
   folder = std::move(other.folder);
   name = std::move(other.name);
   folder_fd = std::exchange(other.folder_fd, -1);
+  if (file_fd >= 0) ::close(file_fd);
+  file_fd = std::exchange(other.file_fd, -1);
   exists = other.exists;
   device = other.device;
   inode = other.inode;
@@ -443,6 +446,7 @@ WriteTarget& WriteTarget::operator=(WriteTarget&& other) noexcept {
 
 WriteTarget::~WriteTarget() {
   if (folder_fd >= 0) ::close(folder_fd);
+  if (file_fd >= 0) ::close(file_fd);
 }
 
 WriteTarget inspect_write_target(const std::string& path) {
@@ -456,8 +460,11 @@ WriteTarget inspect_write_target(const std::string& path) {
   for (int links = 0;; ++links) {
     auto [folder, name] = split_path(current);
     Descriptor folder_fd(open_folder(path, folder));
+    // Opened (O_PATH, which opens neither a FIFO nor a device) rather than
+    // looked at: what is held open is what the write compares with later.
+    Descriptor file_fd(::openat(folder_fd.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
-    const bool exists = ::fstatat(folder_fd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool exists = file_fd.get() >= 0 && ::fstat(file_fd.get(), &status) == 0;
     if (!exists) {
       const int error_number = errno;
       // Nothing is created through a link: where it leads may not be where
@@ -483,6 +490,7 @@ WriteTarget inspect_write_target(const std::string& path) {
     target.name = std::move(name);
     target.folder_fd = folder_fd.release();
     target.exists = exists;
+    target.file_fd = file_fd.release();
     if (target.exists) {
       target.device = status.st_dev;
       target.inode = status.st_ino;

@@ -116,8 +116,11 @@ struct WriteTarget {
   std::string name;    // file's name inside its folder
   int folder_fd = -1;  // the folder, open (O_PATH)
   bool exists = false;
-  // The existing file, when exists: the identity the write checks again and
-  // the mode, owner and group the new file takes over.
+  // The existing file, when exists: held open (O_PATH) so that its inode
+  // cannot be freed and given to another file meanwhile; its identity,
+  // which the write checks again, and the mode, owner and group the new
+  // file takes over.
+  int file_fd = -1;
   dev_t device = 0;
   ino_t inode = 0;
   mode_t mode = 0;

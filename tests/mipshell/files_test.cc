@@ -1,20 +1,33 @@
 // Writing files whole or not at all: the content appears under the target's
 // name only when everything was written, with the permission bits of the
 // file it replaces, and no temporary file survives, not even a signal that
-// ends the process mid-write or a file-size limit.
+// ends the process mid-write or a file-size limit. Only the regular file
+// that was inspected is ever replaced: links are followed and stay, what is
+// not a regular file is refused and never opened, a name that changed after
+// it was inspected is left as it is, and someone else's file never comes back
+// as a set-user-ID file of the writer. Reading opens no FIFO.
 #include "mipshell/io/files.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "tests/mipshell/test_support.h"
 
@@ -113,8 +126,8 @@ TEST(AtomicWrite, FailsCleanlyWhenTheTargetCannotBeWritten) {
     const char* target;
     int reason;
   } cases[] = {
-      {"no_such_folder/out", ENOENT},  // the temporary file cannot be created
-      {"folder", EISDIR},              // it can, but not be renamed over a folder
+      {"no_such_folder/out", ENOENT},  // no folder to create the temporary file in
+      {"folder", EISDIR},              // a folder is never written over
   };
   for (const auto& c : cases) {
     mrd_test::ScratchDir dir("mipshell-test");
@@ -144,22 +157,6 @@ TEST(AtomicWrite, LeavesTheTargetAloneWhenFillingFails) {
                std::runtime_error);
   EXPECT_EQ(read_file(target), "old\n");
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
-}
-
-TEST(AtomicWrite, RefusesToReplaceWhatIsNotARegularFile) {
-  mrd_test::ScratchDir dir("mipshell-test");
-  const std::string pipe = dir.file("pipe");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-  try {
-    write_file_atomically(pipe, [](BufferedFile& out) { out.append("x\n"); });
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), pipe + ": cannot write: not a regular file");
-  }
-  struct stat status;
-  ASSERT_EQ(::stat(pipe.c_str(), &status), 0);
-  EXPECT_TRUE(S_ISFIFO(status.st_mode));
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"pipe"});
 }
 
 // How a child process that was writing target ended, and what it left.
@@ -291,6 +288,461 @@ TEST(AtomicWrite, AFileSizeLimitFailsTheWriteCleanly) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read_file(target), "old\n");
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
+}
+
+// The error text of what body throws, or "" when it throws nothing.
+std::string error_of(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+void write_new(const std::string& target) {
+  write_file_atomically(target, [](BufferedFile& out) { out.append("new\n"); });
+}
+
+struct Identity {
+  bool exists;
+  dev_t device;
+  ino_t inode;
+  mode_t type;
+};
+
+// What is at path itself (a link is not followed).
+Identity identity_of(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) return {false, 0, 0, 0};
+  return {true, status.st_dev, status.st_ino, status.st_mode & S_IFMT};
+}
+
+bool same(const Identity& a, const Identity& b) {
+  return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.type == b.type;
+}
+
+std::string link_text(const std::string& path) {
+  std::error_code error;
+  const auto text = std::filesystem::read_symlink(path, error);
+  return error ? "(no link: " + error.message() + ")" : text.string();
+}
+
+TEST(AtomicWrite, FollowsLinksAndReplacesTheFileTheyLeadTo) {
+  static const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // name, text; @ the folder
+    const char* target;
+    const char* file;  // where inspection says the links lead, in the folder
+  } cases[] = {
+      {"relative link", {{"out", "real"}}, "out", "real"},
+      {"into a subfolder", {{"out", "sub/real"}}, "out", "sub/real"},
+      {"out of a subfolder", {{"sub/out", "../real"}}, "sub/out", "sub/../real"},
+      {"absolute link", {{"out", "@/real"}}, "out", "real"},
+      {"chain of links", {{"out", "sub/mid"}, {"sub/mid", "../real"}}, "out", "sub/../real"},
+  };
+  for (const auto& c : cases) {
+    mrd_test::ScratchDir dir("mipshell-test");
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    for (const char* real : {"real", "sub/real"}) {
+      mrd_test::write_file(dir.file(real), "old\n");
+      ASSERT_EQ(::chmod(dir.file(real).c_str(), 0640), 0);
+    }
+    for (const auto& [name, text] : c.links) {
+      std::string resolved = text;
+      if (resolved[0] == '@') resolved = dir.path().string() + resolved.substr(1);
+      std::filesystem::create_symlink(resolved, dir.file(name));
+    }
+    const std::string target = dir.file(c.target);
+    std::string expected_file = dir.file(c.file);
+    if (c.links.back().second[0] == '@') expected_file = dir.path().string() + "/" + c.file;
+    EXPECT_EQ(mipshell::inspect_write_target(target).file, expected_file) << c.name;
+    const auto before = mrd_test::files_below(dir.path());
+
+    write_new(target);
+
+    EXPECT_EQ(read_file(dir.file(c.file)), "new\n") << c.name;
+    EXPECT_EQ(permission_bits(dir.file(c.file)), 0640u) << c.name;
+    for (const auto& [name, text] : c.links) {
+      const std::string now = link_text(dir.file(name));
+      EXPECT_TRUE(now == text || now == dir.path().string() + text.substr(1))
+          << c.name << ": " << now;
+    }
+    // No other file changed, none came or stayed behind.
+    EXPECT_EQ(mrd_test::files_below(dir.path()), before) << c.name;
+    const auto written = std::filesystem::path(dir.file(c.file)).lexically_normal();
+    for (const char* real : {"real", "sub/real"}) {
+      if (dir.file(real) != written) {
+        EXPECT_EQ(read_file(dir.file(real)), "old\n") << c.name << ": " << real;
+      }
+    }
+  }
+}
+
+TEST(AtomicWrite, RefusesWhatItMustNotReplaceAndSaysWhy) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string d = dir.path().string();
+  ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+  mrd_test::write_file(dir.file("plain"), "plain\n");
+  mrd_test::write_file(dir.file("log"), "the log\n");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+  const int log_fd = ::open(dir.file("log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(log_fd, 0);
+  const std::string log_fd_path = "/proc/self/fd/" + std::to_string(log_fd);
+  static const std::pair<const char*, const char*> links[] = {
+      {"to_fifo", "fifo"},  {"to_folder", "folder"}, {"dangling", "missing"},
+      {"loop_a", "loop_b"}, {"loop_b", "loop_a"},    {"to_plain_below", "plain/x"},
+  };
+  for (const auto& [name, text] : links) std::filesystem::create_symlink(text, dir.file(name));
+  std::filesystem::create_symlink(log_fd_path, dir.file("to_log"));
+  const std::string proc_link = "symbolic link through /proc, not followed";
+  const struct {
+    std::string target;
+    std::string reason;
+  } cases[] = {
+      {d + "/folder", std::strerror(EISDIR)},
+      {d + "/folder/", std::strerror(EISDIR)},
+      {d + "/plain/", "'" + d + "/plain' is not a folder"},
+      {d + "/plain/x", "'" + d + "/plain' is not a folder"},
+      {d + "/to_plain_below", "'" + d + "/plain' is not a folder"},
+      {d + "/no_such_folder/out", std::strerror(ENOENT)},
+      {d + "/fifo", "not a regular file"},
+      {d + "/to_fifo", "not a regular file"},
+      {d + "/to_folder", std::strerror(EISDIR)},
+      {d + "/dangling", "symbolic link to '" + d + "/missing', which does not exist"},
+      {d + "/loop_a", std::strerror(ELOOP)},
+      // The open log file of the process, by its magic link and by a link to
+      // it; the working folder through /proc (the scratch folder here).
+      {d + "/to_log", proc_link},
+      {log_fd_path, proc_link},
+      {"/proc/self/cwd/new", proc_link},
+  };
+  const mrd_test::InsideFolder inside(dir.path());
+  const auto before = dir.entries();  // names only: a loop of links has no status
+  const Identity fifo = identity_of(dir.file("fifo"));
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_of([&] { write_new(c.target); }), c.target + ": cannot write: " + c.reason)
+        << c.target;
+    EXPECT_EQ(dir.entries(), before) << c.target;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder"))) << c.target;
+    EXPECT_EQ(read_file(dir.file("log")), "the log\n") << c.target;
+    EXPECT_EQ(read_file(dir.file("plain")), "plain\n") << c.target;
+    EXPECT_TRUE(same(identity_of(dir.file("fifo")), fifo)) << c.target;
+    EXPECT_EQ(link_text(dir.file("to_log")), log_fd_path) << c.target;
+  }
+  ::close(log_fd);
+}
+
+// A child process blocked in opening a FIFO, as a reader or a writer, until
+// someone opens the other end; it reports on a pipe once its open returned.
+class BlockedOpener {
+ public:
+  BlockedOpener(const std::string& fifo, int flags) {
+    int report[2];
+    EXPECT_EQ(::pipe(report), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(report[0]);
+      if (::open(fifo.c_str(), flags) < 0) ::_exit(10);
+      ::_exit(::write(report[1], "o", 1) == 1 ? 0 : 11);
+    }
+    ::close(report[1]);
+    report_ = report[0];
+    // Until the child sleeps in openat: only then is it known to wait.
+    const std::string in_open = std::to_string(SYS_openat) + " ";
+    const std::string syscall_file = "/proc/" + std::to_string(pid_) + "/syscall";
+    for (int tries = 0; tries < 10000; ++tries) {
+      std::string now;
+      try {
+        now = read_file(syscall_file);
+      } catch (const std::runtime_error&) {
+      }
+      if (now.rfind(in_open, 0) == 0) return;
+      ::usleep(1000);
+    }
+    ADD_FAILURE() << "the child never waited in opening " << fifo;
+  }
+  ~BlockedOpener() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(report_);
+  }
+  BlockedOpener(const BlockedOpener&) = delete;
+  BlockedOpener& operator=(const BlockedOpener&) = delete;
+
+  // Whether the child's open returned, waiting up to the given time.
+  bool released_within(int milliseconds) const {
+    pollfd wait{report_, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&wait, 1, milliseconds) > 0 && ::read(report_, &byte, 1) == 1 && byte == 'o';
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int report_ = -1;
+};
+
+TEST(AtomicWrite, NeverOpensAFifo) {
+  for (const char* target : {"fifo", "link"}) {
+    mrd_test::ScratchDir dir("mipshell-test");
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("fifo", dir.file("link"));
+    const BlockedOpener reader(fifo, O_RDONLY);
+    EXPECT_EQ(error_of([&] { write_new(dir.file(target)); }),
+              dir.file(target) + ": cannot write: not a regular file");
+    // Opening the FIFO for writing would have let the reader go on.
+    EXPECT_FALSE(reader.released_within(300)) << target;
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_GE(writer, 0) << std::strerror(errno);
+    EXPECT_TRUE(reader.released_within(10000)) << target;
+    ::close(writer);
+  }
+}
+
+TEST(InputFile, NeverOpensAFifo) {
+  for (const char* target : {"fifo", "link"}) {
+    mrd_test::ScratchDir dir("mipshell-test");
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("fifo", dir.file("link"));
+    const BlockedOpener writer(fifo, O_WRONLY);
+    EXPECT_EQ(error_of([&] { ::close(mipshell::open_input_file(dir.file(target))); }),
+              dir.file(target) + ": cannot read: not a regular file");
+    // Opening the FIFO for reading would have let the writer go on, and
+    // what it wrote would have been lost.
+    EXPECT_FALSE(writer.released_within(300)) << target;
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(reader, 0) << std::strerror(errno);
+    EXPECT_TRUE(writer.released_within(10000)) << target;
+    ::close(reader);
+  }
+}
+
+TEST(InputFile, OpensTheRegularFileALinkLeadsTo) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  mrd_test::write_file(dir.file("model"), "model text\n");
+  std::filesystem::create_symlink("model", dir.file("link"));
+  const int fd = mipshell::open_input_file(dir.file("link"));
+  ASSERT_GE(fd, 0);
+  char text[64] = {};
+  EXPECT_EQ(::read(fd, text, sizeof text - 1), 11);
+  EXPECT_STREQ(text, "model text\n");
+  ::close(fd);
+}
+
+// Between inspection and write, what replace does to the name in folder.
+struct Replacement {
+  const char* name;
+  bool existed;  // whether the name held a file when it was inspected
+  void (*replace)(const mrd_test::ScratchDir& dir);
+  bool needs_root;  // a device node may only be made by the superuser
+  const char* reason;
+  std::vector<std::string> entries_after;
+};
+
+TEST(AtomicWrite, LeavesANameThatChangedSinceItWasCheckedAsItIs) {
+  static const Replacement cases[] = {
+      {"a FIFO in place of the file",
+       true,
+       [](const mrd_test::ScratchDir& dir) {
+         ::unlink(dir.file("out").c_str());
+         ::mkfifo(dir.file("out").c_str(), 0644);
+       },
+       false,
+       "changed since it was checked",
+       {"out"}},
+      {"a device in place of the file",
+       true,
+       [](const mrd_test::ScratchDir& dir) {
+         ::unlink(dir.file("out").c_str());
+         ::mknod(dir.file("out").c_str(), S_IFCHR | 0666, makedev(1, 3));
+       },
+       true,
+       "changed since it was checked",
+       {"out"}},
+      {"another file renamed over it",
+       true,
+       [](const mrd_test::ScratchDir& dir) {
+         mrd_test::write_file(dir.file("other"), "other\n");
+         ::rename(dir.file("other").c_str(), dir.file("out").c_str());
+       },
+       false,
+       "changed since it was checked",
+       {"out"}},
+      {"a link in place of the file",
+       true,
+       [](const mrd_test::ScratchDir& dir) {
+         mrd_test::write_file(dir.file("other"), "other\n");
+         ::unlink(dir.file("out").c_str());
+         ::symlink("other", dir.file("out").c_str());
+       },
+       false,
+       "changed since it was checked",
+       {"other", "out"}},
+      {"the file removed",
+       true,
+       [](const mrd_test::ScratchDir& dir) { ::unlink(dir.file("out").c_str()); },
+       false,
+       "changed since it was checked",
+       {}},
+      {"a file where the name was free",
+       false,
+       [](const mrd_test::ScratchDir& dir) { mrd_test::write_file(dir.file("out"), "other\n"); },
+       false,
+       "appeared since it was checked",
+       {"out"}},
+      {"a FIFO where the name was free",
+       false,
+       [](const mrd_test::ScratchDir& dir) { ::mkfifo(dir.file("out").c_str(), 0644); },
+       false,
+       "appeared since it was checked",
+       {"out"}},
+  };
+  for (const auto& c : cases) {
+    if (c.needs_root && ::geteuid() != 0) continue;
+    mrd_test::ScratchDir dir("mipshell-test");
+    const std::string target = dir.file("out");
+    if (c.existed) mrd_test::write_file(target, "old\n");
+    const mipshell::WriteTarget inspected = mipshell::inspect_write_target(target);
+    EXPECT_EQ(inspected.exists, c.existed) << c.name;
+    c.replace(dir);
+    const Identity replaced = identity_of(target);
+    const std::string content = replaced.type == S_IFREG ? read_file(target) : "";
+
+    EXPECT_EQ(error_of([&] {
+                write_file_atomically(inspected, [](BufferedFile& out) { out.append("new\n"); });
+              }),
+              target + ": cannot write: " + c.reason)
+        << c.name;
+
+    EXPECT_TRUE(same(identity_of(target), replaced)) << c.name;
+    if (replaced.type == S_IFREG) {
+      EXPECT_EQ(read_file(target), content) << c.name;
+    }
+    EXPECT_EQ(dir.entries(), c.entries_after) << c.name;
+  }
+}
+
+// Runs body in a child process as the user uid and group gid when the test
+// runs as the superuser, as the test's own user otherwise. Returns what body
+// threw, "" when nothing; a child that failed otherwise fails the test.
+std::string error_in_child_as(uid_t uid, gid_t gid, const std::function<void()>& body) {
+  int report[2];
+  EXPECT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+                             ::setresuid(uid, uid, uid) != 0))
+      ::_exit(10);
+    const std::string error = error_of(body);
+    ::_exit(::write(report[1], error.data(), error.size()) == static_cast<ssize_t>(error.size())
+                ? 0
+                : 11);
+  }
+  ::close(report[1]);
+  std::string error;
+  char block[512];
+  for (ssize_t got; (got = ::read(report[0], block, sizeof block)) > 0;)
+    error.append(block, static_cast<std::size_t>(got));
+  ::close(report[0]);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  return error;
+}
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+constexpr uid_t kThirdUser = 4321;   // no one in particular
+
+TEST(AtomicWrite, KeepsTheOwnerOrDropsTheSpecialBits) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give files to other users";
+  static const struct {
+    const char* name;
+    uid_t writer;  // with the group of the same number
+    uid_t owner;   // of the file before, with the group of the same number
+    gid_t group;
+    mode_t mode;
+    uid_t owner_after;
+    gid_t group_after;
+    mode_t mode_after;
+  } cases[] = {
+      {"the superuser over another user's file", 0, kThirdUser, kThirdUser, 06775, kThirdUser,
+       kThirdUser, 06775},
+      {"the superuser over its own file of another group", 0, 0, kThirdUser, 02775, 0, kThirdUser,
+       02775},
+      {"a user over another user's file", kOtherUser, kThirdUser, kThirdUser, 06777, kOtherUser,
+       kOtherUser, 0777},
+      {"a user over a file of another group", kOtherUser, kOtherUser, kThirdUser, 02777, kOtherUser,
+       kOtherUser, 0777},
+      {"a user over its own file", kOtherUser, kOtherUser, kOtherUser, 06775, kOtherUser,
+       kOtherUser, 06775},
+  };
+  for (const auto& c : cases) {
+    mrd_test::ScratchDir dir("mipshell-test");
+    ASSERT_EQ(::chmod(dir.path().string().c_str(), 0755), 0);
+    const std::string shared = dir.file("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);  // a folder everyone may change, not sticky
+    const std::string target = shared + "/out";
+    mrd_test::write_file(target, "old\n");
+    ASSERT_EQ(::chown(target.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);  // after chown, which clears the bits
+
+    EXPECT_EQ(error_in_child_as(c.writer, c.writer, [&] { write_new(target); }), "") << c.name;
+
+    struct stat status;
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(read_file(target), "new\n") << c.name;
+    EXPECT_EQ(status.st_uid, c.owner_after) << c.name;
+    EXPECT_EQ(status.st_gid, c.group_after) << c.name;
+    EXPECT_EQ(status.st_mode & 07777, c.mode_after)
+        << c.name << ": " << std::oct << (status.st_mode & 07777);
+  }
+}
+
+TEST(AtomicWrite, NamesTheFolderThatCannotBeChanged) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  ASSERT_EQ(::chmod(dir.path().string().c_str(), 0755), 0);
+  const std::string locked = dir.file("locked");
+  ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+  const std::string target = locked + "/out";
+  mrd_test::write_file(target, "old\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0666), 0);  // the file may be written, its folder not
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+
+  EXPECT_EQ(error_in_child_as(kOtherUser, kOtherUser, [&] { write_new(target); }),
+            target + ": cannot write: cannot create a file in the folder '" + locked +
+                "': " + std::strerror(EACCES));
+
+  EXPECT_EQ(read_file(target), "old\n");
+  ASSERT_EQ(::chmod(locked.c_str(), 0755), 0);
+  EXPECT_EQ(mrd_test::files_below(dir.path()), std::set<std::string>{"locked/out"});
+}
+
+TEST(AtomicWrite, FollowsNoOtherUsersLinkInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+  mrd_test::ScratchDir dir("mipshell-test");
+  const std::string shared = dir.file("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);  // as /tmp
+  mrd_test::write_file(dir.file("precious"), "precious\n");
+  const std::string link = shared + "/out";
+  ASSERT_EQ(::symlink(dir.file("precious").c_str(), link.c_str()), 0);
+  ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+
+  EXPECT_EQ(
+      error_of([&] { write_new(link); }),
+      link + ": cannot write: symbolic link of another user in a shared folder, not followed");
+  EXPECT_EQ(read_file(dir.file("precious")), "precious\n");
+  EXPECT_EQ(link_text(link), dir.file("precious"));
+
+  // The user's own link there is followed.
+  ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+  write_new(link);
+  EXPECT_EQ(read_file(dir.file("precious")), "new\n");
+  EXPECT_EQ(link_text(link), dir.file("precious"));
 }
 
 }  // namespace

@@ -6,22 +6,32 @@
 // holds afterwards. Every row runs a copy of the tool in a scratch folder,
 // in a working folder that holds a solution left by an earlier run, which
 // must never be reported as the run's own. After every row the working
-// folder holds none but the run's own files (no temporary file), none of
-// them holds the report, and a link or FIFO planted in the place of one of
-// them has been replaced by a plain file while its target stayed as it was.
+// folder holds none but the run's own files (no temporary file) and none of
+// them holds the report. Of what was planted in the place of one of them, a
+// hard link has been replaced by a plain file, a symbolic link has been
+// followed and the file it leads to replaced (the link stays), and
+// everything else (a FIFO, a device node, a link to a device or into a
+// missing folder, a link in the place of the log or the solution) stayed as
+// it was and stopped the run; what a link led to is untouched unless the
+// link was followed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "min_reaction_damage/main/command_script.h"
+#include "min_reaction_damage/model/lp_writer.h"
 #include "src/solver/outside_solver.h"
 #include "tests/support/optimal_report.h"
 #include "tests/support/run_command.h"
@@ -108,9 +118,34 @@ std::string payload_text(Payload payload) {
 }
 
 // What stands under one of the run's names in the working folder before the
-// run: a symbolic or hard link to the file outside, a FIFO, a link to
-// /dev/full, or a link into a folder that does not exist.
-enum class Planted { nothing, symlink, hard_link, fifo, link_to_full_device, dangling_link };
+// run: a symbolic or hard link to the file outside, a FIFO, a device node
+// (of /dev/null's numbers), a link to /dev/full, or a link into a folder
+// that does not exist.
+enum class Planted {
+  nothing,
+  symlink,
+  hard_link,
+  fifo,
+  device_node,
+  link_to_full_device,
+  dangling_link
+};
+
+// What stands under that name after the run: a plain file of one name, the
+// planted link still leading to the outside file that now holds the run's
+// file, or what was planted, as it was.
+enum class PlantedAfter { replaced, followed, kept };
+
+// What the run writes under `name`, as the library's writers give it.
+std::string run_file_text(const std::string& name) {
+  std::ostringstream text;
+  if (name == "min_reaction_damage.lp") {
+    mrd::write_lp_model(text, name, 3, 9);
+  } else {
+    mrd::write_command_script(text, name, "min_reaction_damage.lp", "min_reaction_damage_sol");
+  }
+  return text.str();
+}
 
 // The folders of one row: the tool's (with the solver beside it) and the
 // working folder in which it runs, and a file outside both.
@@ -277,9 +312,9 @@ struct RunSetup {
 };
 
 // What the working folder's solution file must hold after the run: nothing,
-// what the stand-in wrote, the old one, the old folder, or a new one from
-// the real solver.
-enum class SolutionAfter { absent, payload, stale, untouched, solved };
+// what the stand-in wrote, the old one, the old folder, a new one from the
+// real solver, or what was planted there (checked as planted).
+enum class SolutionAfter { absent, payload, stale, untouched, solved, planted };
 
 // What a row expects; each setter names what differs from a run that ends
 // with exit status 0, no line on standard error and the solver's solution.
@@ -291,6 +326,7 @@ struct Expect {
   int signal = 0;  // the signal that ends the run, or 0
   bool solver_runs = true;
   SolutionAfter solution_after = SolutionAfter::payload;
+  PlantedAfter planted_after = PlantedAfter::replaced;
 
   Expect& reporting(const std::vector<std::string>& value) {
     report = value;
@@ -321,6 +357,14 @@ struct Expect {
     solution_after = value;
     return *this;
   }
+  Expect& writing_through_the_link() {
+    planted_after = PlantedAfter::followed;
+    return *this;
+  }
+  Expect& keeping_what_was_planted() {
+    planted_after = PlantedAfter::kept;
+    return *this;
+  }
 };
 
 // The run stops with `err` before it starts the solver.
@@ -332,6 +376,23 @@ Expect stopped_before_the_solver(const std::string& err) {
 // The real solver shell solved the model and the whole report was printed.
 Expect solved() {
   return Expect().reporting(mrd_test::kOptimalReport).leaving(SolutionAfter::solved);
+}
+
+// The run stops before the solver with `err`, leaving what was planted.
+Expect refused(const std::string& err) {
+  return stopped_before_the_solver(err).keeping_what_was_planted();
+}
+
+// The refusal of the planted `kind` under the model's or the script's name.
+std::string not_replaced(const std::string& name, const std::string& kind) {
+  return "min_reaction_damage: " + name + ": cannot replace: it " + kind +
+         "; only a regular file is replaced\n";
+}
+
+// The refusal of the planted `kind` under the log's or the solution's name.
+std::string not_removed(const std::string& name, const std::string& what, const std::string& kind) {
+  return "min_reaction_damage: " + name + ": cannot remove the " + what +
+         " of an earlier run: it is " + kind + "; only a regular file is removed\n";
 }
 
 // The report could not be written for `reason`; everything else went well.
@@ -354,8 +415,7 @@ const std::vector<std::string> kGarbageRows{"getsol 0row: C51"};
 const Fault kFaults[] = {
     // Files that cannot be written or put in place stop the run.
     {"ModelFileIsAFolder", RunSetup().made_by(model_is_a_folder),
-     stopped_before_the_solver(
-         "min_reaction_damage: min_reaction_damage\\.lp: cannot replace: Is a directory\n")},
+     stopped_before_the_solver(not_replaced("min_reaction_damage\\.lp", "is a folder"))},
     {"ModelCannotBeWrittenWhole", RunSetup().made_by(file_size_limit_below_the_model),
      stopped_before_the_solver(
          "min_reaction_damage: min_reaction_damage\\.lp: cannot write: File too large\n")},
@@ -363,40 +423,55 @@ const Fault kFaults[] = {
      stopped_before_the_solver("min_reaction_damage: min_reaction_damage\\.lp: cannot open for "
                                "writing: (?:Read-only file system|Permission denied)\n")},
     {"ScriptFileIsAFolder", RunSetup().made_by(script_is_a_folder),
-     stopped_before_the_solver("min_reaction_damage: cplexcomp: cannot replace: Is a directory\n")},
+     stopped_before_the_solver(not_replaced("cplexcomp", "is a folder"))},
     {"LogIsAFolder", RunSetup().made_by(log_is_a_folder),
-     stopped_before_the_solver("min_reaction_damage: cplexlog: cannot remove the log of an "
-                               "earlier run: Is a directory\n")},
+     stopped_before_the_solver(not_removed("cplexlog", "log", "a folder"))},
     {"OldSolutionCannotBeRemoved",
      RunSetup().made_by(old_solution_is_a_folder).without_stale_solution(),
-     stopped_before_the_solver("min_reaction_damage: min_reaction_damage_sol: cannot remove the "
-                               "solution of an earlier run: Is a directory\n")
+     stopped_before_the_solver(not_removed("min_reaction_damage_sol", "solution", "a folder"))
          .leaving(SolutionAfter::untouched)},
 
-    // Links and FIFOs in the place of the run's files are replaced, never
-    // written through or opened.
+    // Under the model's and the script's names a hard link is replaced, a
+    // symbolic link is followed and the regular file it leads to replaced;
+    // anything else stops the run and stays as it was.
     {"ModelFileIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kModel),
-     solved()},
+     solved().writing_through_the_link()},
     {"ModelFileIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kModel),
      solved()},
-    {"ModelFileIsAFifo", RunSetup().with(Solver::real).plant(Planted::fifo, kModel), solved()},
+    {"ModelFileIsAFifo", RunSetup().plant(Planted::fifo, kModel),
+     refused(not_replaced("min_reaction_damage\\.lp", "is a FIFO"))},
+    {"ModelFileIsADeviceNode", RunSetup().plant(Planted::device_node, kModel),
+     refused(not_replaced("min_reaction_damage\\.lp", "is a character device"))},
+    {"ModelFileLeadsToAFullDevice", RunSetup().plant(Planted::link_to_full_device, kModel),
+     refused(not_replaced("min_reaction_damage\\.lp", "leads to /dev/full, a character device"))},
+    {"ModelFileIsALinkIntoAMissingFolder", RunSetup().plant(Planted::dangling_link, kModel),
+     refused("min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: No such "
+             "file or directory\n")},
     {"ScriptFileIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kScript),
-     solved()},
+     solved().writing_through_the_link()},
     {"ScriptFileIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kScript),
      solved()},
-    {"ScriptFileIsAFifo", RunSetup().with(Solver::real).plant(Planted::fifo, kScript), solved()},
-    {"LogIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kLog), solved()},
+    {"ScriptFileIsAFifo", RunSetup().plant(Planted::fifo, kScript),
+     refused(not_replaced("cplexcomp", "is a FIFO"))},
+    {"ScriptFileLeadsToAFullDevice", RunSetup().plant(Planted::link_to_full_device, kScript),
+     refused(not_replaced("cplexcomp", "leads to /dev/full, a character device"))},
+
+    // Under the log's and the solution's names only a regular file is
+    // removed (a hard link's other name keeps its content).
     {"LogIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kLog), solved()},
-    {"LogIsAFifo", RunSetup().with(Solver::real).plant(Planted::fifo, kLog), solved()},
-    {"ModelFileLeadsToAFullDevice",
-     RunSetup().writing(Payload::truncated).plant(Planted::link_to_full_device, kModel),
-     Expect().reporting(kTruncatedRows)},
-    {"ModelFileIsALinkIntoAMissingFolder",
-     RunSetup().writing(Payload::truncated).plant(Planted::dangling_link, kModel),
-     Expect().reporting(kTruncatedRows)},
-    {"ScriptFileLeadsToAFullDevice",
-     RunSetup().writing(Payload::truncated).plant(Planted::link_to_full_device, kScript),
-     Expect().reporting(kTruncatedRows)},
+    {"LogIsASymbolicLink", RunSetup().plant(Planted::symlink, kLog),
+     refused(not_removed("cplexlog", "log", "a symbolic link"))},
+    {"LogIsAFifo", RunSetup().plant(Planted::fifo, kLog),
+     refused(not_removed("cplexlog", "log", "a FIFO"))},
+    {"LogIsADeviceNode", RunSetup().plant(Planted::device_node, kLog),
+     refused(not_removed("cplexlog", "log", "a character device"))},
+    {"OldSolutionIsASymbolicLink",
+     RunSetup().plant(Planted::symlink, kSolution).without_stale_solution(),
+     refused(not_removed("min_reaction_damage_sol", "solution", "a symbolic link"))
+         .leaving(SolutionAfter::planted)},
+    {"OldSolutionIsAFifo", RunSetup().plant(Planted::fifo, kSolution).without_stale_solution(),
+     refused(not_removed("min_reaction_damage_sol", "solution", "a FIFO"))
+         .leaving(SolutionAfter::planted)},
 
     // A folder that cannot be locked is worked in all the same.
     {"WorkingFolderCannotBeLocked",
@@ -538,6 +613,13 @@ class Faults : public ::testing::TestWithParam<Fault> {
       case Planted::fifo:
         ASSERT_EQ(::mkfifo(planted.c_str(), 0644), 0) << planted;
         break;
+      case Planted::device_node:
+        if (::mknod(planted.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+          skip_reason_ =
+              "a device node cannot be made here (mknod: " + std::string(std::strerror(errno)) +
+              "); it needs root outside a user namespace";
+        }
+        break;
       case Planted::link_to_full_device:
         fs::create_symlink("/dev/full", planted);
         break;
@@ -548,6 +630,7 @@ class Faults : public ::testing::TestWithParam<Fault> {
   }
 
   Layout at_;
+  std::string skip_reason_;
 };
 
 TEST_P(Faults, RunEndsAsTheTableSays) {
@@ -555,6 +638,9 @@ TEST_P(Faults, RunEndsAsTheTableSays) {
   const Expect& expect = GetParam().expect;
   lay_out(setup);
   if (HasFatalFailure()) return;
+  if (!skip_reason_.empty()) GTEST_SKIP() << skip_reason_;
+  struct stat planted_before = {};
+  ::lstat(at_.in_work(setup.planted_name).c_str(), &planted_before);
   const Prepared prepared = setup.make(at_);
   if (!prepared.skip_reason.empty()) GTEST_SKIP() << prepared.skip_reason;
 
@@ -599,17 +685,37 @@ TEST_P(Faults, RunEndsAsTheTableSays) {
     case SolutionAfter::solved:
       EXPECT_NE(mrd_test::read_file(solution).find("<variable name=\"TR3\""), std::string::npos);
       break;
+    case SolutionAfter::planted:
+      break;
   }
 
-  // What was planted is replaced by a plain file of one name, and what it
-  // led to is untouched.
+  // What was planted is replaced, followed or kept, and what it led to is
+  // untouched unless the link to it was followed.
+  bool outside_written = false;
   if (setup.planted != Planted::nothing) {
     struct stat entry;
     ASSERT_EQ(::lstat(at_.in_work(setup.planted_name).c_str(), &entry), 0);
-    EXPECT_TRUE(S_ISREG(entry.st_mode)) << setup.planted_name;
-    EXPECT_EQ(entry.st_nlink, 1u) << setup.planted_name;
+    switch (expect.planted_after) {
+      case PlantedAfter::replaced:
+        EXPECT_TRUE(S_ISREG(entry.st_mode)) << setup.planted_name;
+        EXPECT_EQ(entry.st_nlink, 1u) << setup.planted_name;
+        break;
+      case PlantedAfter::followed:
+        EXPECT_TRUE(S_ISLNK(entry.st_mode)) << setup.planted_name;
+        EXPECT_EQ(entry.st_ino, planted_before.st_ino) << setup.planted_name;
+        EXPECT_EQ(mrd_test::read_file(at_.outside.string()), run_file_text(setup.planted_name));
+        outside_written = true;
+        break;
+      case PlantedAfter::kept:
+        EXPECT_EQ(entry.st_mode, planted_before.st_mode) << setup.planted_name;
+        EXPECT_EQ(entry.st_ino, planted_before.st_ino) << setup.planted_name;
+        EXPECT_EQ(entry.st_rdev, planted_before.st_rdev) << setup.planted_name;
+        break;
+    }
   }
-  EXPECT_EQ(mrd_test::read_file(at_.outside.string()), kOutsideText);
+  if (!outside_written) {
+    EXPECT_EQ(mrd_test::read_file(at_.outside.string()), kOutsideText);
+  }
   EXPECT_EQ(fs::hard_link_count(at_.outside), 1u);
 
   // Only the run's own files are left, and none of them took the report.

@@ -67,8 +67,7 @@ StartedProgram::StartedProgram(const std::string& folder, const std::vector<std:
     }
     ::dup2(err, 2);
     ::signal(SIGPIPE, options.sigpipe_ignored ? SIG_IGN : SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGQUIT, SIG_DFL);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) ::signal(signal, SIG_DFL);
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -88,6 +87,8 @@ StartedProgram::~StartedProgram() {
 }
 
 std::string StartedProgram::err_so_far() const { return read_file(capture_->file("err")); }
+
+bool StartedProgram::send(int signal) const { return pid_ > 0 && ::kill(pid_, signal) == 0; }
 
 ProgramResult StartedProgram::wait() {
   ProgramResult result;

@@ -43,7 +43,8 @@ struct ProgramResult : CommandResult {
 
 // A program started directly (no shell in between) with `folder` as its
 // working directory, standard input from /dev/null, standard error captured,
-// SIGINT and SIGQUIT at their default actions, in a process group of its own
+// SIGHUP, SIGINT, SIGQUIT and SIGTERM at their default actions and no signal
+// blocked, in a process group of its own
 // (a signal it sends to its group reaches nothing of the test's).
 class StartedProgram {
  public:
@@ -55,6 +56,10 @@ class StartedProgram {
 
   // What the program has written to standard error so far.
   std::string err_so_far() const;
+
+  // Sends `signal` to the program alone, not to its group. Returns whether
+  // kill() took it; false once the program has been waited for.
+  bool send(int signal) const;
 
   // Waits until the program has ended, or kills its group at the timeout.
   ProgramResult wait();

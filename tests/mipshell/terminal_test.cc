@@ -84,21 +84,33 @@ int wait_for_exit(pid_t pid, double seconds = 20) {
 }
 
 // The shell at a new pseudo-terminal; what it shows collects in output.
+// Where no pseudo-terminal can be opened (no /dev/pts, no permission), no
+// shell starts and unavailable() says why.
 class PtyShell {
  public:
   explicit PtyShell(const std::string& folder) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    EXPECT_EQ(::grantpt(master), 0);
-    EXPECT_EQ(::unlockpt(master), 0);
+    const char* slave = nullptr;
+    if (master < 0) {
+      unavailable_ = std::string("posix_openpt: ") + std::strerror(errno);
+    } else if (::grantpt(master) != 0) {
+      unavailable_ = std::string("grantpt: ") + std::strerror(errno);
+    } else if (::unlockpt(master) != 0) {
+      unavailable_ = std::string("unlockpt: ") + std::strerror(errno);
+    } else if ((slave = ::ptsname(master)) == nullptr) {
+      unavailable_ = std::string("ptsname: ") + std::strerror(errno);
+    }
+    if (!unavailable_.empty()) {
+      unavailable_ = "no pseudo-terminal can be opened here (" + unavailable_ + ")";
+      return;
+    }
     const winsize size{24, 100, 0, 0};
     ::ioctl(master, TIOCSWINSZ, &size);
-    const std::string slave = ::ptsname(master);
-    pid = start_shell(folder, -1, -1, slave.c_str());
+    pid = start_shell(folder, -1, -1, slave);
   }
   ~PtyShell() {
     if (pid > 0) wait_for_exit(pid, 0);
-    ::close(master);
+    if (master >= 0) ::close(master);
   }
   PtyShell(const PtyShell&) = delete;
   PtyShell& operator=(const PtyShell&) = delete;
@@ -120,9 +132,13 @@ class PtyShell {
     return status;
   }
 
+  // Why the shell could not be started at a pseudo-terminal, or "".
+  const std::string& unavailable() const { return unavailable_; }
+
   std::string output;
 
  private:
+  std::string unavailable_;
   int master = -1;
   pid_t pid = -1;
   std::size_t seen_up_to = 0;
@@ -133,6 +149,7 @@ const char* const kPrompt = "mipshell> ";
 TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
   mrd_test::ScratchDir dir("mipshell-test");
   PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
   ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   // "st timelimit 79": rub out the 9, go to the start, one character on,
   // insert the e.
@@ -160,6 +177,7 @@ TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
 TEST(Terminal, DisplaysTheSolutionAfterOpt) {
   mrd_test::ScratchDir dir("mipshell-test");
   PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
   ASSERT_TRUE(shell.wait_for(kPrompt));
   shell.type("read " + fixture("min_reaction_damage.lp") + "\r");
   ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
@@ -178,6 +196,7 @@ TEST(Terminal, DisplaysTheSolutionAfterOpt) {
 TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
   mrd_test::ScratchDir dir("mipshell-test");
   PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
   ASSERT_TRUE(shell.wait_for(kPrompt));
   shell.type("read " + fixture("endless_search.lp") + "\r");
   ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;

@@ -6,8 +6,9 @@
 #   min-reaction-damage          both programs and their manual pages
 #   libmin-reaction-damage-dev   the static library, its headers, the CMake
 #                                package files and the pkg-config file
-# Installing the tool then does not pull in Boost's headers, which only
-# callers of the library need. The programs are installed in the component
+# Neither depends on Boost: the library uses Boost's header-only LexicalCast
+# inside its own sources, compiled into the archive, and no installed header
+# includes it. The programs are installed in the component
 # `programs`; everything installed without a component is development files.
 # Included after every other install() rule.
 
@@ -147,8 +148,9 @@ mipshell reads LP files and solves them with GLPK's mixed-integer solver
 under a line-oriented command language, and writes their solutions as XML.")
 set(CPACK_DEBIAN_${mrd_dev}_PACKAGE_NAME ${MRD_DEV_PACKAGE_NAME})
 set(CPACK_DEBIAN_${mrd_dev}_PACKAGE_SECTION libdevel)
-# The installed headers use Boost's LexicalCast.
-set(CPACK_DEBIAN_${mrd_dev}_PACKAGE_DEPENDS libboost-dev)
+# No Depends: the static library needs nothing at link time but the C++
+# standard library that the caller's compiler brings, and its headers none
+# but the standard headers.
 set(CPACK_DEBIAN_${mrd_dev}_DESCRIPTION
 "minimum reaction damage model library - development files
 The static library behind min_reaction_damage: the writer of the LP model,

@@ -55,7 +55,7 @@ fields=(
   "$dev|Architecture|^$arch$"
   "$dev|Section|^libdevel$"
   "$dev|Priority|^optional$"
-  "$dev|Depends|^libboost-dev$"
+  "$dev|Depends|^$"
   "$dev|Description|development files$"
 )
 for entry in "${fields[@]}"; do
@@ -120,6 +120,10 @@ for entry in "${compressed[@]}"; do
   [ "$header" = "0000000000" ] || fail "$file: gzip header keeps a name or time stamp ($header)"
   cmp -s <(gzip -dc "$root/$file") "$original" || fail "$file: does not decompress to $original"
 done
+
+# No installed header includes Boost, which the -dev package does not pull in.
+boost_headers=$(grep -rl 'boost' "$root/usr/include" || true)
+[ -z "$boost_headers" ] || fail "installed headers include Boost: $boost_headers"
 
 # The pkg-config file points into the unpacked tree, wherever that lies.
 pc_dir="$root/usr/lib/$multiarch/pkgconfig"

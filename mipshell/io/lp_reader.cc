@@ -1,1 +1,920 @@
 #include "mipshell/io/lp_reader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "mipshell/io/files.h"
+#include "mipshell/io/lp_lexer.h"
+#include "mipshell/io/name_index.h"
+#include "mipshell/io/number_format.h"
+
+namespace mipshell {
+
+namespace {
+
+// Bounds and right-hand sides of this magnitude or more mean no bound.
+constexpr double kInfiniteBound = 1e20;
+
+enum class Keyword : std::uint8_t {
+  none,
+  minimize,
+  maximize,
+  subject_to,
+  bounds,
+  general,
+  binary,
+  semi_continuous,
+  sos,
+  lazy_constraints,
+  user_cuts,
+  end,
+};
+
+enum class Section : std::uint8_t {
+  objective,
+  rows,
+  bounds,
+  general,
+  binary,
+  semi_continuous,
+  sos,
+};
+
+// Column flags from the declaration sections.
+enum : std::uint8_t { kGeneral = 1, kBinary = 2, kSemi = 4 };
+
+std::string lower_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool is_infinity_word(const LpTokenData& t) {
+  if (t.kind != LpToken::word || t.text.size() > 8) return false;
+  const std::string word = lower_case(t.text);
+  return word == "inf" || word == "infinity";
+}
+
+bool is_sense(LpToken kind) {
+  return kind == LpToken::less_equal || kind == LpToken::greater_equal || kind == LpToken::equal;
+}
+
+RowSense sense_of(LpToken kind) {
+  return kind == LpToken::less_equal      ? RowSense::less_equal
+         : kind == LpToken::greater_equal ? RowSense::greater_equal
+                                          : RowSense::equal;
+}
+
+// The token as an error message shows it.
+std::string shown(const LpTokenData& t) {
+  const unsigned char first = t.text.empty() ? 0 : static_cast<unsigned char>(t.text[0]);
+  if (t.kind == LpToken::other && (first < 0x20 || first >= 0x7f)) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string text = "byte 0x";
+    text += kHex[first >> 4];
+    text += kHex[first & 15];
+    return text;
+  }
+  if (t.text.size() > 40) return "'" + t.text.substr(0, 40) + "...'";
+  return "'" + t.text + "'";
+}
+
+// The names that generated names must avoid: those of the given lists that
+// start with prefix and a digit (the only ones a generated name can equal).
+class TakenNames {
+ public:
+  explicit TakenNames(char prefix) : prefix_(prefix) {}
+  void note(std::string_view name) {
+    if (name.size() >= 2 && name[0] == prefix_ && name[1] >= '0' && name[1] <= '9')
+      names_.insert(name);
+  }
+  // Name number (counted from 1): prefix and number, or the first of
+  // prefix, number, "_1", "_2", ... that no listed name equals.
+  void append_generated(std::string& out, long long number) const {
+    out.clear();
+    out += prefix_;
+    out += std::to_string(number);
+    if (names_.empty() || names_.count(out) == 0) return;
+    const std::size_t stem = out.size();
+    for (long long k = 1;; ++k) {
+      out.resize(stem);
+      out += '_';
+      out += std::to_string(k);
+      if (names_.count(out) == 0) return;
+    }
+  }
+
+ private:
+  char prefix_;
+  std::unordered_set<std::string_view> names_;
+};
+
+// Gives every entry of names that unnamed marks its generated name; taken
+// must hold views that stay valid while names is rebuilt (the old list is
+// kept until the new one is complete).
+void name_unnamed(NameList& names, const std::vector<bool>& unnamed, const TakenNames& taken) {
+  if (std::find(unnamed.begin(), unnamed.end(), true) == unnamed.end()) return;
+  NameList named;
+  std::string generated;
+  for (int i = 0; i < names.size(); ++i) {
+    if (unnamed[static_cast<std::size_t>(i)]) {
+      taken.append_generated(generated, i + 1);
+      named.add(generated);
+    } else {
+      named.add(names[i]);
+    }
+  }
+  names = std::move(named);
+}
+
+class LpParser {
+ public:
+  LpParser(LpLexer& lexer, Model& model, std::vector<std::string>* warnings)
+      : lex_(lexer), m_(model), warnings_(warnings) {}
+
+  void parse();
+
+ private:
+  // --- errors and warnings
+  [[noreturn]] void unexpected(const LpTokenData& t, std::string_view expected) {
+    if (t.kind == LpToken::end_of_file) cut_short();
+    std::string reason = "found " + shown(t) + " where ";
+    reason.append(expected).append(" was expected");
+    lex_.fail_at(t.line, t.column, reason);
+  }
+  [[noreturn]] void cut_short() {
+    throw file_error("cannot read", lex_.file_name(),
+                     "line " + std::to_string(lex_.last_line()) +
+                         ": the file ends without the keyword 'end'; it may be cut short");
+  }
+  [[noreturn]] void fail(const LpTokenData& t, std::string_view reason) {
+    lex_.fail_at(t.line, t.column, reason);
+  }
+  void warn(std::int64_t line, std::string_view text) {
+    if (warnings_ == nullptr) return;
+    std::string warning = "line " + std::to_string(line) + ": ";
+    warning.append(text);
+    warnings_->push_back(std::move(warning));
+  }
+
+  // --- tokens
+  Keyword keyword_here();
+  double number_of(const LpTokenData& t);
+  double bound_number_of(const LpTokenData& t, int sign);
+  int column(std::string_view name);
+  std::string_view column_name(int j) const { return m_.column_names[j]; }
+
+  // --- statements
+  void parse_objective(Keyword keyword);
+  void add_term(SparseRows* row, std::size_t row_begin, int j, double value, const LpTokenData& at);
+  bool parse_terms(SparseRows* row, std::size_t row_begin, double* constant, bool* any_column);
+  bool rhs_ahead();
+  double parse_rhs(int* sign_out = nullptr);
+  void parse_row(RowSection section);
+  void parse_indicator(const LpTokenData& start, std::string_view name, bool named, int column,
+                       int value);
+  void commit_row(std::string_view name, bool named, RowSense sense, double lower, double upper,
+                  RowSection section, std::int64_t line);
+  void parse_bound();
+  void set_lower(int j, double value, const LpTokenData& at);
+  void set_upper(int j, double value, const LpTokenData& at);
+  void parse_declaration(Section section);
+  void parse_sos();
+  void finish();
+
+  LpLexer& lex_;
+  Model& m_;
+  std::vector<std::string>* warnings_;
+  NameIndex column_index_;
+  NameIndex row_index_;
+  std::vector<std::size_t> position_;     // per column: where it was last put in a row
+  std::vector<std::uint8_t> flags_;       // per column: kGeneral, kBinary, kSemi
+  std::vector<std::int64_t> bound_line_;  // per column: the line of its last bound
+  bool sos_open_ = false;
+  std::vector<bool> sos_unnamed_;
+  std::vector<bool> indicator_unnamed_;
+  struct IndicatorPlace {
+    std::int64_t line, column;
+  };
+  std::vector<IndicatorPlace> indicator_place_;
+  std::string name_;  // the label of the statement being read
+};
+
+Keyword LpParser::keyword_here() {
+  const LpTokenData& t = lex_.peek(0);
+  if (t.kind != LpToken::word || !t.line_start || t.text.size() > 15 || lex_.ahead() != 1)
+    return Keyword::none;
+  // Most lines start with a name: the first letter rules out most of them.
+  switch (t.text[0] | 0x20) {
+    case 'b':
+    case 'e':
+    case 'g':
+    case 'i':
+    case 'l':
+    case 'm':
+    case 's':
+    case 'u':
+      break;
+    default:
+      return Keyword::none;
+  }
+  const std::string word = lower_case(t.text);
+  Keyword keyword = Keyword::none;
+  if (word == "minimize" || word == "minimum" || word == "min") {
+    keyword = Keyword::minimize;
+  } else if (word == "maximize" || word == "maximum" || word == "max") {
+    keyword = Keyword::maximize;
+  } else if (word == "st" || word == "s.t." || word == "st.") {
+    keyword = Keyword::subject_to;
+  } else if (word == "subject" || word == "such") {
+    if (!lex_.text_follows(word == "subject" ? "to" : "that", false)) return Keyword::none;
+    keyword = Keyword::subject_to;
+  } else if (word == "bounds" || word == "bound") {
+    keyword = Keyword::bounds;
+  } else if (word == "general" || word == "generals" || word == "gen" || word == "integers") {
+    keyword = Keyword::general;
+  } else if (word == "binary" || word == "binaries" || word == "bin") {
+    keyword = Keyword::binary;
+  } else if (word == "semi" || word == "semis") {
+    keyword = Keyword::semi_continuous;
+  } else if (word == "sos") {
+    keyword = Keyword::sos;
+  } else if (word == "lazy" || word == "user") {
+    if (!lex_.text_follows(word == "lazy" ? "constraints" : "cuts", false)) return Keyword::none;
+    keyword = word == "lazy" ? Keyword::lazy_constraints : Keyword::user_cuts;
+  } else if (word == "end") {
+    keyword = Keyword::end;
+  }
+  if (keyword == Keyword::none || lex_.colon_follows()) return Keyword::none;
+  return keyword;
+}
+
+double LpParser::number_of(const LpTokenData& t) {
+  double value = 0;
+  const char* end = t.text.data() + t.text.size();
+  const auto result = std::from_chars(t.text.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end)
+    fail(t, "the number " + shown(t) + " is out of range");
+  return value;
+}
+
+// A bound or right-hand side: infinite from kInfiniteBound on, and so also
+// for numbers too large for a double.
+double LpParser::bound_number_of(const LpTokenData& t, int sign) {
+  if (t.kind == LpToken::word) return sign * kInfinity;  // inf, infinity
+  double value = 0;
+  const char* end = t.text.data() + t.text.size();
+  const auto result = std::from_chars(t.text.data(), end, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large or too small: strtod tells which.
+    const double approximate = std::strtod(t.text.c_str(), nullptr);
+    if (std::fabs(approximate) < 1) fail(t, "the number " + shown(t) + " is out of range");
+    return sign * kInfinity;
+  }
+  if (result.ec != std::errc() || result.ptr != end)
+    fail(t, "the number " + shown(t) + " is out of range");
+  if (value >= kInfiniteBound) return sign * kInfinity;
+  return sign * value;
+}
+
+int LpParser::column(std::string_view name) {
+  bool added = false;
+  const int j = column_index_.find_or_add(m_.column_names, name, &added);
+  if (added) {
+    m_.column_lower.push_back(0);
+    m_.column_upper.push_back(kInfinity);
+    m_.column_kind.push_back(ColumnKind::continuous);
+    m_.objective.push_back(0);
+    position_.push_back(0);
+    flags_.push_back(0);
+  }
+  return j;
+}
+
+void LpParser::parse() {
+  if (lex_.peek(0).kind == LpToken::end_of_file) cut_short();
+  Keyword keyword = keyword_here();
+  if (keyword != Keyword::minimize && keyword != Keyword::maximize)
+    unexpected(lex_.peek(0), "'Minimize' or 'Maximize'");
+  parse_objective(keyword);
+  Section section = Section::objective;
+  RowSection row_section = RowSection::constraints;
+  for (;;) {
+    const LpTokenData& t = lex_.peek(0);
+    if (t.kind == LpToken::end_of_file) cut_short();
+    keyword = keyword_here();
+    if (keyword != Keyword::none) {
+      const LpTokenData start = lex_.peek(0);
+      lex_.next();
+      switch (keyword) {
+        case Keyword::minimize:
+        case Keyword::maximize:
+          fail(start, "found " + shown(start) + ": multiple objectives are not supported");
+        case Keyword::subject_to:
+          if (lower_case(start.text) == "subject") lex_.text_follows("to", true);
+          if (lower_case(start.text) == "such") lex_.text_follows("that", true);
+          section = Section::rows;
+          row_section = RowSection::constraints;
+          break;
+        case Keyword::lazy_constraints:
+          lex_.text_follows("constraints", true);
+          section = Section::rows;
+          row_section = RowSection::lazy_constraints;
+          break;
+        case Keyword::user_cuts:
+          lex_.text_follows("cuts", true);
+          section = Section::rows;
+          row_section = RowSection::user_cuts;
+          break;
+        case Keyword::bounds:
+          section = Section::bounds;
+          break;
+        case Keyword::general:
+          if (lex_.text_follows("constraints", false))
+            fail(start,
+                 "found '" + start.text + " Constraints': general constraints are not supported");
+          section = Section::general;
+          break;
+        case Keyword::binary:
+          section = Section::binary;
+          break;
+        case Keyword::semi_continuous:
+          lex_.text_follows("-continuous", true);
+          section = Section::semi_continuous;
+          break;
+        case Keyword::sos:
+          section = Section::sos;
+          sos_open_ = false;
+          break;
+        case Keyword::end: {
+          const LpTokenData& after = lex_.peek(0);
+          if (after.kind != LpToken::end_of_file) unexpected(after, "the end of the file");
+          finish();
+          return;
+        }
+        case Keyword::none:
+          break;
+      }
+      continue;
+    }
+    switch (section) {
+      case Section::objective:
+        unexpected(t, "'+', '-' or a section keyword");
+      case Section::rows:
+        parse_row(row_section);
+        break;
+      case Section::bounds:
+        parse_bound();
+        break;
+      case Section::general:
+      case Section::binary:
+      case Section::semi_continuous:
+        parse_declaration(section);
+        break;
+      case Section::sos:
+        parse_sos();
+        break;
+    }
+  }
+}
+
+void LpParser::parse_objective(Keyword keyword) {
+  m_.sense = keyword == Keyword::maximize ? ObjectiveSense::maximize : ObjectiveSense::minimize;
+  const LpTokenData start = lex_.peek(0);
+  lex_.next();
+  if (lex_.text_follows("multi-objectives", false))
+    fail(start,
+         "found '" + start.text + " multi-objectives': multiple objectives are not supported");
+  if (lex_.peek(0).kind == LpToken::word && keyword_here() == Keyword::none &&
+      lex_.peek(1).kind == LpToken::colon) {
+    m_.objective_name = lex_.peek(0).text;
+    lex_.next();
+    lex_.next();
+  }
+  double constant = 0;
+  bool any_column = false;
+  parse_terms(nullptr, 0, &constant, &any_column);
+  m_.objective_constant = constant;
+}
+
+void LpParser::add_term(SparseRows* row, std::size_t row_begin, int j, double value,
+                        const LpTokenData& at) {
+  const std::size_t c = static_cast<std::size_t>(j);
+  if (row == nullptr) {
+    m_.objective[c] += value;
+    if (!std::isfinite(m_.objective[c]))
+      fail(at, "the coefficients of '" + std::string(column_name(j)) +
+                   "' in the objective sum beyond the range of a double");
+    return;
+  }
+  const std::size_t p = position_[c];
+  if (p >= row_begin && p < row->column.size() && row->column[p] == j) {
+    row->value[p] += value;
+    if (!std::isfinite(row->value[p]))
+      fail(at, "the coefficients of '" + std::string(column_name(j)) +
+                   "' in this row sum beyond the range of a double");
+    return;
+  }
+  position_[c] = row->column.size();
+  row->add_entry(j, value);
+}
+
+// Reads terms "[sign] [coefficient] name" and constants "[sign] number" for
+// as long as they go on, into row (the objective when row is null) and
+// *constant. The first term needs no sign; each later one does. A word that
+// starts a section ends the terms where no sign comes before it. Returns
+// whether any term was read; *any_column tells whether one named a column.
+bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* constant,
+                           bool* any_column) {
+  bool first = true;
+  for (;;) {
+    double sign = 1;
+    bool signed_term = false;
+    while (lex_.peek(0).kind == LpToken::plus || lex_.peek(0).kind == LpToken::minus) {
+      if (lex_.peek(0).kind == LpToken::minus) sign = -sign;
+      signed_term = true;
+      lex_.next();
+    }
+    const LpTokenData& t = lex_.peek(0);
+    if (!signed_term) {
+      if (!first) return true;
+      if (t.kind != LpToken::number && t.kind != LpToken::word && t.kind != LpToken::open_bracket)
+        return false;
+      if (t.kind == LpToken::word && keyword_here() != Keyword::none) return false;
+    }
+    first = false;
+    if (t.kind == LpToken::number) {
+      const LpTokenData number = t;
+      const double value = sign * number_of(number);
+      lex_.next();
+      const LpTokenData& name = lex_.peek(0);
+      if (name.kind == LpToken::word && keyword_here() == Keyword::none) {
+        const int j = column(name.text);
+        add_term(row, row_begin, j, value, number);
+        *any_column = true;
+        lex_.next();
+      } else if (name.kind == LpToken::open_bracket) {
+        fail(name, "found '[': quadratic terms are not supported");
+      } else {
+        *constant += value;
+        if (!std::isfinite(*constant))
+          fail(number, "the constants sum beyond the range of a double");
+      }
+    } else if (t.kind == LpToken::word) {
+      const int j = column(t.text);
+      add_term(row, row_begin, j, sign, t);
+      *any_column = true;
+      lex_.next();
+    } else if (t.kind == LpToken::open_bracket) {
+      fail(t, "found '[': quadratic terms are not supported");
+    } else {
+      unexpected(t, "a coefficient or a name");
+    }
+    const LpTokenData& after = lex_.peek(0);
+    if (after.kind == LpToken::other && (after.text == "^" || after.text == "*"))
+      fail(after, "found " + shown(after) + ": quadratic terms are not supported");
+  }
+}
+
+// Whether a right-hand side stands next: a number or inf, signed or not,
+// followed by a sense (the start of "lo <= expression").
+bool LpParser::rhs_ahead() {
+  int k = 0;
+  while (k < 2 && (lex_.peek(k).kind == LpToken::plus || lex_.peek(k).kind == LpToken::minus)) ++k;
+  const LpTokenData& t = lex_.peek(k);
+  if (t.kind != LpToken::number && !is_infinity_word(t)) return false;
+  return is_sense(lex_.peek(k + 1).kind);
+}
+
+// Reads "[sign] number" or "[sign] inf" where a bound or right-hand side
+// stands; *sign_out gets -1 when a minus came before it.
+double LpParser::parse_rhs(int* sign_out) {
+  int sign = 1;
+  while (lex_.peek(0).kind == LpToken::plus || lex_.peek(0).kind == LpToken::minus) {
+    if (lex_.peek(0).kind == LpToken::minus) sign = -sign;
+    lex_.next();
+  }
+  const LpTokenData& t = lex_.peek(0);
+  if (t.kind != LpToken::number && !is_infinity_word(t)) unexpected(t, "a number");
+  const double value = bound_number_of(t, sign);
+  lex_.next();
+  if (sign_out != nullptr) *sign_out = sign;
+  return value;
+}
+
+void LpParser::parse_row(RowSection section) {
+  const LpTokenData start = lex_.peek(0);
+  bool named = false;
+  name_.clear();
+  if (start.kind == LpToken::word && lex_.peek(1).kind == LpToken::colon) {
+    name_ = start.text;
+    named = true;
+    lex_.next();
+    lex_.next();
+  } else if (start.kind != LpToken::word && start.kind != LpToken::number &&
+             start.kind != LpToken::plus && start.kind != LpToken::minus &&
+             start.kind != LpToken::open_bracket && !is_infinity_word(start)) {
+    unexpected(start, "a row or a section keyword");
+  }
+  SparseRows& rows = m_.rows;
+  const std::size_t row_begin = rows.column.size();
+  double constant = 0;
+  bool any_column = false;
+  RowSense sense;
+  double lower = -kInfinity, upper = kInfinity;
+  const LpTokenData first = lex_.peek(0);
+  if (rhs_ahead()) {
+    // lo <= expression [<= hi], or the same with >= or a single =.
+    const double left = parse_rhs();
+    const LpToken op = lex_.peek(0).kind;
+    lex_.next();
+    const LpTokenData expression_start = lex_.peek(0);
+    parse_terms(&rows, row_begin, &constant, &any_column);
+    if (!any_column) unexpected(expression_start, "a coefficient and a name");
+    // "lo <= expression" bounds the expression from below.
+    sense = op == LpToken::less_equal      ? RowSense::greater_equal
+            : op == LpToken::greater_equal ? RowSense::less_equal
+                                           : RowSense::equal;
+    double second = 0;
+    LpToken second_op = LpToken::other;
+    LpTokenData second_token;
+    if (is_sense(lex_.peek(0).kind)) {
+      second_op = lex_.peek(0).kind;
+      second_token = lex_.peek(0);
+      lex_.next();
+      if (op == LpToken::equal || second_op != op)
+        unexpected(second_token, "the end of the row or a second sense like the first");
+      second = parse_rhs();
+    }
+    // left op expression + constant [op second]
+    const double near = left - constant;
+    if (std::isfinite(left) && !std::isfinite(near))
+      fail(first, "the right-hand side less the constants lies beyond the range of a double");
+    if (op == LpToken::less_equal || op == LpToken::equal) lower = near;
+    if (op == LpToken::greater_equal || op == LpToken::equal) upper = near;
+    if (second_op != LpToken::other) {
+      const double far = second - constant;
+      if (std::isfinite(second) && !std::isfinite(far))
+        fail(first, "the right-hand side less the constants lies beyond the range of a double");
+      if (op == LpToken::less_equal) upper = far;
+      if (op == LpToken::greater_equal) lower = far;
+      sense = RowSense::ranged;
+    }
+  } else {
+    parse_terms(&rows, row_begin, &constant, &any_column);
+    const LpTokenData& op_token = lex_.peek(0);
+    if (!is_sense(op_token.kind)) {
+      if (rows.column.size() == row_begin && !any_column && constant == 0)
+        unexpected(op_token, "a coefficient or a name");
+      unexpected(op_token, "'+', '-', '<=', '>=' or '='");
+    }
+    const LpToken op = op_token.kind;
+    lex_.next();
+    const LpTokenData rhs_token = lex_.peek(0);
+    const double rhs = parse_rhs();
+    if (lex_.peek(0).kind == LpToken::arrow) {
+      const bool condition = op == LpToken::equal && constant == 0 && (rhs == 0 || rhs == 1) &&
+                             rows.column.size() == row_begin + 1 && rows.value[row_begin] == 1;
+      if (!condition)
+        fail(lex_.peek(0), "found '->' after a condition other than 'name = 0' or 'name = 1'");
+      const int indicator_column = rows.column[row_begin];
+      rows.column.resize(row_begin);
+      rows.value.resize(row_begin);
+      lex_.next();
+      parse_indicator(first, name_, named, indicator_column, static_cast<int>(rhs));
+      return;
+    }
+    sense = sense_of(op);
+    const double bound = rhs - constant;
+    if (std::isfinite(rhs) && !std::isfinite(bound))
+      fail(rhs_token, "the right-hand side less the constants lies beyond the range of a double");
+    if (op == LpToken::less_equal || op == LpToken::equal) upper = bound;
+    if (op == LpToken::greater_equal || op == LpToken::equal) lower = bound;
+    if (op == LpToken::equal) lower = upper = bound;
+  }
+  // Infinite bounds: one that no activity reaches is refused, one that
+  // every activity meets is no bound.
+  if (lower == kInfinity || upper == -kInfinity ||
+      (sense == RowSense::equal && !std::isfinite(lower)))
+    fail(first, "a right-hand side of this row is infinite, so no activity satisfies it");
+  if (!std::isfinite(lower) || !std::isfinite(upper)) {
+    if (std::isfinite(lower))
+      sense = RowSense::greater_equal;
+    else if (std::isfinite(upper))
+      sense = RowSense::less_equal;
+    else
+      sense = RowSense::free;
+  } else if (sense == RowSense::ranged && lower == upper) {
+    sense = RowSense::equal;
+  }
+  if (lower > upper) {
+    std::string text = "the range of this row is empty (lower bound ";
+    append_number(text, lower);
+    text += " above upper bound ";
+    append_number(text, upper);
+    text += ')';
+    warn(first.line, text);
+  }
+  commit_row(name_, named, sense, lower, upper, section, start.line);
+}
+
+void LpParser::commit_row(std::string_view name, bool named, RowSense sense, double lower,
+                          double upper, RowSection section, std::int64_t line) {
+  SparseRows& rows = m_.rows;
+  // Drop the entries that are, or summed to, 0.
+  std::size_t kept = rows.start.back();
+  for (std::size_t k = kept; k < rows.column.size(); ++k) {
+    if (rows.value[k] == 0) continue;
+    rows.column[kept] = rows.column[k];
+    rows.value[kept] = rows.value[k];
+    ++kept;
+  }
+  rows.column.resize(kept);
+  rows.value.resize(kept);
+  rows.end_row();
+  m_.row_sense.push_back(sense);
+  m_.row_lower.push_back(lower);
+  m_.row_upper.push_back(upper);
+  m_.row_unnamed.push_back(!named);
+  m_.row_section.push_back(section);
+  if (!named) {
+    m_.row_names.add("");
+    return;
+  }
+  bool added = false;
+  row_index_.find_or_add(m_.row_names, name, &added);
+  if (!added) {
+    m_.row_names.add(name);
+    warn(line, "a row named '" + std::string(name) + "' comes earlier in the file");
+  }
+}
+
+void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, bool named,
+                               int column, int value) {
+  SparseRows& rows = m_.indicator_rows;
+  const std::size_t row_begin = rows.column.size();
+  double constant = 0;
+  bool any_column = false;
+  const LpTokenData expression_start = lex_.peek(0);
+  parse_terms(&rows, row_begin, &constant, &any_column);
+  if (!any_column) unexpected(expression_start, "a coefficient and a name");
+  const LpTokenData& op_token = lex_.peek(0);
+  if (!is_sense(op_token.kind)) unexpected(op_token, "'+', '-', '<=', '>=' or '='");
+  const RowSense sense = sense_of(op_token.kind);
+  lex_.next();
+  const LpTokenData rhs_token = lex_.peek(0);
+  const double rhs = parse_rhs() - constant;
+  if (!std::isfinite(rhs))
+    fail(rhs_token, "the right-hand side of an indicator row must be finite");
+  std::size_t kept = rows.start.back();
+  for (std::size_t k = kept; k < rows.column.size(); ++k) {
+    if (rows.value[k] == 0) continue;
+    rows.column[kept] = rows.column[k];
+    rows.value[kept] = rows.value[k];
+    ++kept;
+  }
+  rows.column.resize(kept);
+  rows.value.resize(kept);
+  rows.end_row();
+  m_.indicator_names.add(named ? name : std::string_view());
+  indicator_unnamed_.push_back(!named);
+  m_.indicator_column.push_back(column);
+  m_.indicator_value.push_back(static_cast<std::uint8_t>(value));
+  m_.indicator_sense.push_back(sense);
+  m_.indicator_rhs.push_back(rhs);
+  indicator_place_.push_back({start.line, start.column});
+}
+
+void LpParser::set_lower(int j, double value, const LpTokenData& at) {
+  if (value == kInfinity)
+    fail(at, "the lower bound " + shown(at) + " is infinite, so column '" +
+                 std::string(column_name(j)) + "' can take no value");
+  m_.column_lower[static_cast<std::size_t>(j)] = value;
+}
+
+void LpParser::set_upper(int j, double value, const LpTokenData& at) {
+  if (value == -kInfinity)
+    fail(at, "the upper bound " + shown(at) + " is minus infinity, so column '" +
+                 std::string(column_name(j)) + "' can take no value");
+  m_.column_upper[static_cast<std::size_t>(j)] = value;
+}
+
+// One bound: "x free", "x op v", "v op x", "v op x op w" (both ops alike,
+// <= or >=), where v and w are numbers or inf, signed or not.
+void LpParser::parse_bound() {
+  const LpTokenData start = lex_.peek(0);
+  auto note_line = [&](int j) {
+    if (bound_line_.size() < m_.column_lower.size()) bound_line_.resize(m_.column_lower.size(), 0);
+    bound_line_[static_cast<std::size_t>(j)] = start.line;
+  };
+  const bool number_first =
+      start.kind != LpToken::word || (is_infinity_word(start) && is_sense(lex_.peek(1).kind) &&
+                                      lex_.peek(2).kind == LpToken::word);
+  if (!number_first) {
+    const int j = column(start.text);
+    lex_.next();
+    note_line(j);
+    const LpTokenData& op_token = lex_.peek(0);
+    if (op_token.kind == LpToken::word && lower_case(op_token.text) == "free") {
+      m_.column_lower[static_cast<std::size_t>(j)] = -kInfinity;
+      m_.column_upper[static_cast<std::size_t>(j)] = kInfinity;
+      lex_.next();
+      return;
+    }
+    if (!is_sense(op_token.kind)) unexpected(op_token, "'free', '<=', '>=' or '='");
+    const LpToken op = op_token.kind;
+    lex_.next();
+    const LpTokenData value_token = lex_.peek(0);
+    const double value = parse_rhs();
+    if (op == LpToken::equal && !std::isfinite(value))
+      fail(value_token, "a column cannot be fixed at the infinite value " + shown(value_token));
+    if (op != LpToken::greater_equal) set_upper(j, value, value_token);
+    if (op != LpToken::less_equal) set_lower(j, value, value_token);
+    return;
+  }
+  if (start.kind != LpToken::number && start.kind != LpToken::plus &&
+      start.kind != LpToken::minus && !is_infinity_word(start))
+    unexpected(start, "a bound or a section keyword");
+  const double value = parse_rhs();
+  const LpTokenData& op_token = lex_.peek(0);
+  if (!is_sense(op_token.kind)) unexpected(op_token, "'<=', '>=' or '='");
+  const LpToken op = op_token.kind;
+  lex_.next();
+  const LpTokenData& name = lex_.peek(0);
+  if (name.kind != LpToken::word) unexpected(name, "a name");
+  const int j = column(name.text);
+  lex_.next();
+  note_line(j);
+  if (op == LpToken::equal && !std::isfinite(value))
+    fail(start, "a column cannot be fixed at the infinite value " + shown(start));
+  if (op != LpToken::greater_equal) set_lower(j, value, start);
+  if (op != LpToken::less_equal) set_upper(j, value, start);
+  if (op == LpToken::equal || !is_sense(lex_.peek(0).kind)) return;
+  const LpTokenData second_op = lex_.peek(0);
+  if (second_op.kind != op)
+    unexpected(second_op, "the end of the bound or a second sense like the first");
+  lex_.next();
+  const LpTokenData second_token = lex_.peek(0);
+  const double second = parse_rhs();
+  if (op == LpToken::less_equal)
+    set_upper(j, second, second_token);
+  else
+    set_lower(j, second, second_token);
+}
+
+void LpParser::parse_declaration(Section section) {
+  const LpTokenData& t = lex_.peek(0);
+  if (t.kind != LpToken::word) unexpected(t, "a name or a section keyword");
+  const std::size_t c = static_cast<std::size_t>(column(t.text));
+  const std::uint8_t flag = section == Section::general  ? kGeneral
+                            : section == Section::binary ? kBinary
+                                                         : kSemi;
+  if ((flags_[c] & flag) != 0) {
+    const char* name = section == Section::general  ? "General"
+                       : section == Section::binary ? "Binary"
+                                                    : "Semi-continuous";
+    warn(t.line, "column '" + t.text + "' is declared twice in the " + name + " section");
+  }
+  flags_[c] |= flag;
+  if (flag == kBinary) {
+    m_.column_lower[c] = 0;
+    m_.column_upper[c] = 1;
+  }
+  lex_.next();
+}
+
+// One step of an SOS section: a set's head "[name:] S1::" or "S2::", or a
+// member "name:weight" of the set opened last.
+void LpParser::parse_sos() {
+  const LpTokenData start = lex_.peek(0);
+  if (start.kind != LpToken::word) unexpected(start, "a set, a member or a section keyword");
+  auto set_type = [&](const LpTokenData& t) -> std::uint8_t {
+    const std::string type = lower_case(t.text);
+    if (type != "s1" && type != "s2") unexpected(t, "'S1' or 'S2'");
+    return type == "s1" ? 1 : 2;
+  };
+  auto open_set = [&](std::string_view name, bool named, std::uint8_t type) {
+    if (sos_open_) m_.sos_members.end_row();
+    m_.sos_names.add(name);
+    sos_unnamed_.push_back(!named);
+    m_.sos_type.push_back(type);
+    sos_open_ = true;
+  };
+  if (lex_.peek(1).kind == LpToken::double_colon) {
+    open_set("", false, set_type(start));
+    lex_.next();
+    lex_.next();
+    return;
+  }
+  if (lex_.peek(1).kind != LpToken::colon) unexpected(lex_.peek(1), "':' or '::'");
+  const LpTokenData& third = lex_.peek(2);
+  if (third.kind == LpToken::word) {
+    if (lex_.peek(3).kind != LpToken::double_colon) unexpected(lex_.peek(3), "'::'");
+    open_set(start.text, true, set_type(third));
+    for (int k = 0; k < 4; ++k) lex_.next();
+    return;
+  }
+  if (!sos_open_) unexpected(start, "a set's head such as 'S1::'");
+  if (third.kind != LpToken::number) unexpected(third, "a weight");
+  const double weight = number_of(third);
+  const int j = column(start.text);
+  m_.sos_members.add_entry(j, weight);
+  for (int k = 0; k < 3; ++k) lex_.next();
+}
+
+void LpParser::finish() {
+  if (sos_open_) m_.sos_members.end_row();
+  const std::size_t columns = m_.column_lower.size();
+  // Kinds from the declarations; an indicator's column must be binary.
+  for (std::size_t k = 0; k < m_.indicator_column.size(); ++k) {
+    const std::size_t j = static_cast<std::size_t>(m_.indicator_column[k]);
+    const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
+    if ((flags_[j] & (kGeneral | kBinary)) == 0 || (flags_[j] & kSemi) != 0 || !unit_bounds)
+      lex_.fail_at(indicator_place_[k].line, indicator_place_[k].column,
+                   "the indicator column '" + std::string(column_name(static_cast<int>(j))) +
+                       "' is not binary; declare it in a Binary section");
+    flags_[j] |= kBinary;
+  }
+  for (std::size_t j = 0; j < columns; ++j) {
+    const std::uint8_t f = flags_[j];
+    if (f == 0) continue;
+    const bool integral = (f & (kGeneral | kBinary)) != 0;
+    const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
+    if ((f & kSemi) != 0)
+      m_.column_kind[j] = integral ? ColumnKind::semi_integer : ColumnKind::semi_continuous;
+    else if ((f & kBinary) != 0 && unit_bounds)
+      m_.column_kind[j] = ColumnKind::binary;
+    else
+      m_.column_kind[j] = ColumnKind::integer;
+  }
+  for (std::size_t j = 0; j < bound_line_.size(); ++j) {
+    if (m_.column_lower[j] <= m_.column_upper[j]) continue;
+    std::string text = "the bounds of column '";
+    text.append(column_name(static_cast<int>(j))).append("' leave it no value (lower bound ");
+    append_number(text, m_.column_lower[j]);
+    text += " above upper bound ";
+    append_number(text, m_.column_upper[j]);
+    text += ')';
+    warn(bound_line_[j], text);
+  }
+  // Names for what the file left unnamed.
+  TakenNames taken_rows('c');
+  taken_rows.note(m_.objective_name);
+  for (int i = 0; i < m_.row_count(); ++i)
+    if (!m_.row_unnamed[static_cast<std::size_t>(i)]) taken_rows.note(m_.row_names[i]);
+  for (int j = 0; j < m_.column_count(); ++j) taken_rows.note(m_.column_names[j]);
+  name_unnamed(m_.row_names, m_.row_unnamed, taken_rows);
+  TakenNames taken_sets('s');
+  for (int k = 0; k < m_.sos_count(); ++k)
+    if (!sos_unnamed_[static_cast<std::size_t>(k)]) taken_sets.note(m_.sos_names[k]);
+  name_unnamed(m_.sos_names, sos_unnamed_, taken_sets);
+  TakenNames taken_indicators('i');
+  for (int k = 0; k < m_.indicator_count(); ++k)
+    if (!indicator_unnamed_[static_cast<std::size_t>(k)])
+      taken_indicators.note(m_.indicator_names[k]);
+  name_unnamed(m_.indicator_names, indicator_unnamed_, taken_indicators);
+}
+
+Model parse_with(LpLexer& lexer, const std::string& file_name, std::vector<std::string>* warnings) {
+  std::vector<std::string> found;
+  try {
+    Model model;
+    model.file_name = file_name;
+    LpParser parser(lexer, model, &found);
+    parser.parse();
+    if (warnings != nullptr) warnings->insert(warnings->end(), found.begin(), found.end());
+    return model;
+  } catch (const std::bad_alloc&) {
+    throw file_error("cannot read", file_name, "not enough memory for the model");
+  } catch (const std::length_error&) {
+    throw file_error("cannot read", file_name, "not enough memory for the model");
+  }
+}
+
+}  // namespace
+
+Model read_lp(const std::string& path, std::vector<std::string>* warnings) {
+  const int fd = open_input_file(path);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  LpLexer lexer(fd, path);
+  return parse_with(lexer, path, warnings);
+}
+
+Model parse_lp(std::string_view text, const std::string& file_name,
+               std::vector<std::string>* warnings) {
+  LpLexer lexer(text, file_name);
+  return parse_with(lexer, file_name, warnings);
+}
+
+}  // namespace mipshell

@@ -24,6 +24,11 @@ constexpr int kAttempts = 4;
 // Links followed from one name before giving up, as the kernel does.
 constexpr int kMaxLinks = 40;
 
+// Why a file system without renameat2's flags (NFS, say) gets no file: any
+// other way would leave a moment in which another file could be replaced.
+const char* const kNoSwap =
+    "this file system cannot swap or place files in one step (renameat2: Invalid argument)";
+
 // Throws "<file_name>: <what>: <reason of error>", or without the reason
 // when `error` is 0.
 [[noreturn]] void fail(const std::string& file_name, const std::string& what, int error = errno) {
@@ -221,6 +226,7 @@ void replace_file(const std::string& path, const std::function<void(std::ostream
         write_temporary(path, target.name, bytes, target.exists ? &target.status : nullptr);
     const auto give_up = [&](int error) {
       ::unlink(temp_name.c_str());
+      if (error == EINVAL) fail_because(path, "cannot replace", kNoSwap);
       fail(path, "cannot replace", error);
     };
     if (!target.exists) {
@@ -275,6 +281,7 @@ void remove_earlier_file(const std::string& path, const std::string& what) {
     // Renamed aside first, so that what is removed is what was checked.
     const std::string aside = name_beside(path);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EINVAL) fail_because(path, action, kNoSwap);
       if ((errno != ENOENT && errno != EEXIST) || attempt == kAttempts) fail(path, action);
       continue;
     }

@@ -129,7 +129,8 @@ TEST(Run, UnwritableModelFileStopsTheRunBeforeTheSolver) {
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "min_reaction_damage: min_reaction_damage.lp: cannot replace: Is a directory\n");
+            "min_reaction_damage: min_reaction_damage.lp: cannot replace: it is a folder; only a "
+            "regular file is replaced\n");
   EXPECT_FALSE(fs::exists(work.file("cplexlog")));
   EXPECT_FALSE(fs::exists(work.file("cplexcomp")));
 }

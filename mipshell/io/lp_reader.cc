@@ -178,6 +178,8 @@ class LpParser {
   bool parse_terms(SparseRows* row, std::size_t row_begin, double* constant, bool* any_column);
   bool rhs_ahead();
   double parse_rhs(int* sign_out = nullptr);
+  int rhs_number_offset();
+  void refuse_unreachable(double value, bool lower_side, bool equation, const LpTokenData& at);
   void parse_row(RowSection section);
   void parse_indicator(const LpTokenData& start, std::string_view name, bool named, int column,
                        int value);
@@ -494,6 +496,23 @@ bool LpParser::rhs_ahead() {
   return is_sense(lex_.peek(k + 1).kind);
 }
 
+// The place of the number in a right-hand side that starts here: after its
+// signs.
+int LpParser::rhs_number_offset() {
+  int k = 0;
+  while (k < 2 && (lex_.peek(k).kind == LpToken::plus || lex_.peek(k).kind == LpToken::minus)) ++k;
+  return k;
+}
+
+// Refuses an infinite right-hand side that no activity meets: +infinity as a
+// lower bound, -infinity as an upper one, either in an equation.
+void LpParser::refuse_unreachable(double value, bool lower_side, bool equation,
+                                  const LpTokenData& at) {
+  if ((equation && !std::isfinite(value)) || (lower_side && value == kInfinity) ||
+      (!lower_side && value == -kInfinity))
+    fail(at, "the right-hand side " + shown(at) + " is infinite, so no activity satisfies the row");
+}
+
 // Reads "[sign] number" or "[sign] inf" where a bound or right-hand side
 // stands; *sign_out gets -1 when a minus came before it.
 double LpParser::parse_rhs(int* sign_out) {
@@ -533,8 +552,10 @@ void LpParser::parse_row(RowSection section) {
   const LpTokenData first = lex_.peek(0);
   if (rhs_ahead()) {
     // lo <= expression [<= hi], or the same with >= or a single =.
+    const LpTokenData left_token = lex_.peek(rhs_number_offset());
     const double left = parse_rhs();
     const LpToken op = lex_.peek(0).kind;
+    refuse_unreachable(left, op == LpToken::less_equal, op == LpToken::equal, left_token);
     lex_.next();
     const LpTokenData expression_start = lex_.peek(0);
     parse_terms(&rows, row_begin, &constant, &any_column);
@@ -552,7 +573,9 @@ void LpParser::parse_row(RowSection section) {
       lex_.next();
       if (op == LpToken::equal || second_op != op)
         unexpected(second_token, "the end of the row or a second sense like the first");
+      const LpTokenData second_value = lex_.peek(rhs_number_offset());
       second = parse_rhs();
+      refuse_unreachable(second, op == LpToken::greater_equal, false, second_value);
     }
     // left op expression + constant [op second]
     const double near = left - constant;
@@ -569,17 +592,15 @@ void LpParser::parse_row(RowSection section) {
       sense = RowSense::ranged;
     }
   } else {
-    parse_terms(&rows, row_begin, &constant, &any_column);
+    const bool any_term = parse_terms(&rows, row_begin, &constant, &any_column);
     const LpTokenData& op_token = lex_.peek(0);
-    if (!is_sense(op_token.kind)) {
-      if (rows.column.size() == row_begin && !any_column && constant == 0)
-        unexpected(op_token, "a coefficient or a name");
-      unexpected(op_token, "'+', '-', '<=', '>=' or '='");
-    }
+    if (!any_term) unexpected(op_token, "a coefficient or a name");
+    if (!is_sense(op_token.kind)) unexpected(op_token, "'+', '-', '<=', '>=' or '='");
     const LpToken op = op_token.kind;
     lex_.next();
-    const LpTokenData rhs_token = lex_.peek(0);
+    const LpTokenData rhs_token = lex_.peek(rhs_number_offset());
     const double rhs = parse_rhs();
+    refuse_unreachable(rhs, op == LpToken::greater_equal, op == LpToken::equal, rhs_token);
     if (lex_.peek(0).kind == LpToken::arrow) {
       const bool condition = op == LpToken::equal && constant == 0 && (rhs == 0 || rhs == 1) &&
                              rows.column.size() == row_begin + 1 && rows.value[row_begin] == 1;
@@ -600,11 +621,7 @@ void LpParser::parse_row(RowSection section) {
     if (op == LpToken::greater_equal || op == LpToken::equal) lower = bound;
     if (op == LpToken::equal) lower = upper = bound;
   }
-  // Infinite bounds: one that no activity reaches is refused, one that
-  // every activity meets is no bound.
-  if (lower == kInfinity || upper == -kInfinity ||
-      (sense == RowSense::equal && !std::isfinite(lower)))
-    fail(first, "a right-hand side of this row is infinite, so no activity satisfies it");
+  // An infinite bound that every activity meets is no bound.
   if (!std::isfinite(lower) || !std::isfinite(upper)) {
     if (std::isfinite(lower))
       sense = RowSense::greater_equal;
@@ -732,7 +749,7 @@ void LpParser::parse_bound() {
     if (!is_sense(op_token.kind)) unexpected(op_token, "'free', '<=', '>=' or '='");
     const LpToken op = op_token.kind;
     lex_.next();
-    const LpTokenData value_token = lex_.peek(0);
+    const LpTokenData value_token = lex_.peek(rhs_number_offset());
     const double value = parse_rhs();
     if (op == LpToken::equal && !std::isfinite(value))
       fail(value_token, "a column cannot be fixed at the infinite value " + shown(value_token));
@@ -743,6 +760,7 @@ void LpParser::parse_bound() {
   if (start.kind != LpToken::number && start.kind != LpToken::plus &&
       start.kind != LpToken::minus && !is_infinity_word(start))
     unexpected(start, "a bound or a section keyword");
+  const LpTokenData value_token = lex_.peek(rhs_number_offset());
   const double value = parse_rhs();
   const LpTokenData& op_token = lex_.peek(0);
   if (!is_sense(op_token.kind)) unexpected(op_token, "'<=', '>=' or '='");
@@ -754,15 +772,15 @@ void LpParser::parse_bound() {
   lex_.next();
   note_line(j);
   if (op == LpToken::equal && !std::isfinite(value))
-    fail(start, "a column cannot be fixed at the infinite value " + shown(start));
-  if (op != LpToken::greater_equal) set_lower(j, value, start);
-  if (op != LpToken::less_equal) set_upper(j, value, start);
+    fail(value_token, "a column cannot be fixed at the infinite value " + shown(value_token));
+  if (op != LpToken::greater_equal) set_lower(j, value, value_token);
+  if (op != LpToken::less_equal) set_upper(j, value, value_token);
   if (op == LpToken::equal || !is_sense(lex_.peek(0).kind)) return;
   const LpTokenData second_op = lex_.peek(0);
   if (second_op.kind != op)
     unexpected(second_op, "the end of the bound or a second sense like the first");
   lex_.next();
-  const LpTokenData second_token = lex_.peek(0);
+  const LpTokenData second_token = lex_.peek(rhs_number_offset());
   const double second = parse_rhs();
   if (op == LpToken::less_equal)
     set_upper(j, second, second_token);

@@ -1,1 +1,644 @@
+// The solver shell's LP reader: one small file per feature of the format,
+// each checked on the whole model it gives (and kept as a fixture under
+// data/lp/ with its optimum for the solve tests); malformed files with the
+// exact message each gives; files that cannot be read; and the reader held
+// to GLPK's reader on GLPK's example models.
+#include "mipshell/io/lp_reader.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mipshell/io/number_format.h"
+#include "tests/mipshell/support/glpk_lp.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using mipshell::Model;
+
+std::string number(double value) {
+  if (value == mipshell::kInfinity) return "inf";
+  if (value == -mipshell::kInfinity) return "-inf";
+  std::string out;
+  mipshell::append_number(out, value);
+  return out;
+}
+
+const char* kind_name(mipshell::ColumnKind kind) {
+  switch (kind) {
+    case mipshell::ColumnKind::continuous:
+      return "continuous";
+    case mipshell::ColumnKind::integer:
+      return "integer";
+    case mipshell::ColumnKind::binary:
+      return "binary";
+    case mipshell::ColumnKind::semi_continuous:
+      return "semi-continuous";
+    case mipshell::ColumnKind::semi_integer:
+      return "semi-integer";
+  }
+  return "?";
+}
+
+const char* sense_name(mipshell::RowSense sense) {
+  switch (sense) {
+    case mipshell::RowSense::less_equal:
+      return "<=";
+    case mipshell::RowSense::greater_equal:
+      return ">=";
+    case mipshell::RowSense::equal:
+      return "=";
+    case mipshell::RowSense::ranged:
+      return "ranged";
+    case mipshell::RowSense::free:
+      return "free";
+  }
+  return "?";
+}
+
+std::string entries(const Model& m, const mipshell::SparseRows& rows, int i) {
+  std::string out;
+  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k)
+    out += " " + number(rows.value[k]) + " " + std::string(m.column_names[rows.column[k]]);
+  return out;
+}
+
+// The whole model as lines of text, one line per part, so that a case
+// states everything the reader made of its file:
+//   min obj: 1 x 2 y + 3          sense, name, coefficients, constant
+//   col x [0, inf] integer        each column in order
+//   row c1* >= [2, inf]: 1 x 1 y  * for a generated name; lazy/cut section
+//   sos s1 S1: 1 x 2 y            members with weights
+//   ind i1* b=1: 1 x >= 5
+std::string describe(const Model& m) {
+  std::string out = m.sense == mipshell::ObjectiveSense::minimize ? "min" : "max";
+  if (!m.objective_name.empty()) out += " " + m.objective_name;
+  out += ":";
+  for (int j = 0; j < m.column_count(); ++j)
+    if (m.objective[static_cast<std::size_t>(j)] != 0)
+      out += " " + number(m.objective[static_cast<std::size_t>(j)]) + " " +
+             std::string(m.column_names[j]);
+  if (m.objective_constant != 0) out += " + " + number(m.objective_constant);
+  out += "\n";
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t c = static_cast<std::size_t>(j);
+    out += "col " + std::string(m.column_names[j]) + " [" + number(m.column_lower[c]) + ", " +
+           number(m.column_upper[c]) + "] " + kind_name(m.column_kind[c]) + "\n";
+  }
+  for (int i = 0; i < m.row_count(); ++i) {
+    const std::size_t r = static_cast<std::size_t>(i);
+    out += "row " + std::string(m.row_names[i]) + (m.row_unnamed[r] ? "*" : "");
+    if (m.row_section[r] == mipshell::RowSection::lazy_constraints) out += " lazy";
+    if (m.row_section[r] == mipshell::RowSection::user_cuts) out += " cut";
+    out += std::string(" ") + sense_name(m.row_sense[r]) + " [" + number(m.row_lower[r]) + ", " +
+           number(m.row_upper[r]) + "]:" + entries(m, m.rows, i) + "\n";
+  }
+  for (int k = 0; k < m.sos_count(); ++k)
+    out += "sos " + std::string(m.sos_names[k]) + " S" +
+           std::to_string(m.sos_type[static_cast<std::size_t>(k)]) + ":" +
+           entries(m, m.sos_members, k) + "\n";
+  for (int k = 0; k < m.indicator_count(); ++k) {
+    const std::size_t r = static_cast<std::size_t>(k);
+    out += "ind " + std::string(m.indicator_names[k]) + " " +
+           std::string(m.column_names[m.indicator_column[r]]) + "=" +
+           std::to_string(m.indicator_value[r]) + ":" + entries(m, m.indicator_rows, k) + " " +
+           sense_name(m.indicator_sense[r]) + " " + number(m.indicator_rhs[r]) + "\n";
+  }
+  return out;
+}
+
+// The size of every array agrees with the counts, as the model requires.
+void expect_consistent(const Model& m, const std::string& what) {
+  const std::size_t columns = static_cast<std::size_t>(m.column_count());
+  const std::size_t rows = static_cast<std::size_t>(m.row_count());
+  EXPECT_EQ(m.column_lower.size(), columns) << what;
+  EXPECT_EQ(m.column_upper.size(), columns) << what;
+  EXPECT_EQ(m.column_kind.size(), columns) << what;
+  EXPECT_EQ(m.objective.size(), columns) << what;
+  EXPECT_EQ(static_cast<std::size_t>(m.rows.size()), rows) << what;
+  EXPECT_EQ(m.row_sense.size(), rows) << what;
+  EXPECT_EQ(m.row_lower.size(), rows) << what;
+  EXPECT_EQ(m.row_upper.size(), rows) << what;
+  EXPECT_EQ(m.row_unnamed.size(), rows) << what;
+  EXPECT_EQ(m.row_section.size(), rows) << what;
+  EXPECT_EQ(m.sos_members.size(), m.sos_count()) << what;
+  EXPECT_EQ(m.indicator_rows.size(), m.indicator_count()) << what;
+}
+
+// One feature of the format: the file, its optimum worked out by hand (the
+// first line of its fixture), the model it gives and the warnings.
+struct FeatureCase {
+  const char* name;
+  const char* objective;  // "infeasible" or the optimum, as the fixture's first line says
+  const char* text;
+  const char* model;
+  std::vector<std::string> warnings = {};
+};
+
+const std::string kLongName(255, 'n');
+
+const std::vector<FeatureCase>& feature_cases() {
+  static const std::vector<FeatureCase> cases = {
+      // min x with x >= 1: x = 1.
+      {"keywords_in_any_case", "1", "MINIMIZE\n cost: x\nSUBJECT TO\n low: x >= 1\nEND\n",
+       "min cost: 1 x\ncol x [0, inf] continuous\nrow low >= [1, inf]: 1 x\n"},
+      // x <= 1 and x + y >= 3: y = 3 - x, objective x + y = 3.
+      {"minimum_such_that_bound", "3",
+       "Minimum\n x + y\nSuch That\n x + y >= 3\nBound\n x <= 1\nEnd",
+       "min: 1 x 1 y\ncol x [0, 1] continuous\ncol y [0, inf] continuous\n"
+       "row c1* >= [3, inf]: 1 x 1 y\n"},
+      // min 2 x with x >= 1.5: 3.
+      {"min_st", "3", "Min\n 2 x\nst\n x >= 1.5\nEnd\n",
+       "min: 2 x\ncol x [0, inf] continuous\nrow c1* >= [1.5, inf]: 1 x\n"},
+      // max x with x <= 4, twice: 4.
+      {"maximum_s_t", "4", "Maximum\n x\ns.t.\n x <= 4\nst.\n x <= 5\nEnd\n",
+       "max: 1 x\ncol x [0, inf] continuous\nrow c1* <= [-inf, 4]: 1 x\n"
+       "row c2* <= [-inf, 5]: 1 x\n"},
+      // max 3 x on the keyword's line, x <= 2: 6.
+      {"objective_on_the_keyword_line", "6", "Maximize obj: 3 x\nst\n x <= 2\nEnd\n",
+       "max obj: 3 x\ncol x [0, inf] continuous\nrow c1* <= [-inf, 2]: 1 x\n"},
+      // A named objective without terms: 0.
+      {"empty_named_objective", "0", "Minimize\n obj:\nSubject To\n c: x >= 1\nEnd\n",
+       "min obj:\ncol x [0, inf] continuous\nrow c >= [1, inf]: 1 x\n"},
+      // No objective at all: 0.
+      {"no_objective", "0", "Maximize\nSubject To\n x >= 1\nEnd\n",
+       "max:\ncol x [0, inf] continuous\nrow c1* >= [1, inf]: 1 x\n"},
+      // min x + 10 - 3 with x >= 2: 9.
+      {"objective_constant", "9", "Minimize\n obj: x + 10 - 3\nSubject To\n c: x >= 2\nEnd\n",
+       "min obj: 1 x + 7\ncol x [0, inf] continuous\nrow c >= [2, inf]: 1 x\n"},
+      // x + y >= 1 and z >= 2, min x + y + z: 3.
+      {"expressions_over_lines", "3",
+       "Minimize\n obj: x\n + y\n +\n z\nSubject To\n c1: x\n + y\n >=\n 1\n c2: z >= 2\nEnd\n",
+       "min obj: 1 x 1 y 1 z\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
+       "col z [0, inf] continuous\nrow c1 >= [1, inf]: 1 x 1 y\nrow c2 >= [2, inf]: 1 z\n"},
+      // Every column at least 1 (the upper forms on -a): 7.
+      {"every_operator", "7",
+       "Minimize\n obj: a + b + c + d + e + f + g\nSubject To\n r1: a > 1\n r2: b >= 1\n"
+       " r3: c => 1\n r4: d = 1\n r5: -e < -1\n r6: -f <= -1\n r7: -g =< -1\nEnd\n",
+       "min obj: 1 a 1 b 1 c 1 d 1 e 1 f 1 g\ncol a [0, inf] continuous\n"
+       "col b [0, inf] continuous\ncol c [0, inf] continuous\ncol d [0, inf] continuous\n"
+       "col e [0, inf] continuous\ncol f [0, inf] continuous\ncol g [0, inf] continuous\n"
+       "row r1 >= [1, inf]: 1 a\nrow r2 >= [1, inf]: 1 b\nrow r3 >= [1, inf]: 1 c\n"
+       "row r4 = [1, 1]: 1 d\nrow r5 <= [-inf, -1]: -1 e\nrow r6 <= [-inf, -1]: -1 f\n"
+       "row r7 <= [-inf, -1]: -1 g\n"},
+      // x - y >= -1 at best, reached at x = 0, y = 1 (x + y = 1 lies in [-2, 4]).
+      {"ranged_rows", "-1",
+       "Minimize\n obj: x - y\nSubject To\n r: -2 <= x + y <= 4\n s: 3 >= x - y >= -1\nEnd\n",
+       "min obj: 1 x -1 y\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
+       "row r ranged [-2, 4]: 1 x 1 y\nrow s ranged [-1, 3]: 1 x -1 y\n"},
+      // x >= 2 from a; w = 4 - x; R1 <= 3: min x = 2.
+      {"constants_on_either_side", "2",
+       "Minimize\n obj: x\nSubject To\n a: 2 <= x\n b: x + 3 >= 4\n c: 1 + x >= 2\n"
+       " d: -R1 >= -3\n e: 4 = x + w\n f: 10 >= x - 2\nEnd\n",
+       "min obj: 1 x\ncol x [0, inf] continuous\ncol R1 [0, inf] continuous\n"
+       "col w [0, inf] continuous\nrow a >= [2, inf]: 1 x\nrow b >= [1, inf]: 1 x\n"
+       "row c >= [1, inf]: 1 x\nrow d >= [-3, inf]: -1 R1\nrow e = [4, 4]: 1 x 1 w\n"
+       "row f <= [-inf, 12]: 1 x\n"},
+      // Objective 2 x (y cancels), row x >= 3 (z cancels, its entry dropped): 6.
+      {"repeated_columns_summed", "6",
+       "Minimize\n obj: x + x + y - y\nSubject To\n c: 2 x - x + z - z >= 3\nEnd\n",
+       "min obj: 2 x\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
+       "col z [0, inf] continuous\nrow c >= [3, inf]: 1 x\n"},
+      // x >= 1 from c2 and c3, y = z = 0: 2 x = 2.
+      {"coefficient_forms", "2",
+       "Minimize\n obj: 2 x + 3e0y + 1.5E-3z\nSubject To\n c1: + -3 x - y >= -30\n"
+       " c2: - x + 3e2 x >= 299\n c3: 2x >= 2\n c4: .5 z + 2.e1 y >= 0\nEnd\n",
+       "min obj: 2 x 3 y 0.0015 z\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
+       "col z [0, inf] continuous\nrow c1 >= [-30, inf]: -3 x -1 y\nrow c2 >= [299, inf]: 299 x\n"
+       "row c3 >= [2, inf]: 2 x\nrow c4 >= [0, inf]: 0.5 z 20 y\n"},
+      // Each column at the bound that minimises: -2 - 1 + 2 - 3 - 5 - 7 = -16.
+      {"bound_forms", "-16",
+       "Minimize\n obj: a + b + c + d + e - f\nSubject To\n c1: a + b + c + d + e + f >= -100\n"
+       "Bounds\n a free\n -1 <= b <= 4\n c = 2\n d >= -3\n -5 <= e\n f <= 7\n a >= -2\n"
+       " 4 >= g >= 1\n 3 >= h\nEnd\n",
+       "min obj: 1 a 1 b 1 c 1 d 1 e -1 f\ncol a [-2, inf] continuous\n"
+       "col b [-1, 4] continuous\ncol c [2, 2] continuous\ncol d [-3, inf] continuous\n"
+       "col e [-5, inf] continuous\ncol f [0, 7] continuous\ncol g [1, 4] continuous\n"
+       "col h [0, 3] continuous\nrow c1 >= [-100, inf]: 1 a 1 b 1 c 1 d 1 e 1 f\n"},
+      // x and y free, x - y >= -10: -10.
+      {"infinity_spellings", "-10",
+       "Minimize\n obj: x - y\nSubject To\n c: x - y >= -10\n d: x + y >= -1e30\n"
+       " e: x + y <= +INF\nBounds\n -inf <= x <= +INF\n y >= -Infinity\n y <= infinity\n"
+       " x <= 1e30\n -1e20 <= y\n x >= -1e400\nEnd\n",
+       "min obj: 1 x -1 y\ncol x [-inf, inf] continuous\ncol y [-inf, inf] continuous\n"
+       "row c >= [-10, inf]: 1 x -1 y\nrow d free [-inf, inf]: 1 x 1 y\n"
+       "row e free [-inf, inf]: 1 x 1 y\n"},
+      // x has no lower bound at -1e30; x + y >= 2 still holds: 2.
+      {"huge_bound_is_infinite", "2",
+       "Minimize\n obj: x + y\nSubject To\n c: x + y >= 2\nBounds\n x >= -1e30\nEnd\n",
+       "min obj: 1 x 1 y\ncol x [-inf, inf] continuous\ncol y [0, inf] continuous\n"
+       "row c >= [2, inf]: 1 x 1 y\n"},
+      // x in [0, -5]: no value at all.
+      {"negative_upper_bound",
+       "infeasible",
+       "Minimize\n obj: x\nSubject To\n c: x >= -10\nBounds\n x <= -5\nEnd\n",
+       "min obj: 1 x\ncol x [0, -5] continuous\nrow c >= [-10, inf]: 1 x\n",
+       {"line 6: the bounds of column 'x' leave it no value (lower bound 0 above upper bound -5)"}},
+      // c + a >= 1 with c free of cost: 0.
+      {"column_order", "0",
+       "Minimize\n obj: b + a\nSubject To\n c1: c + a >= 1\nBounds\n d <= 4\nGeneral\n e\n"
+       "Binary\n f\nEnd\n",
+       "min obj: 1 b 1 a\ncol b [0, inf] continuous\ncol a [0, inf] continuous\n"
+       "col c [0, inf] continuous\ncol d [0, 4] continuous\ncol e [0, inf] integer\n"
+       "col f [0, 1] binary\nrow c1 >= [1, inf]: 1 c 1 a\n"},
+      // x = 2 (integer below 2.5), y = 1, z = 3, w = 4 (semi-integer in [2, 4]): 10.
+      {"column_kinds", "10",
+       "Maximize\n obj: x + y + z + w\nSubject To\n c1: x + y + z + w <= 10.5\nBounds\n"
+       " x <= 2.5\n z <= 3\n w <= 4\n 2 <= w\nGeneral\n x\nBinary\n y\nSemi-continuous\n z w\n"
+       "Generals\n w\nEnd\n",
+       "max obj: 1 x 1 y 1 z 1 w\ncol x [0, 2.5] integer\ncol y [0, 1] binary\n"
+       "col z [0, 3] semi-continuous\ncol w [2, 4] semi-integer\n"
+       "row c1 <= [-inf, 10.5]: 1 x 1 y 1 z 1 w\n"},
+      // a = 1, b = 1, c = 2: 4.
+      {"declaration_spellings", "4",
+       "Maximize\n obj: a + b + c\nSubject To\n c1: a + b + c <= 10\nBounds\n a <= 1.5\n c <= 2\n"
+       "Integers\n a\nBin\n b\nSemis\n c\nGen\n c\nBinaries\n d\nSemi\n e\nEnd\n",
+       "max obj: 1 a 1 b 1 c\ncol a [0, 1.5] integer\ncol b [0, 1] binary\n"
+       "col c [0, 2] semi-integer\ncol d [0, 1] binary\ncol e [0, inf] semi-continuous\n"
+       "row c1 <= [-inf, 10]: 1 a 1 b 1 c\n"},
+      // A bound after Binary replaces [0, 1]: x integer in [0, 3], max 3.
+      {"bound_after_binary", "3",
+       "Maximize\n obj: x\nSubject To\n c: x <= 10\nBinary\n x\nBounds\n x <= 3\nEnd\n",
+       "max obj: 1 x\ncol x [0, 3] integer\nrow c <= [-inf, 10]: 1 x\n"},
+      // The three columns sum to at least 1: 1.
+      {"name_characters", "1",
+       "Minimize\n obj: a!\"#$%&()/,.;?@_`'{}|~z + x[1,2] + frac[0,1]\nSubject To\n"
+       " c: a!\"#$%&()/,.;?@_`'{}|~z + x[1,2] + frac[0,1] >= 1\nEnd\n",
+       "min obj: 1 a!\"#$%&()/,.;?@_`'{}|~z 1 x[1,2] 1 frac[0,1]\n"
+       "col a!\"#$%&()/,.;?@_`'{}|~z [0, inf] continuous\ncol x[1,2] [0, inf] continuous\n"
+       "col frac[0,1] [0, inf] continuous\n"
+       "row c >= [1, inf]: 1 a!\"#$%&()/,.;?@_`'{}|~z 1 x[1,2] 1 frac[0,1]\n"},
+      // Rows and columns named like keywords where no keyword can stand: 1.
+      {"keywords_as_names", "1",
+       "Minimize\n obj: end + free\nSubject To\n st: end + free >= 1\n bounds: free -\n"
+       " end <= 3\nBounds\n free <= 4\n x free\nEnd\n",
+       "min obj: 1 end 1 free\ncol end [0, inf] continuous\ncol free [0, 4] continuous\n"
+       "col x [-inf, inf] continuous\nrow st >= [1, inf]: 1 end 1 free\n"
+       "row bounds <= [-inf, 3]: 1 free -1 end\n"},
+      // x >= 2 from the second r: 2.
+      {"two_rows_of_one_name",
+       "2",
+       "Minimize\n obj: x\nSubject To\n r: x >= 1\n r: x >= 2\nEnd\n",
+       "min obj: 1 x\ncol x [0, inf] continuous\nrow r >= [1, inf]: 1 x\n"
+       "row r >= [2, inf]: 1 x\n",
+       {"line 5: a row named 'r' comes earlier in the file"}},
+      // x >= 1, c1 = 0: 1. Row 1 is not c1 (a column), nor c1_1 (a row): c1_2;
+      // row 2 not c2 (the objective): c2_1.
+      {"unnamed_rows_avoid_given_names", "1",
+       "Minimize\n c2: x + c1\nSubject To\n x >= 1\n x + c1 >= 0\n c1_1: c1 <= 4\n x <= 5\nEnd\n",
+       "min c2: 1 x 1 c1\ncol x [0, inf] continuous\ncol c1 [0, inf] continuous\n"
+       "row c1_2* >= [1, inf]: 1 x\nrow c2_1* >= [0, inf]: 1 x 1 c1\n"
+       "row c1_1 <= [-inf, 4]: 1 c1\nrow c4* <= [-inf, 5]: 1 x\n"},
+      // S1 allows one of x1..x3 (x3 = 4), S2 two neighbours (y1 = y2 = 4):
+      // 12 + 8 = 20; the unnamed set holds y1 with x1 = 0.
+      {"sos_sets", "20",
+       "Maximize\n obj: x1 + 2 x2 + 3 x3 + y1 + y2\nSubject To\n c: x1 + x2 + x3 + y1 + y2 <= 40\n"
+       "Bounds\n x1 <= 4\n x2 <= 4\n x3 <= 4\n y1 <= 4\n y2 <= 4\nSOS\n s1: S1:: x1:1 x2:2 x3:3\n"
+       " s2: S2:: y1 : 1\n y2 : 2\n S1:: y1:1 x1:2\nEnd\n",
+       "max obj: 1 x1 2 x2 3 x3 1 y1 1 y2\ncol x1 [0, 4] continuous\ncol x2 [0, 4] continuous\n"
+       "col x3 [0, 4] continuous\ncol y1 [0, 4] continuous\ncol y2 [0, 4] continuous\n"
+       "row c <= [-inf, 40]: 1 x1 1 x2 1 x3 1 y1 1 y2\nsos s1 S1: 1 x1 2 x2 3 x3\n"
+       "sos s2 S2: 1 y1 2 y2\nsos s3 S1: 1 y1 2 x1\n"},
+      // b = 0 needs x >= 2 (cost 2), b = 1 needs x + y >= 5: 2.
+      {"indicator_rows", "2",
+       "Minimize\n obj: x + y\nSubject To\n c1: b = 1 -> x + y >= 5\n b = 0 -> x + 1 >= 3\n"
+       " c2: x + y <= 10\nBinary\n b\nEnd\n",
+       "min obj: 1 x 1 y\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
+       "col b [0, 1] binary\nrow c2 <= [-inf, 10]: 1 x 1 y\n"
+       "ind c1 b=1: 1 x 1 y >= 5\nind i2 b=0: 1 x >= 2\n"},
+      // Lazy x >= 2 binds: 2.
+      {"lazy_constraints_and_user_cuts", "2",
+       "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 1\nLazy Constraints\n l1: x >= 2\n"
+       "User Cuts\n x + y >= 2\nEnd\n",
+       "min obj: 1 x 1 y\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
+       "row c1 >= [1, inf]: 1 x 1 y\nrow l1 lazy >= [2, inf]: 1 x\n"
+       "row c3* cut >= [2, inf]: 1 x 1 y\n"},
+      // Comments anywhere, lines ended by CR LF, tabs: x >= 3.
+      {"comments_and_line_ends", "3",
+       "\\ a file with comments\r\nMinimize \\ the objective\r\n\tobj: x \\ + y\r\nSubject To\r\n"
+       "\tc: x >= 3 \\ c: y >= 4\r\n\\ Bounds\r\nEnd\r\n\\ after the end\r\n",
+       "min obj: 1 x\ncol x [0, inf] continuous\nrow c >= [3, inf]: 1 x\n"},
+      // "Subject To2 x >= 4": the keyword and then a row, x = 2.
+      {"keyword_against_a_number", "2", "Minimize\n x\nSubject To2 x >= 4\nEnd",
+       "min: 1 x\ncol x [0, inf] continuous\nrow c1* >= [4, inf]: 2 x\n"},
+  };
+  return cases;
+}
+
+TEST(LpReader, ReadsEachFeatureIntoTheModel) {
+  for (const FeatureCase& c : feature_cases()) {
+    std::vector<std::string> warnings;
+    Model m;
+    try {
+      m = mipshell::parse_lp(c.text, c.name, &warnings);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.name << ": " << e.what();
+      continue;
+    }
+    EXPECT_EQ(m.file_name, c.name);
+    EXPECT_EQ(describe(m), c.model) << c.name;
+    EXPECT_EQ(warnings, c.warnings) << c.name;
+    expect_consistent(m, c.name);
+  }
+}
+
+TEST(LpReader, TakesNamesOfTheLongestLength) {
+  const Model m = mipshell::parse_lp(
+      "Minimize\n obj: " + kLongName + "\nSubject To\n " + kLongName + " >= 1\nEnd\n", "long.lp");
+  ASSERT_EQ(m.column_count(), 1);
+  EXPECT_EQ(m.column_names[0], kLongName);
+}
+
+// Every case of the table is also a fixture for the solve tests, its first
+// line telling the optimum; the fixtures must say what the table says.
+TEST(LpReader, FixturesHoldTheTable) {
+  for (const FeatureCase& c : feature_cases()) {
+    const std::string path = std::string(MIPSHELL_TEST_DATA) + "/lp/" + c.name + ".lp";
+    const std::string objective = std::string(c.objective) == "infeasible"
+                                      ? "\\ infeasible\n"
+                                      : "\\ objective: " + std::string(c.objective) + "\n";
+    std::string text;
+    try {
+      text = mrd_test::read_file(path);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_EQ(text, objective + c.text) << path;
+  }
+}
+
+TEST(LpReader, RefusesMalformedFilesSayingWhere) {
+  static const struct {
+    std::string text;
+    const char* message;  // after "m.lp: cannot read: "
+  } cases[] = {
+      {"", "line 1: the file ends without the keyword 'end'; it may be cut short"},
+      {"Minimize\n obj: x\nSubject To\n c: x >= 1\n",
+       "line 4: the file ends without the keyword 'end'; it may be cut short"},
+      {"Minimize\n obj: x\nSubject To\n c: x >= 1\nEn",
+       "line 5: the file ends without the keyword 'end'; it may be cut short"},
+      {"Minimize\n obj: x\nBinary\n x\ne",
+       "line 5: the file ends without the keyword 'end'; it may be cut short"},
+      {"Minimize\n obj: x +\n",
+       "line 2: the file ends without the keyword 'end'; it may be cut short"},
+      {std::string(3, '\0'),
+       "line 1, column 1: found byte 0x00 where 'Minimize' or 'Maximize' was expected"},
+      {"Subject To\n x >= 1\nEnd\n",
+       "line 1, column 1: found 'Subject' where 'Minimize' or 'Maximize' was expected"},
+      {"Minimize multi-objectives\n obj1: x\nEnd\n",
+       "line 1, column 1: found 'Minimize multi-objectives': multiple objectives are not "
+       "supported"},
+      {"Minimize\n x\nMaximize\n y\nEnd\n",
+       "line 3, column 1: found 'Maximize': multiple objectives are not supported"},
+      {"Minimize\n obj: x + [ x^2 + 2 x * y ] / 2\nEnd\n",
+       "line 2, column 11: found '[': quadratic terms are not supported"},
+      {"Minimize\n x\nSubject To\n c: x + [ x * y ] >= 1\nEnd\n",
+       "line 4, column 9: found '[': quadratic terms are not supported"},
+      {"Minimize\n x\nSubject To\n c: x ^ 2 >= 1\nEnd\n",
+       "line 4, column 7: found '^': quadratic terms are not supported"},
+      {"Minimize\n x\nSubject To\n c: x >= 1\nGeneral Constraints\n g: x = OR(y)\nEnd\n",
+       "line 5, column 1: found 'General Constraints': general constraints are not supported"},
+      {"Minimize\n cost: x + y\nSubject To\n x + y 2\nEnd\n",
+       "line 4, column 8: found '2' where '+', '-', '<=', '>=' or '=' was expected"},
+      {"Minimize\n x\nSubject To\n c1: <= 3\nEnd\n",
+       "line 4, column 6: found '<=' where a coefficient or a name was expected"},
+      {"Minimize\n x\nSubject To\n c1: x + >= 3\nEnd\n",
+       "line 4, column 10: found '>=' where a coefficient or a name was expected"},
+      {"Minimize\n x\nSubject To\n c1: x >= y\nEnd\n",
+       "line 4, column 11: found 'y' where a number was expected"},
+      {"Minimize\n x y\nEnd\n",
+       "line 2, column 4: found 'y' where '+', '-' or a section keyword was expected"},
+      {"Minimize\n " + std::string(256, 'x') + "\nEnd\n",
+       "line 2, column 2: the name 'xxxxxxxxxxxxxxxxxxxx...' is longer than 255 characters"},
+      {"Minimize\n 1e400 x\nEnd\n", "line 2, column 2: the number '1e400' is out of range"},
+      {"Minimize\n x\nSubject To\n c: x >= 1e-400\nEnd\n",
+       "line 4, column 10: the number '1e-400' is out of range"},
+      {"Minimize\n 1e308 x + 1e308 x\nEnd\n",
+       "line 2, column 12: the coefficients of 'x' in the objective sum beyond the range of a "
+       "double"},
+      {"Minimize\n x\nSubject To\n c: x >= 1e30\nEnd\n",
+       "line 4, column 10: the right-hand side '1e30' is infinite, so no activity satisfies the "
+       "row"},
+      {"Minimize\n x\nSubject To\n c: x = -inf\nEnd\n",
+       "line 4, column 10: the right-hand side 'inf' is infinite, so no activity satisfies the "
+       "row"},
+      {"Minimize\n x\nSubject To\n c: 1e30 <= x\nEnd\n",
+       "line 4, column 5: the right-hand side '1e30' is infinite, so no activity satisfies the "
+       "row"},
+      {"Minimize\n x\nBounds\n x >= 1e30\nEnd\n",
+       "line 4, column 7: the lower bound '1e30' is infinite, so column 'x' can take no value"},
+      {"Minimize\n x\nBounds\n x <= -inf\nEnd\n",
+       "line 4, column 8: the upper bound 'inf' is minus infinity, so column 'x' can take no "
+       "value"},
+      {"Minimize\n x\nBounds\n x = inf\nEnd\n",
+       "line 4, column 6: a column cannot be fixed at the infinite value 'inf'"},
+      {"Minimize\n x\nBounds\n <= 4\nEnd\n",
+       "line 4, column 2: found '<=' where a bound or a section keyword was expected"},
+      {"Minimize\n x\nBounds\n x 4\nEnd\n",
+       "line 4, column 4: found '4' where 'free', '<=', '>=' or '=' was expected"},
+      {"Minimize\n x\nBounds\n 1 <= x >= 0\nEnd\n",
+       "line 4, column 9: found '>=' where the end of the bound or a second sense like the first "
+       "was expected"},
+      {"Minimize\n x\nGeneral\n 3\nEnd\n",
+       "line 4, column 2: found '3' where a name or a section keyword was expected"},
+      {"Minimize\n x\nSubject To\n c: b = 1 -> x >= 1\nEnd\n",
+       "line 4, column 5: the indicator column 'b' is not binary; declare it in a Binary section"},
+      {"Minimize\n x\nSubject To\n c: b = 2 -> x >= 1\nBinary\n b\nEnd\n",
+       "line 4, column 11: found '->' after a condition other than 'name = 0' or 'name = 1'"},
+      {"Minimize\n x\nSOS\n s: S3:: x:1\nEnd\n",
+       "line 4, column 5: found 'S3' where 'S1' or 'S2' was expected"},
+      {"Minimize\n x\nSOS\n x1:1\nEnd\n",
+       "line 4, column 2: found 'x1' where a set's head such as 'S1::' was expected"},
+      {"Minimize\n x\nSOS\n s: S1:: x1 2\nEnd\n",
+       "line 4, column 13: found '2' where ':' or '::' was expected"},
+      {"Minimize\n x\nSubject To\n c: x >= 1\n \xc2\xa7 >= 2\nEnd\n",
+       "line 5, column 2: found byte 0xc2 where a row or a section keyword was expected"},
+      {"Minimize\n x\nEnd\n y\n",
+       "line 4, column 2: found 'y' where the end of the file was expected"},
+  };
+  for (const auto& c : cases) {
+    std::string message;
+    try {
+      mipshell::parse_lp(c.text, "m.lp");
+    } catch (const std::runtime_error& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, std::string("m.lp: cannot read: ") + c.message) << c.text;
+  }
+}
+
+std::string read_error(const std::string& path) {
+  try {
+    mipshell::read_lp(path);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(LpReader, ReadsTheDriversModelFromItsFile) {
+  const std::string path = std::string(MIPSHELL_TEST_DATA) + "/min_reaction_damage.lp";
+  const Model m = mipshell::read_lp(path);
+  EXPECT_EQ(m.file_name, path);
+  EXPECT_EQ(m.row_count(), 37);
+  EXPECT_EQ(m.column_count(), 30);
+  EXPECT_EQ(mipshell::integer_column_count(m), 28);
+  for (int i = 0; i < m.row_count(); ++i) {
+    EXPECT_EQ(m.row_names[i], "c" + std::to_string(i + 1));
+    EXPECT_TRUE(m.row_unnamed[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+// A file read in blocks gives the model that the same text in memory gives,
+// also where names, numbers and keywords straddle the blocks' ends.
+TEST(LpReader, ReadsAFileAcrossItsBlocks) {
+  std::string text = "Minimize\n obj: x0\nSubject To\n";
+  for (int i = 0; text.size() < (std::size_t{5} << 20); ++i)
+    text += " r" + std::to_string(i) + ": 1.25e-1 x" + std::to_string(i) + " + x" +
+            std::to_string(i + 1) + " >= " + std::to_string(i % 7) + "\n";
+  text += "Bounds\n x0 <= 4\nGeneral\n x0\nEnd\n";
+  mrd_test::ScratchDir dir("lp-reader-test");
+  const std::string path = dir.file("big.lp");
+  mrd_test::write_file(path, text);
+  const Model from_file = mipshell::read_lp(path);
+  const Model from_text = mipshell::parse_lp(text, path);
+  EXPECT_EQ(describe(from_file), describe(from_text));
+  EXPECT_GT(from_file.row_count(), 100000);
+}
+
+TEST(LpReader, SaysWhyAFileCannotBeRead) {
+  mrd_test::ScratchDir dir("lp-reader-test");
+  const std::string missing = dir.file("missing.lp");
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.path().string();
+  const std::string cut = dir.file("cut.lp");
+  mrd_test::write_file(cut, "Minimize\n x\nSubject To\n x >= 1\nE");
+  const std::string zeros = dir.file("zeros.lp");
+  mrd_test::write_file(zeros, std::string(3 << 20, '\0'));
+  static const struct {
+    std::string path, message;
+  } cases[] = {
+      {missing, missing + ": cannot open: No such file or directory"},
+      {folder, folder + ": cannot read: Is a directory"},
+      {fifo, fifo + ": cannot read: not a regular file"},
+      {cut, cut + ": cannot read: line 5: the file ends without the keyword 'end'; it may be cut "
+                  "short"},
+      {zeros, zeros + ": cannot read: line 1, column 1: found byte 0x00 where 'Minimize' or "
+                      "'Maximize' was expected"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_error(c.path), c.message) << c.path;
+}
+
+TEST(LpReader, AppendsWarningsToThoseGiven) {
+  std::vector<std::string> warnings = {"earlier"};
+  mipshell::parse_lp("Minimize\n x\nGeneral\n x\n y x\nBinary\n z z\nEnd\n", "w.lp", &warnings);
+  const std::vector<std::string> expected = {
+      "earlier",
+      "line 5: column 'x' is declared twice in the General section",
+      "line 7: column 'z' is declared twice in the Binary section",
+  };
+  EXPECT_EQ(warnings, expected);
+}
+
+// --- the reader against GLPK's reader on GLPK's example models ----------
+
+bool program_exists(const std::string& name) {
+  return mrd_test::run_in(".", "command -v " + name + " >/dev/null 2>&1").exit_status == 0;
+}
+
+// The row's entries sorted by column, GLPK's reader and this one keeping
+// them in different orders.
+std::vector<std::pair<int, double>> sorted_row(const mipshell::SparseRows& rows, int i) {
+  std::vector<std::pair<int, double>> out;
+  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k)
+    out.emplace_back(rows.column[k], rows.value[k]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void expect_same_model(const Model& ours, const Model& glpk, const std::string& name) {
+  ASSERT_EQ(ours.column_count(), glpk.column_count()) << name;
+  ASSERT_EQ(ours.row_count(), glpk.row_count()) << name;
+  EXPECT_EQ(ours.sense, glpk.sense) << name;
+  EXPECT_EQ(ours.objective_constant, glpk.objective_constant) << name;
+  for (int j = 0; j < ours.column_count(); ++j) {
+    const std::size_t c = static_cast<std::size_t>(j);
+    const std::string what = name + " column " + std::string(ours.column_names[j]);
+    ASSERT_EQ(ours.column_names[j], glpk.column_names[j]) << what;
+    EXPECT_EQ(ours.column_lower[c], glpk.column_lower[c]) << what;
+    EXPECT_EQ(ours.column_upper[c], glpk.column_upper[c]) << what;
+    EXPECT_EQ(mipshell::is_integer_kind(ours.column_kind[c]),
+              mipshell::is_integer_kind(glpk.column_kind[c]))
+        << what;
+    EXPECT_EQ(ours.objective[c], glpk.objective[c]) << what;
+  }
+  for (int i = 0; i < ours.row_count(); ++i) {
+    const std::size_t r = static_cast<std::size_t>(i);
+    const std::string what = name + " row " + std::to_string(i + 1);
+    EXPECT_EQ(ours.row_sense[r], glpk.row_sense[r]) << what;
+    EXPECT_EQ(ours.row_lower[r], glpk.row_lower[r]) << what;
+    EXPECT_EQ(ours.row_upper[r], glpk.row_upper[r]) << what;
+    EXPECT_EQ(sorted_row(ours.rows, i), sorted_row(glpk.rows, i)) << what;
+  }
+}
+
+TEST(LpReader, AgreesWithGlpkOnItsExampleModels) {
+  const std::string examples = "/usr/share/doc/glpk-utils/examples";
+  if (!program_exists("glpsol") || !std::filesystem::is_directory(examples))
+    GTEST_SKIP() << "glpsol or GLPK's examples are missing (scripts/install-deps installs "
+                    "glpk-utils)";
+  mrd_test::ScratchDir dir("lp-reader-glpk");
+  const std::string work = dir.file("work");
+  std::filesystem::create_directory(work);
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+    const std::string source = entry.path().string();
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".mod" && extension != ".mps") continue;
+    const std::string lp = dir.file(entry.path().stem().string() + ".lp");
+    const std::vector<std::string> formats = extension == ".mod"
+                                                 ? std::vector<std::string>{"-m"}
+                                                 : std::vector<std::string>{"--mps", "--freemps"};
+    bool translated = false;
+    for (const std::string& format : formats) {
+      // In a folder of its own: some examples write files.
+      const auto run = mrd_test::run_in(work, "timeout 20 glpsol --check " + format + " '" +
+                                                  source + "' --wlp '" + lp + "' 2>&1");
+      if (run.exit_status == 0 &&
+          run.out.find("problem has no rows/columns") == std::string::npos &&
+          std::filesystem::exists(lp)) {
+        translated = true;
+        break;
+      }
+    }
+    if (!translated) continue;  // needs a data file, or does not translate
+    Model ours, glpk;
+    try {
+      glpk = mipshell::read_lp_with_glpk(lp);
+    } catch (const std::exception&) {
+      continue;  // GLPK's reader refuses what its writer wrote: nothing to hold ours to
+    }
+    try {
+      ours = mipshell::read_lp(lp);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    expect_same_model(ours, glpk, lp);
+    ++compared;
+  }
+  EXPECT_GE(compared, 20) << "too few of GLPK's examples translated";
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+\ objective: 1
+MINIMIZE
+ cost: x
+SUBJECT TO
+ low: x >= 1
+END

@@ -1,0 +1,5 @@
+\ objective: 0
+Maximize
+Subject To
+ x >= 1
+End

@@ -1,0 +1,5 @@
+\ objective: 6
+Maximize obj: 3 x
+st
+ x <= 2
+End

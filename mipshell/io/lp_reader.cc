@@ -316,6 +316,9 @@ void LpParser::parse() {
     if (keyword != Keyword::none) {
       const LpTokenData start = lex_.peek(0);
       lex_.next();
+      // A set's members end with its section.
+      if (sos_open_) m_.sos_members.end_row();
+      sos_open_ = false;
       switch (keyword) {
         case Keyword::minimize:
         case Keyword::maximize:
@@ -354,7 +357,6 @@ void LpParser::parse() {
           break;
         case Keyword::sos:
           section = Section::sos;
-          sos_open_ = false;
           break;
         case Keyword::end: {
           const LpTokenData& after = lex_.peek(0);
@@ -849,7 +851,6 @@ void LpParser::parse_sos() {
 }
 
 void LpParser::finish() {
-  if (sos_open_) m_.sos_members.end_row();
   const std::size_t columns = m_.column_lower.size();
   // Kinds from the declarations; an indicator's column must be binary.
   for (std::size_t k = 0; k < m_.indicator_column.size(); ++k) {

@@ -308,6 +308,12 @@ const std::vector<FeatureCase>& feature_cases() {
        "col x3 [0, 4] continuous\ncol y1 [0, 4] continuous\ncol y2 [0, 4] continuous\n"
        "row c <= [-inf, 40]: 1 x1 1 x2 1 x3 1 y1 1 y2\nsos s1 S1: 1 x1 2 x2 3 x3\n"
        "sos s2 S2: 1 y1 2 y2\nsos s3 S1: 1 y1 2 x1\n"},
+      // Each set lets one of x, y be nonzero: 3.
+      {"sos_in_two_sections", "3",
+       "Maximize\n obj: x + y\nSubject To\n c: x + y <= 10\nBounds\n x <= 3\n y <= 3\nSOS\n"
+       " s1: S1:: x:1 y:2\nSOS\n s2: S1:: y:1 x:2\nEnd\n",
+       "max obj: 1 x 1 y\ncol x [0, 3] continuous\ncol y [0, 3] continuous\n"
+       "row c <= [-inf, 10]: 1 x 1 y\nsos s1 S1: 1 x 2 y\nsos s2 S1: 1 y 2 x\n"},
       // b = 0 needs x >= 2 (cost 2), b = 1 needs x + y >= 5: 2.
       {"indicator_rows", "2",
        "Minimize\n obj: x + y\nSubject To\n c1: b = 1 -> x + y >= 5\n b = 0 -> x + 1 >= 3\n"

@@ -112,6 +112,22 @@ class TakenNames {
     }
   }
 
+  // Whether a listed name is prefix and the number of an entry that
+  // unnamed marks, the name that entry would have without the rule.
+  bool takes_generated_name(const std::vector<bool>& unnamed) const {
+    for (const std::string_view name : names_) {
+      if (name[1] == '0' || name.size() > 12) continue;
+      std::size_t number = 0;
+      bool digits = true;
+      for (std::size_t k = 1; k < name.size() && digits; ++k) {
+        digits = name[k] >= '0' && name[k] <= '9';
+        number = number * 10 + static_cast<std::size_t>(name[k] - '0');
+      }
+      if (digits && number <= unnamed.size() && unnamed[number - 1]) return true;
+    }
+    return false;
+  }
+
  private:
   char prefix_;
   std::unordered_set<std::string_view> names_;
@@ -197,7 +213,9 @@ class LpParser {
   std::vector<std::string>* warnings_;
   NameIndex column_index_;
   NameIndex row_index_;
-  std::vector<std::size_t> position_;     // per column: where it was last put in a row
+  // Per column: where it was last put in a row, from the row's start; a
+  // position is trusted only where the entry there names the column.
+  std::vector<std::uint32_t> position_;
   std::vector<std::uint8_t> flags_;       // per column: kGeneral, kBinary, kSemi
   std::vector<std::int64_t> bound_line_;  // per column: the line of its last bound
   bool sos_open_ = false;
@@ -208,6 +226,7 @@ class LpParser {
   };
   std::vector<IndicatorPlace> indicator_place_;
   std::string name_;  // the label of the statement being read
+  std::string generated_name_;
 };
 
 Keyword LpParser::keyword_here() {
@@ -419,15 +438,15 @@ void LpParser::add_term(SparseRows* row, std::size_t row_begin, int j, double va
                    "' in the objective sum beyond the range of a double");
     return;
   }
-  const std::size_t p = position_[c];
-  if (p >= row_begin && p < row->column.size() && row->column[p] == j) {
+  const std::size_t p = row_begin + position_[c];
+  if (p < row->column.size() && row->column[p] == j) {
     row->value[p] += value;
     if (!std::isfinite(row->value[p]))
       fail(at, "the coefficients of '" + std::string(column_name(j)) +
                    "' in this row sum beyond the range of a double");
     return;
   }
-  position_[c] = row->column.size();
+  position_[c] = static_cast<std::uint32_t>(row->column.size() - row_begin);
   row->add_entry(j, value);
 }
 
@@ -665,7 +684,10 @@ void LpParser::commit_row(std::string_view name, bool named, RowSense sense, dou
   m_.row_unnamed.push_back(!named);
   m_.row_section.push_back(section);
   if (!named) {
-    m_.row_names.add("");
+    // The name it has unless the file gives that name to something else;
+    // finish() renames the unnamed rows in that case.
+    generated_name_.assign("c").append(std::to_string(m_.row_names.size() + 1));
+    m_.row_names.add(generated_name_);
     return;
   }
   bool added = false;
@@ -890,7 +912,8 @@ void LpParser::finish() {
   for (int i = 0; i < m_.row_count(); ++i)
     if (!m_.row_unnamed[static_cast<std::size_t>(i)]) taken_rows.note(m_.row_names[i]);
   for (int j = 0; j < m_.column_count(); ++j) taken_rows.note(m_.column_names[j]);
-  name_unnamed(m_.row_names, m_.row_unnamed, taken_rows);
+  if (taken_rows.takes_generated_name(m_.row_unnamed))
+    name_unnamed(m_.row_names, m_.row_unnamed, taken_rows);
   TakenNames taken_sets('s');
   for (int k = 0; k < m_.sos_count(); ++k)
     if (!sos_unnamed_[static_cast<std::size_t>(k)]) taken_sets.note(m_.sos_names[k]);

@@ -10,8 +10,6 @@ namespace mipshell {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 std::uint64_t mix(std::uint64_t x) {
   x ^= x >> 30;
   x *= 0xbf58476d1ce4e5b9ULL;
@@ -62,8 +60,6 @@ void NameIndex::grow(const NameList& names) {
   // Fresh anonymous pages read as zeros: every slot starts empty.
   void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) throw std::bad_alloc();
-  // Only a hint: without huge pages the table works the same, more slowly.
-  if (bytes >= kHugePage) ::madvise(memory, bytes, MADV_HUGEPAGE);
   Slot* slots = static_cast<Slot*>(memory);
   const std::size_t mask = capacity - 1;
   for (std::size_t k = 0; k < capacity_; ++k) {
@@ -97,7 +93,7 @@ int NameIndex::find_or_add(NameList& names, std::string_view name, bool* added) 
     *added = false;
     return guess;
   }
-  if (2 * (used_ + 1) > capacity_) grow(names);
+  if (4 * (used_ + 1) > 3 * capacity_) grow(names);
   const std::size_t at = locate(names, name, hash(name));
   Slot& slot = slots_[at];
   if (slot.index_plus_1 != 0) {

@@ -4,8 +4,7 @@
 // length and its first characters, so that most look-ups compare within the
 // slot and never touch the list; a name that follows, in the list, the one
 // looked up last is found without the table at all. The table doubles when
-// half full; large tables ask the system for huge pages, which keeps random
-// look-ups from missing the address translation cache on every probe.
+// three quarters full.
 #pragma once
 
 #include <cstddef>

@@ -124,7 +124,8 @@ void watch_search(glp_tree* tree, void* info) {
     glp_ios_terminate(tree);
     return;
   }
-  if (!monitor.progress || glp_ios_reason(tree) != GLP_ISELECT) return;
+  // At any point of the search, as a dive down the tree never selects a node.
+  if (!monitor.progress) return;
   const double now = seconds_now();
   if (now < watch.next_report) return;
   watch.next_report = now + monitor.progress_interval;

@@ -1,0 +1,217 @@
+// Solving in a child process: the time limit holds for LPs and MIPs
+// whatever the library is doing, the caller's stop flag stops a search and
+// keeps its best point, and an engine that crashes, exits or never answers
+// ends only the child.
+#include "mipshell/engine/child_solve.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "mipshell/engine/solve.h"
+#include "mipshell/model/model.h"
+#include "tests/mipshell/support/glpk_lp.h"
+
+namespace {
+
+using mipshell::Model;
+using mipshell::RowSense;
+using mipshell::Solution;
+using mipshell::SolveMonitor;
+using mipshell::SolveOutcome;
+using mipshell::SolveSettings;
+using mipshell::SolveStop;
+
+std::string fixture(const std::string& name) {
+  return std::string(MIPSHELL_TEST_DATA) + "/" + name;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The bound on the length of a solve with a limit: 10% and half a second.
+double allowed(double limit) { return limit * 1.1 + 0.5; }
+
+// A covering LP of 20,000 columns and 1,000 rows of 2,000 random entries
+// each: the library's presolver, scaling and crash basis on its matrix take
+// seconds without looking at the clock, and the simplex method seconds more.
+Model dense_lp() {
+  Model m;
+  constexpr int kColumns = 20000, kRows = 1000, kPerRow = 2000;
+  for (int j = 0; j < kColumns; ++j) add_column(m, "x" + std::to_string(j), 0, 10);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> column(0, kColumns - 1);
+  std::uniform_real_distribution<double> value(1, 9);
+  std::vector<int> columns(kPerRow);
+  std::vector<double> values(kPerRow);
+  for (int i = 0; i < kRows; ++i) {
+    for (int k = 0; k < kPerRow; ++k) {
+      columns[static_cast<std::size_t>(k)] = column(random);
+      values[static_cast<std::size_t>(k)] = value(random);
+    }
+    add_row(m, "r" + std::to_string(i), columns, values, RowSense::greater_equal, 1 + value(random),
+            0);
+  }
+  for (double& c : m.objective) c = value(random);
+  return m;
+}
+
+TEST(ChildSolve, TheTimeLimitHoldsForAnLpWhoseLibraryPartsIgnoreTheClock) {
+  const Model m = dense_lp();
+  for (const bool presolve : {true, false}) {
+    SolveSettings settings;
+    settings.time_limit = 1;
+    settings.presolve = presolve;
+    const auto start = std::chrono::steady_clock::now();
+    const Solution s = mipshell::solve(m, settings);
+    const double took = seconds_since(start);
+    EXPECT_EQ(s.outcome, SolveOutcome::no_solution) << presolve << ": " << s.detail;
+    EXPECT_EQ(s.stop, SolveStop::time_limit) << presolve;
+    EXPECT_FALSE(s.mip);
+    EXPECT_LT(took, allowed(1)) << presolve;
+  }
+}
+
+TEST(ChildSolve, TheTimeLimitHoldsForAMipSearch) {
+  static const struct {
+    const char* file;
+    SolveOutcome outcome;  // slow_search finds integer points at once
+  } cases[] = {
+      {"slow_search.lp", SolveOutcome::feasible},
+      {"endless_search.lp", SolveOutcome::no_solution},
+  };
+  for (const auto& c : cases) {
+    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    SolveSettings settings;
+    settings.time_limit = 1;
+    const auto start = std::chrono::steady_clock::now();
+    const Solution s = mipshell::solve(m, settings);
+    const double took = seconds_since(start);
+    EXPECT_EQ(s.outcome, c.outcome) << c.file << ": " << s.detail;
+    EXPECT_EQ(s.stop, SolveStop::time_limit) << c.file;
+    EXPECT_TRUE(s.mip) << c.file;
+    EXPECT_EQ(s.column_value.size(),
+              c.outcome == SolveOutcome::feasible ? static_cast<std::size_t>(m.column_count()) : 0)
+        << c.file;
+    EXPECT_LT(took, allowed(1)) << c.file;
+  }
+}
+
+TEST(ChildSolve, TheStopFlagStopsASearchAndKeepsItsBestPoint) {
+  static const struct {
+    const char* file;
+    SolveOutcome outcome;
+  } cases[] = {
+      {"slow_search.lp", SolveOutcome::feasible},
+      {"endless_search.lp", SolveOutcome::no_solution},
+  };
+  for (const auto& c : cases) {
+    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    volatile std::sig_atomic_t stop = 0;
+    int reports = 0;
+    SolveMonitor monitor;
+    monitor.stop = &stop;
+    monitor.progress_interval = 0.1;
+    // The second report raises the flag, as a Ctrl-C at the terminal would.
+    monitor.progress = [&](const mipshell::SolveProgress& progress) {
+      EXPECT_GE(progress.explored + progress.open, 1) << c.file;
+      if (++reports == 2) stop = 1;
+    };
+    const Solution s = mipshell::solve(m, {}, monitor);
+    EXPECT_EQ(s.outcome, c.outcome) << c.file << ": " << s.detail;
+    EXPECT_EQ(s.stop, SolveStop::interrupted) << c.file;
+    EXPECT_GE(reports, 2) << c.file;
+    if (c.outcome == SolveOutcome::feasible) {
+      EXPECT_EQ(s.column_value.size(), static_cast<std::size_t>(m.column_count()));
+      EXPECT_EQ(s.objective, mipshell::objective_value(m, s.column_value));
+    }
+  }
+}
+
+// An engine that stands for one that misbehaves in the child.
+using Behaviour = Solution (*)(const SolveMonitor&);
+
+Solution answers_after_notes(const SolveMonitor& monitor) {
+  monitor.note("first");
+  std::raise(SIGINT);  // ignored in the child: the terminal's interrupt is the caller's
+  monitor.note("second");
+  Solution s;
+  s.outcome = SolveOutcome::optimal;
+  s.objective = 2;
+  s.column_value = {2};
+  return s;
+}
+
+Solution aborts(const SolveMonitor&) { std::abort(); }
+
+Solution exits(const SolveMonitor&) { _exit(7); }
+
+Solution throws(const SolveMonitor&) { throw std::runtime_error("no engine today"); }
+
+// Never looks at the clock or the stop flag.
+Solution never_answers(const SolveMonitor&) {
+  for (;;) pause();
+}
+
+TEST(ChildSolve, WhatTheChildDoesComesBackAsAnAnswer) {
+  static const struct {
+    const char* name;
+    Behaviour behaviour;
+    double time_limit;
+    bool raise_stop;
+    SolveOutcome outcome;
+    SolveStop stop;
+    const char* detail;
+    double seconds;  // at most
+  } cases[] = {
+      {"answers", answers_after_notes, 0, false, SolveOutcome::optimal, SolveStop::none, "", 1},
+      {"aborts", aborts, 0, false, SolveOutcome::error, SolveStop::none,
+       "the solver ended abnormally (signal 6: Aborted)", 1},
+      {"exits", exits, 0, false, SolveOutcome::error, SolveStop::none,
+       "the solver ended without an answer (exit status 7)", 1},
+      {"throws", throws, 0, false, SolveOutcome::error, SolveStop::none, "no engine today", 1},
+      {"past the limit", never_answers, 0.5, false, SolveOutcome::no_solution,
+       SolveStop::time_limit, "", allowed(0.5)},
+      {"deaf to the stop", never_answers, 0, true, SolveOutcome::no_solution,
+       SolveStop::interrupted, "", mipshell::kStopGrace + 0.5},
+  };
+  Model m;
+  add_column(m, "x", 0, 4);
+  for (const auto& c : cases) {
+    std::vector<std::string> notes;
+    volatile std::sig_atomic_t stop = c.raise_stop ? 1 : 0;
+    SolveMonitor monitor;
+    monitor.stop = &stop;
+    monitor.note = [&](const std::string& note) { notes.push_back(note); };
+    SolveSettings settings;
+    settings.time_limit = c.time_limit;
+    const Behaviour behaviour = c.behaviour;
+    const auto start = std::chrono::steady_clock::now();
+    const Solution s = mipshell::solve_in_child(
+        m, settings, monitor,
+        [behaviour](const Model&, const SolveSettings&, const SolveMonitor& child_monitor) {
+          return behaviour(child_monitor);
+        });
+    EXPECT_LT(seconds_since(start), c.seconds) << c.name;
+    EXPECT_EQ(s.outcome, c.outcome) << c.name;
+    EXPECT_EQ(s.stop, c.stop) << c.name;
+    EXPECT_EQ(s.detail, c.detail) << c.name;
+    if (c.outcome == SolveOutcome::optimal) {
+      EXPECT_EQ(notes, (std::vector<std::string>{"first", "second"})) << c.name;
+      EXPECT_EQ(s.column_value, (std::vector<double>{2})) << c.name;
+      EXPECT_EQ(s.objective, 2) << c.name;
+    } else {
+      EXPECT_TRUE(s.column_value.empty()) << c.name;
+    }
+  }
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 #include <editline/readline.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -15,7 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "mipshell/shell.h"
+#include "mipshell/shell/command_line.h"
+#include "mipshell/shell/descriptor_output.h"
+#include "mipshell/shell/shell.h"
 
 namespace {
 
@@ -42,17 +46,28 @@ class LineEditor {
   }
 };
 
+// Writes what is left in standard output's buffer; on failure, one line on
+// standard error with the reason. Returns whether everything reached it.
+bool flush_standard_output() {
+  errno = 0;
+  std::cout.flush();
+  if (std::cout) return true;
+  const int error = errno != 0 ? errno : EIO;
+  std::cerr << "mipshell: cannot write to standard output: " << std::strerror(error) << '\n';
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     mipshell::print_usage(std::cout);
-    return 0;
+    return flush_standard_output() ? 0 : 1;
   }
   if (argc > 1) {
-    std::cerr << "mipshell: unexpected argument '" << argv[1] << "'\n";
-    mipshell::print_usage(std::cerr);
+    std::cerr << "mipshell: unexpected argument '" << argv[1]
+              << "'; 'mipshell --help' lists the usage\n";
     return 2;
   }
   try {
@@ -69,7 +84,21 @@ int main(int argc, char** argv) {
         return editor->read_line(prompt, line);
       };
     }
-    return mipshell::run_shell(std::cin, std::cout, options);
+    // The log goes to standard output through a buffer that remembers why
+    // a write failed: a log that cannot be written fails the run.
+    mipshell::DescriptorOutput log_buffer(STDOUT_FILENO);
+    std::ostream log(&log_buffer);
+    // Everything written shows before the shell waits for input, the
+    // overwrite question above all.
+    std::cin.tie(&log);
+    const int status = mipshell::run_shell(std::cin, log, options);
+    log.flush();
+    if (log_buffer.error() != 0 || !log) {
+      std::cerr << "mipshell: cannot write the log to standard output: "
+                << std::strerror(log_buffer.error() != 0 ? log_buffer.error() : EIO) << '\n';
+      return 1;
+    }
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "mipshell: " << e.what() << '\n';
     return 1;

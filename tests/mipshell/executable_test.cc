@@ -51,7 +51,7 @@ TEST_F(Executable, AFileSizeLimitFailsTheWriteAndTheShellGoesOn) {
                                      "ulimit -f 4 && ");
   EXPECT_EQ(result.exit_status, 1) << result.out;
   EXPECT_NE(result.out.find("Error: sol: cannot write: " + std::string(std::strerror(EFBIG)) +
-                            "\nmipshell> y\nNote: no question pending; 'y' passed over.\n"),
+                            "\nmipshell> y\nmipshell> \n"),
             std::string::npos)
       << result.out;
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"commands", "min_reaction_damage.lp"}));
@@ -84,7 +84,9 @@ TEST_F(Executable, HandlesItsArguments) {
     const char* err_part;  // expected in standard error, or "" for none at all
   } cases[] = {
       {"--help", 0, "Usage: mipshell [--help]", ""},
-      {"--verbose", 2, "", "mipshell: unexpected argument '--verbose'\nUsage: mipshell"},
+      // One line with a hint, not the whole help.
+      {"--verbose", 2, "",
+       "mipshell: unexpected argument '--verbose'; 'mipshell --help' lists the usage\n"},
       {"model.lp", 2, "", "mipshell: unexpected argument 'model.lp'"},
       {"--help extra", 2, "", "mipshell: unexpected argument '--help'"},
   };
@@ -94,11 +96,35 @@ TEST_F(Executable, HandlesItsArguments) {
     EXPECT_EQ(result.exit_status, c.status) << c.arguments;
     for (const auto& [text, part] :
          {std::pair{result.out, c.out_part}, std::pair{result.err, c.err_part}}) {
-      if (*part == '\0')
-        EXPECT_EQ(text, "") << c.arguments;
+      if (*part == '\0' || part[std::strlen(part) - 1] == '\n')
+        EXPECT_EQ(text, part) << c.arguments;
       else
         EXPECT_NE(text.find(part), std::string::npos) << c.arguments << ": " << text;
     }
+  }
+}
+
+// The log and the commands are part of the work: a log that cannot be
+// written or input that cannot be read ends in exit status 1 and one line
+// on standard error, never in a success that left no trace.
+TEST_F(Executable, ALogThatCannotBeWrittenOrInputThatCannotBeReadFails) {
+  static const struct {
+    const char* arguments;  // with the redirections, after the program
+    const char* err;
+  } cases[] = {
+      // Standard output open for reading only: every write to it fails.
+      {"--help 1< commands", "mipshell: cannot write to standard output: Bad file descriptor\n"},
+      {"1< commands", "mipshell: cannot write the log to standard output: Bad file descriptor\n"},
+      {"< .", "mipshell: cannot read the commands from standard input: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    mrd_test::write_file(dir.file("commands"), "help\n");
+    const std::string input = c.arguments[0] == '<' ? "" : " < commands";
+    const auto result = mrd_test::run_in(
+        dir.path().string(), mrd::shell_quote(MIPSHELL_EXE) + " " + c.arguments + input);
+    EXPECT_EQ(result.exit_status, 1) << c.arguments << ": " << result.out << result.err;
+    EXPECT_EQ(result.err, c.err) << c.arguments;
   }
 }
 
@@ -129,8 +155,9 @@ TEST_F(Executable, HelpListsEveryCommand) {
   }
 }
 
-// With commands from a file, the log is a transcript of exactly this form;
-// callers that read it rely on every line.
+// With commands from a file, the log is a transcript of exactly this form,
+// and the script's y after a write that asked nothing passes silently;
+// callers that read the log and the solution file rely on every line.
 TEST_F(Executable, LogOfTheDriversScriptIsATranscript) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   mrd_test::write_file(dir.file("min_reaction_damage.lp"),
@@ -144,8 +171,10 @@ TEST_F(Executable, LogOfTheDriversScriptIsATranscript) {
             "mipshell> write min_reaction_damage_sol sol\n"
             "Solution written to 'min_reaction_damage_sol'.\n"
             "mipshell> y\n"
-            "Note: no question pending; 'y' passed over.\n"
             "mipshell> quit\n");
+  // The solution file the driver reads, byte for byte.
+  EXPECT_EQ(read_file(dir.file("min_reaction_damage_sol")),
+            read_file(mipshell_test::fixture("min_reaction_damage_sol")));
 }
 
 }  // namespace

@@ -66,16 +66,19 @@ TEST_F(ShellCommand, WritesOnlyThePathItIsGiven) {
     const char* target;
     const char* log_line;  // a line the log must hold
     std::set<std::string> files_after;
+    bool outside_replaced;  // the file outside the folder holds the solution
   } cases[] = {
       {"through a folder and back",
        "sub/../x",
        "Solution written to 'sub/../x'.",
-       {"names.lp", "script", "link", "x", "sub/keep"}},
-      // The link itself is replaced; the file it led to keeps its content.
+       {"names.lp", "script", "link", "x", "sub/keep"},
+       false},
+      // The link stays; the file it leads to is replaced.
       {"over a link to a file outside",
        "link",
        "Solution written to 'link'.",
-       {"names.lp", "script", "link", "sub/keep"}},
+       {"names.lp", "script", "link", "sub/keep"},
+       true},
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& scratch = new_scratch_dir();
@@ -95,7 +98,13 @@ TEST_F(ShellCommand, WritesOnlyThePathItIsGiven) {
     std::set<std::string> files_after{"outside"};
     for (const std::string& file : c.files_after) files_after.insert("work/" + file);
     EXPECT_EQ(mrd_test::files_below(scratch.path()), files_after) << c.name;
-    EXPECT_EQ(mrd_test::read_file(outside), "outside\n") << c.name;
+    EXPECT_TRUE(fs::is_symlink(work / "link")) << c.name;
+    EXPECT_EQ(fs::read_symlink(work / "link"), "../outside") << c.name;
+    if (c.outside_replaced) {
+      EXPECT_EQ(mrd_test::read_file(outside).rfind("<?xml", 0), 0u) << c.name;
+    } else {
+      EXPECT_EQ(mrd_test::read_file(outside), "outside\n") << c.name;
+    }
   }
 }
 
@@ -111,21 +120,26 @@ TEST_F(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
     const char* log_line;  // a line the log must hold
     int exit_status;
   } cases[] = {
-      // This model made GLPK's scaling end the process ("invalid scale
-      // factor") before the reader refused such coefficients.
+      // A model that made GLPK's scaling end the process ("invalid scale
+      // factor"); its right-hand side of 1e300 is infinite to the reader.
       {"Minimize\n obj: x1 - 1e-300 x2\nSubject To\n c1: x1 >= 1e300\n"
        " c2: -1e+307 x1 + x2 <= 12345678901234567890\nEnd",
-       "Error: m.lp: cannot read: coefficient -1e+307 of 'x1' in row 'c2' lies outside the "
-       "range the solver handles (1e-100 to 1e+100 in magnitude)",
+       "Error: m.lp: cannot read: line 4, column 12: the right-hand side '1e300' is infinite, so "
+       "no activity satisfies the row",
        1},
       {model_with_coefficient("1e-300"),
-       "Error: m.lp: cannot read: coefficient 1e-300 of 'x1' in row 'big' lies outside the "
+       "Error: solver failed: coefficient 1e-300 of 'x1' in row 'big' lies outside the "
        "range the solver handles (1e-100 to 1e+100 in magnitude)",
        1},
-      // The bounds of the range are read and solved. (How accurate GLPK's
-      // answer is on a matrix this badly scaled is another matter.)
-      {model_with_coefficient("-1e+100"), "Read 'm.lp': 2 rows, 2 columns (0 integer).", 0},
-      {model_with_coefficient("1e-100"), "Read 'm.lp': 2 rows, 2 columns (0 integer).", 0},
+      // The bounds of the range go to the solver, whose answer on a matrix
+      // this badly scaled breaks a row: the check keeps it from being
+      // called a solution.
+      {model_with_coefficient("-1e+100"),
+       "Error: solver failed: the solver's point breaks row 'c1' by 1 (activity 0, lower bound 1)",
+       1},
+      {model_with_coefficient("1e-100"),
+       "Error: solver failed: the solver's point breaks row 'c1' by 1 (activity 0, lower bound 1)",
+       1},
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& work = new_scratch_dir();

@@ -1,8 +1,6 @@
 // The command loop: splitting input lines into a command word and its
 // arguments, prompts and echo, failing commands, the overwrite question, and
 // the exit status that sums up a run.
-#include "mipshell/shell.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "mipshell/shell/command_line.h"
 #include "tests/mipshell/test_support.h"
 
 namespace {
@@ -54,9 +53,10 @@ TEST(ShellLoop, ExitStatusTellsWhetherAnyCommandFailed) {
       {"\n   \r\n  help \r\n", 0, "mipshell> help\nCommands:"},
       // The end of input acts as quit; nothing after quit is run.
       {"help", 0, "Commands:"},
-      // A lone y or n with no question pending is a note, not an error.
-      {"y\n", 0, "Note: no question pending; 'y' passed over.\n"},
-      {"n\n", 0, "Note: no question pending; 'n' passed over.\n"},
+      // A lone y or n with no question pending is passed over silently in a
+      // script, neither an error nor a note.
+      {"y\n", 0, "mipshell> y\nmipshell> \n"},
+      {"n\n", 0, "mipshell> n\nmipshell> \n"},
   };
   for (const auto& c : cases) {
     const auto run = run_script(c.script);
@@ -85,13 +85,16 @@ TEST_F(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
       {"infeasible.lp", "Model is infeasible; no solution.\n"},
       {"integer_infeasible.lp", "Model is integer infeasible; no solution.\n"},
       {"relaxation_infeasible.lp", "Model is infeasible; no solution.\n"},
+      // 1e+308 is infinite as the format means it: no point meets the row.
       {"lp_presolver_abort.lp",
        "Error: " + fixture("lp_presolver_abort.lp") +
-           ": cannot read: right-hand side 1e+308 of "
-           "row 'r.3' lies outside the range the solver handles (1e-100 to 1e+100 in magnitude)\n"},
+           ": cannot read: line 3, column 23: the right-hand side '1e+308' is infinite, so no "
+           "activity satisfies the row\n"},
       {"unbounded.lp", "Model is unbounded; no solution.\n"},
       {"malformed.lp",
-       "Error: " + fixture("malformed.lp") + ": cannot read: line 5: missing constraint sense\n"},
+       "Error: " + fixture("malformed.lp") +
+           ": cannot read: line 5, column 8: found '2' where '+', '-', '<=', '>=' or '=' was "
+           "expected\n"},
       {"missing.lp",
        "Error: " + fixture("missing.lp") + ": cannot open: " + std::strerror(ENOENT) + "\n"},
   };
@@ -172,7 +175,7 @@ TEST_F(ShellWrite, NewFileIsWrittenWithoutAQuestion) {
   EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_FALSE(contains(run.log, "overwrite?")) << run.log;
   EXPECT_TRUE(contains(run.log, "Solution written to '" + target + "'.\n")) << run.log;
-  EXPECT_TRUE(contains(run.log, "Note: no question pending; 'y' passed over.\n")) << run.log;
+  EXPECT_TRUE(contains(run.log, "mipshell> y\nmipshell> quit\n")) << run.log;
   EXPECT_TRUE(std::filesystem::exists(target));
 }
 

@@ -6,9 +6,6 @@
 // Escaping of names placed in XML attribute values: entities, references for
 // the blanks a parser would normalise, and U+FFFD for whatever XML 1.0 does
 // not allow, so that any bytes at all give a well-formed document.
-#include "mipshell/io/xml_escape.h"
-#include "mipshell/solution_xml.h"
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,6 +16,7 @@
 #include <map>
 
 #include "mipshell/io/number_format.h"
+#include "mipshell/io/xml_escape.h"
 #include "tests/mipshell/test_support.h"
 
 namespace {

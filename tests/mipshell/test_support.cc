@@ -4,7 +4,7 @@
 #include <regex>
 #include <sstream>
 
-#include "mipshell/shell.h"
+#include "mipshell/shell/shell.h"
 #include "src/solver/outside_solver.h"
 #include "tests/support/run_command.h"
 

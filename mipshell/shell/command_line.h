@@ -1,0 +1,28 @@
+// Splitting the shell's input lines into commands: surrounding blanks and a
+// trailing carriage return are dropped, words are separated by runs of
+// blanks or tabs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mipshell {
+
+// An input line split into a command word and its arguments.
+struct Command {
+  std::string name;               // empty for a blank line
+  std::vector<std::string> args;  // the words after the name
+};
+
+// Returns line without leading and trailing blanks, tabs and carriage returns.
+std::string_view trim(std::string_view line);
+
+// Splits a line into its command word and arguments; a blank line gives an
+// empty name.
+Command parse_command(std::string_view line);
+
+// Tells whether text is word, a word in lower case, in any case.
+bool equals_ignoring_case(std::string_view text, std::string_view word);
+
+}  // namespace mipshell

@@ -1,0 +1,23 @@
+// What the log says about a solve: one line on its outcome, and the progress
+// lines of a long branch-and-cut search.
+#pragma once
+
+#include <string>
+
+#include "mipshell/engine/engine.h"
+#include "mipshell/model/solution.h"
+
+namespace mipshell {
+
+// One log line on the solution, e.g. "Integer optimal solution found;
+// objective 3." or "Model is infeasible; no solution."; for an error
+// outcome "solver failed: " and the detail.
+std::string describe(const Solution& solution);
+
+// The progress line of a search: seconds since it began, nodes explored and
+// open, the best integer objective and the best bound where there are any,
+// and the relative gap between them. Values closer to 0 than the solver's
+// tolerances (rounding noise such as 5.7e-14) read as 0.
+std::string progress_line(const SolveProgress& progress);
+
+}  // namespace mipshell

@@ -1,0 +1,55 @@
+#include "mipshell/shell/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "mipshell/io/number_format.h"
+#include "mipshell/shell/command_line.h"
+
+namespace mipshell {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<double> parse_time_limit(std::string_view text) {
+  if (equals_ignoring_case(text, "none")) return 0.0;
+  // Only a decimal number: no sign, no hexadecimal, inf or nan.
+  const bool decimal_characters = std::all_of(text.begin(), text.end(), [](char c) {
+    return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+  });
+  if (text.empty() || !decimal_characters || (!is_digit(text.front()) && text.front() != '.'))
+    return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const double seconds = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(seconds) || seconds < 0)
+    return std::nullopt;
+  if (errno == ERANGE) return std::nullopt;  // beyond a double, or too small to be told from 0
+  const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+  const bool written_positive =
+      std::any_of(mantissa.begin(), mantissa.end(), [](char c) { return c >= '1' && c <= '9'; });
+  if (written_positive && seconds == 0) return std::nullopt;
+  return seconds;
+}
+
+void show_settings(std::ostream& out, const SolveSettings& settings) {
+  std::string limit;
+  if (settings.time_limit > 0) {
+    append_number(limit, settings.time_limit);
+    limit += " s";
+  } else {
+    limit = "none";
+  }
+  out << "Settings:\n  timelimit  " << limit << '\n';
+}
+
+}  // namespace mipshell

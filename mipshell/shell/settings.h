@@ -1,0 +1,23 @@
+// The shell's settings as the user gives and sees them: the time limit as
+// `set timelimit` takes it, and the lines of `display settings`.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string_view>
+
+#include "mipshell/engine/engine.h"
+
+namespace mipshell {
+
+// The time limit in seconds that text gives: a finite decimal number of
+// seconds of at least 0 (an exponent allowed, as in 1e3), or "none" in any
+// case; 0 and "none" both mean no limit. nullopt for anything else, and for
+// a number written as positive that is too small to be told from 0
+// (1e-400), which would otherwise mean no limit at all.
+std::optional<double> parse_time_limit(std::string_view text);
+
+// One line per setting, e.g. "  timelimit  none", after a "Settings:" line.
+void show_settings(std::ostream& out, const SolveSettings& settings);
+
+}  // namespace mipshell

@@ -1,0 +1,48 @@
+// The command loop of the solver shell. The loop reads one command per line,
+// shows a prompt and, for input that is not a terminal, the command itself,
+// so the log reads as a transcript, and reports each command's outcome on
+// the log. A command that fails is reported and the loop goes on; the exit
+// status tells whether any command failed. Its commands read a model (read),
+// solve it (opt), write the solution file (write), and set and show the time
+// limit and the solution held after opt (set, display).
+//
+// Choices where a command could go either way: a read that fails keeps the
+// model and the solution held before it; a write that the user declines to
+// let overwrite an existing file keeps that file and counts as done, not as
+// a failure, while no answer or one that is neither y nor n keeps the file
+// and fails the write; a lone y or n with no question pending is passed over,
+// with a note at a terminal and silently in a script (the driver's script
+// always ends its write with a y, needed or not).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace mipshell {
+
+struct ShellOptions {
+  bool echo = true;  // repeat each input line after the prompt
+  // Commands come from a terminal: Ctrl-C during opt stops the search, not
+  // the shell, and notes meant for a person are shown.
+  bool interactive = false;
+  // When set, shows the prompt and reads each command line in place of in;
+  // returns false at the end of input.
+  std::function<bool(const char* prompt, std::string& line)> read_line;
+};
+
+// Runs commands from in until quit or the end of input, writing prompts and
+// messages to log, and flushes log at the end. Returns 0 when every command
+// succeeded, else 1. Errors of single commands are caught and reported on the
+// log. Throws std::runtime_error with the reason when in cannot be read (a
+// read error, not the end of input). Whether log could be written is for the
+// caller to look at.
+int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options = {});
+
+// Writes the usage line and the list of commands.
+void print_usage(std::ostream& out);
+
+// Writes the list of commands, as the help command shows it.
+void print_commands(std::ostream& out);
+
+}  // namespace mipshell

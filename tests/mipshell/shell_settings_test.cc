@@ -49,6 +49,11 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
        "Error: time limit '0x10' is neither a number of seconds nor 'none'\n"},
       {"set timelimit 1e999\n", 1,
        "Error: time limit '1e999' is neither a number of seconds nor 'none'\n"},
+      // Positive as written but too small to be told from 0, which would
+      // mean no limit at all.
+      {"set timelimit 1e-400\n", 1,
+       "Error: time limit '1e-400' is neither a number of seconds nor 'none'\n"},
+      {"set timelimit 0.0e-400\n", 0, "Settings:\n  timelimit  none\n"},
       {"set timelimit 5s\n", 1,
        "Error: time limit '5s' is neither a number of seconds nor 'none'\n"},
       {"set timelimit\n", 1, "Error: usage: set timelimit SECONDS|none\n"},

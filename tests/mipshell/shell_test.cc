@@ -1,14 +1,21 @@
 // The command loop: splitting input lines into a command word and its
-// arguments, prompts and echo, failing commands, the overwrite question, and
-// the exit status that sums up a run.
+// arguments, prompts and echo, failing commands, the overwrite question, the
+// exit status that sums up a run, and the progress lines of a search.
+#include "mipshell/shell/shell.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "mipshell/shell/command_line.h"
+#include "mipshell/shell/outcome_text.h"
 #include "tests/mipshell/test_support.h"
 
 namespace {
@@ -254,6 +261,54 @@ TEST(Command, TrimKeepsInnerBlanks) {
       {"\r\r", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(mipshell::trim(c.line), c.trimmed) << '"' << c.line << '"';
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressLine, ShowsTheSearchInTheObjectivesTermsAndRoundingNoiseAsZero) {
+  const double none = std::nan("");
+  static const struct {
+    mipshell::SolveProgress progress;
+    const char* line;
+  } cases[] = {
+      {{5.2, 1, 3, none, 2.5, none},
+       "Search: 5 s, 1 node explored, 3 open; no integer solution "
+       "yet, bound 2.5."},
+      {{10, 40, 7, 12, 10.5, 0.125},
+       "Search: 10 s, 40 nodes explored, 7 open; best integer 12, "
+       "bound 10.5, gap 12.50%."},
+      // What the library's arithmetic leaves of 0 reads as 0.
+      {{15, 2, 0, -3e-15, 5.684341886e-14, 0},
+       "Search: 15 s, 2 nodes explored, 0 open; best "
+       "integer 0, bound 0, gap 0.00%."},
+      {{15, 2, 0, 1e-7, -2e-6, 0},
+       "Search: 15 s, 2 nodes explored, 0 open; best integer 1e-07, "
+       "bound -2e-06, gap 0.00%."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mipshell::progress_line(c.progress), c.line);
+}
+
+// At a terminal a y or n with no question gets a note; in a script it passes
+// silently (see ShellLoop.ExitStatusTellsWhetherAnyCommandFailed).
+TEST(ShellLoop, AtATerminalAnAnswerWithoutAQuestionGetsANote) {
+  std::istringstream unused;
+  std::ostringstream log;
+  std::vector<std::string> typed{"y", "n"};
+  mipshell::ShellOptions options;
+  options.echo = false;
+  options.interactive = true;
+  options.read_line = [&typed](const char*, std::string& line) {
+    if (typed.empty()) return false;
+    line = typed.front();
+    typed.erase(typed.begin());
+    return true;
+  };
+  EXPECT_EQ(mipshell::run_shell(unused, log, options), 0);
+  EXPECT_EQ(log.str(),
+            "Note: no question pending; 'y' passed over.\n"
+            "Note: no question pending; 'n' passed over.\n\n");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ double seconds_now() {
 enum Kind : std::uint8_t { kNote = 1, kProgress = 2, kAnswer = 3 };
 
 void put(std::string& out, const void* data, std::size_t size) {
-  out.append(static_cast<const char*>(data), size);
+  if (size > 0) out.append(static_cast<const char*>(data), size);
 }
 
 template <typename T>
@@ -47,6 +47,7 @@ class Payload {
   }
   bool get(void* out, std::size_t size) {
     if (size > left_) return false;
+    if (size == 0) return true;  // an empty vector's data() may be null
     std::memcpy(out, data_, size);
     data_ += size;
     left_ -= size;

@@ -248,4 +248,39 @@ TEST_F(ShellWriteSafety, LeavesTheStandardStreamLinksOfAPrivateDevAlone) {
             std::string(has_null ? "null\n" : "") + "stderr\nstdin\nstdout\n");
 }
 
+// The log on a full device: in a private /dev of its own, a `full` node
+// (every write fails with ENOSPC) as standard output. The shell must say so
+// and exit 1, for the help and for a script's log alike.
+TEST_F(ShellWriteSafety, ALogOnAFullDeviceFailsTheShell) {
+  const std::string unshare = ::geteuid() == 0
+                                  ? "unshare --mount --propagation private"
+                                  : "unshare --mount --propagation private --map-root-user";
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const auto probe = mrd_test::run_in(
+      dir.path().string(),
+      unshare + " sh -c 'mount -t tmpfs none /dev && mknod -m 666 /dev/full c 1 7'");
+  if (probe.exit_status != 0)
+    GTEST_SKIP() << "no private mount namespace with a device node of its own here: " << probe.err;
+
+  mrd_test::write_file(dir.file("script"), kSolve + "quit\n");
+  const std::string shell = mrd::shell_quote(MIPSHELL_EXE);
+  mrd_test::write_file(dir.file("inside.sh"),
+                       "mount -t tmpfs none /dev || exit 20\n"
+                       "mknod -m 666 /dev/full c 1 7 || exit 21\n" +
+                           shell +
+                           " --help > /dev/full 2> help.err\n"
+                           "echo $? > help.status\n" +
+                           shell +
+                           " < script > /dev/full 2> log.err\n"
+                           "echo $? > log.status\n");
+  const auto run = mrd_test::run_in(dir.path().string(), unshare + " sh inside.sh");
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(read_file(dir.file("help.status")), "1\n");
+  EXPECT_EQ(read_file(dir.file("help.err")),
+            "mipshell: cannot write to standard output: No space left on device\n");
+  EXPECT_EQ(read_file(dir.file("log.status")), "1\n");
+  EXPECT_EQ(read_file(dir.file("log.err")),
+            "mipshell: cannot write the log to standard output: No space left on device\n");
+}
+
 }  // namespace

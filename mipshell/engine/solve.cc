@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <new>
 #include <optional>
@@ -26,6 +27,26 @@ Solution failed(const Model& m, std::string detail) {
   return s;
 }
 
+// Tells whether some column or row admits no value at all: a lower bound
+// above the upper one (the reader warns of such a range), or an integer
+// column whose range holds no integer. Such a model is infeasible as it
+// stands, whatever an engine would make of its bounds.
+bool has_empty_range(const Model& m) {
+  for (std::size_t j = 0; j < m.column_lower.size(); ++j) {
+    double lower = m.column_lower[j], upper = m.column_upper[j];
+    if (is_integer_kind(m.column_kind[j])) {
+      lower = std::ceil(lower - 1e-9);
+      upper = std::floor(upper + 1e-9);
+    }
+    const bool zero_allowed = m.column_kind[j] == ColumnKind::semi_continuous ||
+                              m.column_kind[j] == ColumnKind::semi_integer;
+    if (lower > upper && !zero_allowed) return true;
+  }
+  for (std::size_t i = 0; i < m.row_lower.size(); ++i)
+    if (m.row_lower[i] > m.row_upper[i]) return true;
+  return false;
+}
+
 }  // namespace
 
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
@@ -33,6 +54,12 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
   const double started = seconds_now();
   std::optional<Reformulation> reformulation;
   Solution s;
+  if (has_empty_range(m)) {
+    Solution s;
+    s.mip = is_mip(m);
+    s.outcome = SolveOutcome::infeasible;
+    return s;
+  }
   try {
     if (needs_reformulation(m)) {
       reformulation = reformulate(m);
@@ -54,6 +81,10 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
 }
 
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  // Without a time limit nothing needs ending from outside, and solving in
+  // this process spares the child's copies of the pages it reuses (a third
+  // of the solve on the driver's model at 10^6 compounds).
+  if (settings.time_limit <= 0) return solve_with(m, settings, monitor, solve_with_glpk);
   return solve_with(m, settings, monitor,
                     [](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
                       return solve_in_child(model, left, watch, solve_with_glpk);

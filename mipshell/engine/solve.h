@@ -10,12 +10,13 @@
 
 namespace mipshell {
 
-// Solves m with the GLPK engine in a child process (child_solve.h): the
-// time limit holds for every part of the solve, and the engine's crash is
-// an error. Never throws for solver failures: they come back as outcome
-// error with a reason in detail. A solution's objective and row activities
-// are recomputed from its point; a point that breaks m is an error naming
-// what it breaks (solution_check.h).
+// Solves m with the GLPK engine; under a time limit in a child process
+// (child_solve.h), so that the limit holds for every part of the solve and a
+// crash of the library is an error. A model with a column or row that admits
+// no value is infeasible without a solve. Never throws for solver failures:
+// they come back as outcome error with a reason in detail. A solution's objective and row
+// activities are recomputed from its point; a point that breaks m is an error naming what it breaks
+// (solution_check.h).
 Solution solve(const Model& m, const SolveSettings& settings = {},
                const SolveMonitor& monitor = {});
 

@@ -15,6 +15,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "min_reaction_damage/model/lp_writer.h"
+#include "mipshell/shell/command_line.h"
 #include "mipshell/shell/shell.h"
 #include "tests/support/scratch_dir.h"
 

@@ -1,5 +1,6 @@
 #include "mipshell/io/lp_reader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,6 +157,9 @@ class LpParser {
   LpParser(LpLexer& lexer, Model& model, std::vector<std::string>* warnings)
       : lex_(lexer), m_(model), warnings_(warnings) {}
 
+  // Reserves the model's arrays for input of bytes bytes (see reserve_for).
+  void reserve_for(std::size_t bytes);
+
   void parse();
 
  private:
@@ -304,6 +308,46 @@ double LpParser::bound_number_of(const LpTokenData& t, int sign) {
     fail(t, "the number " + shown(t) + " is out of range");
   if (value >= kInfiniteBound) return sign * kInfinity;
   return sign * value;
+}
+
+// What a byte of input holds at most in a model of short names and few
+// digits (the driver's holds a column per 19 bytes, a row per 37): the
+// arrays reserved from these are filled without being copied as they grow,
+// and grow past them where a file holds more. Reserved room that is never
+// filled takes address space only; the name index, though, fills its table
+// at random, so it plans for fewer names and grows should more come.
+constexpr std::size_t kBytesPerColumn = 16;
+constexpr std::size_t kBytesPerIndexedName = 24;
+constexpr std::size_t kBytesPerEntry = 12;
+constexpr std::size_t kBytesPerRow = 32;
+
+void LpParser::reserve_for(std::size_t bytes) {
+  const std::size_t columns = bytes / kBytesPerColumn + 1;
+  const std::size_t entries = bytes / kBytesPerEntry + 1;
+  const std::size_t rows = bytes / kBytesPerRow + 1;
+  column_index_.plan(bytes / kBytesPerIndexedName);
+  row_index_.plan(bytes / kBytesPerIndexedName);
+  try {
+    m_.column_names.reserve(columns, bytes / 2);
+    m_.column_lower.reserve(columns);
+    m_.column_upper.reserve(columns);
+    m_.column_kind.reserve(columns);
+    m_.objective.reserve(columns);
+    position_.reserve(columns);
+    flags_.reserve(columns);
+    m_.row_names.reserve(rows, bytes / 4);
+    m_.rows.start.reserve(rows + 1);
+    m_.rows.column.reserve(entries);
+    m_.rows.value.reserve(entries);
+    m_.row_sense.reserve(rows);
+    m_.row_lower.reserve(rows);
+    m_.row_upper.reserve(rows);
+    m_.row_unnamed.reserve(rows);
+    m_.row_section.reserve(rows);
+  } catch (const std::bad_alloc&) {
+    // No room for the estimate: the arrays grow as they are filled instead.
+  } catch (const std::length_error&) {
+  }
 }
 
 int LpParser::column(std::string_view name) {
@@ -925,12 +969,16 @@ void LpParser::finish() {
   name_unnamed(m_.indicator_names, indicator_unnamed_, taken_indicators);
 }
 
-Model parse_with(LpLexer& lexer, const std::string& file_name, std::vector<std::string>* warnings) {
+// Reads the model from lexer; bytes is the input's size, for the arrays'
+// reservations.
+Model parse_with(LpLexer& lexer, const std::string& file_name, std::size_t bytes,
+                 std::vector<std::string>* warnings) {
   std::vector<std::string> found;
   try {
     Model model;
     model.file_name = file_name;
     LpParser parser(lexer, model, &found);
+    parser.reserve_for(bytes);
     parser.parse();
     if (warnings != nullptr) warnings->insert(warnings->end(), found.begin(), found.end());
     return model;
@@ -949,14 +997,18 @@ Model read_lp(const std::string& path, std::vector<std::string>* warnings) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  struct stat status;
+  const std::size_t bytes = ::fstat(fd, &status) == 0 && status.st_size > 0
+                                ? static_cast<std::size_t>(status.st_size)
+                                : 0;
   LpLexer lexer(fd, path);
-  return parse_with(lexer, path, warnings);
+  return parse_with(lexer, path, bytes, warnings);
 }
 
 Model parse_lp(std::string_view text, const std::string& file_name,
                std::vector<std::string>* warnings) {
   LpLexer lexer(text, file_name);
-  return parse_with(lexer, file_name, warnings);
+  return parse_with(lexer, file_name, text.size(), warnings);
 }
 
 }  // namespace mipshell

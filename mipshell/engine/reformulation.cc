@@ -203,7 +203,8 @@ bool needs_reformulation(const Model& m) {
 Reformulation reformulate(const Model& m) { return Reformulator(m).run(); }
 
 void map_back(const Reformulation& r, int original_columns, Solution& s) {
-  if (!has_solution(s) || s.column_value.size() != static_cast<std::size_t>(r.model.column_count())) return;
+  if (!has_solution(s) || s.column_value.size() != static_cast<std::size_t>(r.model.column_count()))
+    return;
   std::vector<double>& x = s.column_value;
   const auto off = [&](int b) { return b < 0 || std::fabs(x[static_cast<std::size_t>(b)]) < 0.5; };
   for (const Switched& w : r.switched) {

@@ -102,8 +102,7 @@ double row_activity(const Model& m, int row, const std::vector<double>& x) {
 
 double objective_value(const Model& m, const std::vector<double>& x) {
   double sum = m.objective_constant;
-  for (std::size_t j = 0; j < m.objective.size() && j < x.size(); ++j)
-    sum += m.objective[j] * x[j];
+  for (std::size_t j = 0; j < m.objective.size() && j < x.size(); ++j) sum += m.objective[j] * x[j];
   return sum;
 }
 

@@ -28,11 +28,11 @@ enum class SolveStop {
 struct Solution {
   SolveOutcome outcome = SolveOutcome::error;
   SolveStop stop = SolveStop::none;
-  bool mip = false;            // solved as a MIP (is_mip of the model)
-  double objective = 0;        // the objective at the point, constant included
+  bool mip = false;                  // solved as a MIP (is_mip of the model)
+  double objective = 0;              // the objective at the point, constant included
   std::vector<double> column_value;  // one per column, when has_solution()
   std::vector<double> row_activity;  // one per row, when has_solution()
-  std::string detail;          // why, when outcome is error
+  std::string detail;                // why, when outcome is error
 };
 
 // Tells whether the solution holds a point that can be shown and written.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -114,14 +115,20 @@ void LpLexer::skip_blanks_and_comments() {
 
 void LpLexer::scan_word(LpTokenData& token) {
   for (;;) {
-    const int c = byte_at(0);
-    if (!has_class(c, kNameChar)) break;
-    if (token.text.size() == kLpMaxTokenLength)
+    // The name's characters that the buffer holds, taken at once.
+    std::size_t n = 0;
+    while (pos_ + n < size_ &&
+           (kClasses[static_cast<unsigned char>(data_[pos_ + n])] & kNameChar) != 0)
+      ++n;
+    const std::size_t room = kLpMaxTokenLength - token.text.size();
+    token.text.append(data_ + pos_, std::min(n, room));
+    if (n > room)
       fail_at(token.line, token.column,
               "the name '" + token.text.substr(0, 20) + "...' is longer than " +
                   std::to_string(kLpMaxTokenLength) + " characters");
-    token.text += static_cast<char>(c);
-    ++pos_;
+    pos_ += n;
+    // A name that reaches the buffer's end may go on in the next block.
+    if (pos_ < size_ || !fill(0)) return;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"
 #include "tests/mipshell/support/glpk_lp.h"
 #include "tests/support/run_command.h"
@@ -645,6 +646,64 @@ TEST(LpReader, AgreesWithGlpkOnItsExampleModels) {
     ++compared;
   }
   EXPECT_GE(compared, 20) << "too few of GLPK's examples translated";
+}
+
+// The reader's name index, on families of names that take its different
+// paths: numbered names sharing homes, names longer than a slot holds, the
+// same number with and without leading zeros, no number at all, and numbers
+// too long to read. Each name is found again, in a scrambled order, as the
+// table grows from its smallest size or starts at a planned one.
+TEST(NameIndex, FindsEachNameAgainAsTheTableGrows) {
+  static const struct {
+    const char* family;
+    std::string (*name)(int i);
+  } kFamilies[] = {
+      {"short numbered", [](int i) { return "x" + std::to_string(i); }},
+      {"long numbered", [](int i) { return "a_stem_longer_than_a_slot_" + std::to_string(i); }},
+      {"leading zeros",
+       [](int i) {
+         std::string digits = std::to_string(i / 2);
+         if (i % 2 == 1) digits.insert(0, 6 - std::min<std::size_t>(digits.size(), 6), '0');
+         return "y" + digits;
+       }},
+      {"no number",
+       [](int i) {
+         std::string name = "v_";
+         for (int k = i + 1; k > 0; k /= 26) name += static_cast<char>('a' + k % 26);
+         return name + (i % 3 == 0 ? "_and_a_tail_past_the_slot" : "");
+       }},
+      {"20 digits", [](int i) { return "z" + std::to_string(1000000000000000000LL + i) + "0"; }},
+  };
+  constexpr int kNames = 5000;
+  for (const auto& f : kFamilies) {
+    for (const bool planned : {false, true}) {
+      const std::string label = std::string(f.family) + (planned ? ", planned" : "");
+      mipshell::NameList names;
+      mipshell::NameIndex index;
+      if (planned) index.plan(kNames);
+      for (int i = 0; i < kNames; ++i) {
+        bool added = false;
+        ASSERT_EQ(index.find_or_add(names, f.name(i), &added), i) << label << ": " << f.name(i);
+        ASSERT_TRUE(added) << label << ": " << f.name(i);
+      }
+      ASSERT_EQ(names.size(), kNames) << label;
+      for (int k = 0; k < kNames; ++k) {
+        const int i = static_cast<int>(static_cast<long long>(k) * 2971 % kNames);
+        const std::string name = f.name(i);
+        ASSERT_EQ(index.find(names, name), i) << label << ": " << name;
+        bool added = true;
+        ASSERT_EQ(index.find_or_add(names, name, &added), i) << label << ": " << name;
+        ASSERT_FALSE(added) << label << ": " << name;
+      }
+      // Names the index was never given: the next of the family, and one
+      // that differs from a given one only in its last character.
+      EXPECT_EQ(index.find(names, f.name(kNames + 1)), -1) << label;
+      std::string changed = f.name(kNames / 2);
+      changed.back() = changed.back() == '_' ? '-' : '_';
+      EXPECT_EQ(index.find(names, changed), -1) << label << ": " << changed;
+      EXPECT_EQ(names.size(), kNames) << label;
+    }
+  }
 }
 
 }  // namespace

@@ -40,16 +40,8 @@ RowSense sense_of(int type) {
 
 const char* name_or_empty(const char* name) { return name != nullptr ? name : ""; }
 
-}  // namespace
-
-Model read_lp_with_glpk(const std::string& path) {
-  std::unique_ptr<glp_prob, ProblemDeleter> problem(glp_create_prob());
-  const int was_on = glp_term_out(GLP_OFF);
-  const int status = glp_read_lp(problem.get(), nullptr, path.c_str());
-  glp_term_out(was_on);
-  if (status != 0) throw std::runtime_error(path + ": GLPK's LP reader refused the file");
-  glp_prob* p = problem.get();
-
+// GLPK's problem as a Model, as read_lp_with_glpk tells.
+Model model_of(glp_prob* p, const std::string& path) {
   Model m;
   m.file_name = path;
   m.sense = glp_get_obj_dir(p) == GLP_MAX ? ObjectiveSense::maximize : ObjectiveSense::minimize;
@@ -88,6 +80,27 @@ Model read_lp_with_glpk(const std::string& path) {
             lower_of(type, glp_get_row_lb(p, i)), upper_of(type, glp_get_row_ub(p, i)));
   }
   return m;
+}
+
+}  // namespace
+
+Model read_lp_with_glpk(const std::string& path) {
+  std::unique_ptr<glp_prob, ProblemDeleter> problem(glp_create_prob());
+  const int was_on = glp_term_out(GLP_OFF);
+  const int status = glp_read_lp(problem.get(), nullptr, path.c_str());
+  glp_term_out(was_on);
+  if (status != 0) throw std::runtime_error(path + ": GLPK's LP reader refused the file");
+  return model_of(problem.get(), path);
+}
+
+Model read_mps_with_glpk(const std::string& path, bool free_format) {
+  std::unique_ptr<glp_prob, ProblemDeleter> problem(glp_create_prob());
+  const int was_on = glp_term_out(GLP_OFF);
+  const int status =
+      glp_read_mps(problem.get(), free_format ? GLP_MPS_FILE : GLP_MPS_DECK, nullptr, path.c_str());
+  glp_term_out(was_on);
+  if (status != 0) throw std::runtime_error(path + ": GLPK's MPS reader refused the file");
+  return model_of(problem.get(), path);
 }
 
 }  // namespace mipshell

@@ -1,4 +1,4 @@
-// GLPK's own reader of the LP format, with its problem turned into the
+// GLPK's own readers of the LP and MPS formats, with its problem turned into the
 // solver shell's model: the reference that the shell's reader and engines
 // are held to in tests.
 #pragma once
@@ -18,5 +18,11 @@ namespace mipshell {
 // rows by position. GLPK prints nothing while reading. Throws
 // std::runtime_error naming path when GLPK refuses the file.
 Model read_lp_with_glpk(const std::string& path);
+
+// Reads the MPS file at path with glp_read_mps, free or fixed format, and
+// returns its problem as read_lp_with_glpk does (the objective named after
+// the first N row; GLPK keeps no SOS sets or semi-continuous columns).
+// Throws std::runtime_error naming path when GLPK refuses the file.
+Model read_mps_with_glpk(const std::string& path, bool free_format);
 
 }  // namespace mipshell

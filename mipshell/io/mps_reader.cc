@@ -1,0 +1,869 @@
+#include "mipshell/io/mps_reader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "mipshell/io/files.h"
+#include "mipshell/io/name_index.h"
+#include "mipshell/io/number_format.h"
+
+namespace mipshell {
+
+namespace {
+
+// Bounds, right-hand sides and ranges of this magnitude or more mean none,
+// as in the LP reader.
+constexpr double kInfiniteBound = 1e20;
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The lines of the input, read from a descriptor in blocks or from text in
+// memory; a line is at most one block long.
+class MpsLines {
+ public:
+  MpsLines(std::string_view text, const std::string& file_name)
+      : file_name_(file_name), data_(text.data()), size_(text.size()), at_end_(true) {}
+  MpsLines(int fd, const std::string& file_name)
+      : file_name_(file_name), fd_(fd), block_(kBlockSize) {
+    data_ = block_.data();
+  }
+
+  // The next line without its line end, or false at the end of the input.
+  bool next(std::string_view* line) {
+    for (;;) {
+      const char* begin = data_ + pos_;
+      const void* found = std::memchr(begin, '\n', size_ - pos_);
+      if (found != nullptr) {
+        const char* end = static_cast<const char*>(found);
+        pos_ = static_cast<std::size_t>(end - data_) + 1;
+        ++line_;
+        *line = std::string_view(begin, static_cast<std::size_t>(end - begin));
+        return true;
+      }
+      if (at_end_) {
+        if (pos_ == size_) return false;
+        *line = std::string_view(begin, size_ - pos_);
+        pos_ = size_;
+        ++line_;
+        return true;
+      }
+      refill();
+    }
+  }
+
+  // The number of the line that next() gave last (0 before the first).
+  std::int64_t line() const { return line_; }
+
+ private:
+  void refill() {
+    if (pos_ > 0) {
+      std::memmove(block_.data(), block_.data() + pos_, size_ - pos_);
+      size_ -= pos_;
+      pos_ = 0;
+    }
+    if (size_ == block_.size())
+      throw file_error("cannot read", file_name_,
+                       "line " + std::to_string(line_ + 1) + ": the line is longer than " +
+                           std::to_string(kBlockSize) + " bytes");
+    for (;;) {
+      const ssize_t got = ::read(fd_, block_.data() + size_, block_.size() - size_);
+      if (got > 0) {
+        size_ += static_cast<std::size_t>(got);
+        return;
+      }
+      if (got == 0) {
+        at_end_ = true;
+        return;
+      }
+      if (errno != EINTR) throw file_error("cannot read", file_name_, errno_text(errno));
+    }
+  }
+
+  const std::string& file_name_;
+  int fd_ = -1;
+  std::vector<char> block_;
+  const char* data_ = nullptr;
+  std::size_t pos_ = 0;
+  std::size_t size_ = 0;
+  bool at_end_ = false;
+  std::int64_t line_ = 0;
+};
+
+enum class Section : std::uint8_t {
+  none,
+  name,
+  objsense,
+  rows,
+  columns,
+  rhs,
+  ranges,
+  bounds,
+  sos,
+};
+
+// What a name in the ROWS section stands for.
+constexpr int kObjectiveRow = -1;
+constexpr int kDroppedRow = -2;
+
+// Column flags from markers and bounds.
+enum : std::uint8_t {
+  kMarked = 1,      // between INTORG and INTEND
+  kLowerSet = 2,    // a bound gave its lower bound
+  kBinary = 4,      // BV
+  kIntegral = 8,    // LI, UI
+  kSemi = 16,       // SC
+  kBoundGiven = 32  // any bound
+};
+
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// The field as an error message shows it.
+std::string shown(std::string_view field) {
+  std::string text = "'";
+  for (const char c : field.substr(0, 40)) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      text += "\\x";
+      text += kHex[u >> 4];
+      text += kHex[u & 15];
+    } else {
+      text += c;
+    }
+  }
+  return text + (field.size() > 40 ? "...'" : "'");
+}
+
+class MpsParser {
+ public:
+  MpsParser(MpsLines& lines, const std::string& file_name, Model& model,
+            std::vector<std::string>* warnings)
+      : lines_(lines), file_name_(file_name), m_(model), warnings_(warnings) {}
+
+  void parse();
+
+ private:
+  // --- errors and warnings
+  [[noreturn]] void fail(std::size_t field, std::string_view reason) const {
+    std::string text =
+        "line " + std::to_string(lines_.line()) + ", field " + std::to_string(field + 1) + ": ";
+    text.append(reason);
+    throw file_error("cannot read", file_name_, text);
+  }
+  [[noreturn]] void unexpected(std::size_t field, std::string_view expected) const {
+    std::string reason = field < fields_.size() ? "found " + shown(fields_[field]) + " where "
+                                                : std::string("the line ends where ");
+    reason.append(expected).append(" was expected");
+    fail(field, reason);
+  }
+  void warn(std::int64_t line, std::string_view text) {
+    if (warnings_ == nullptr) return;
+    std::string warning = "line " + std::to_string(line) + ": ";
+    warning.append(text);
+    warnings_->push_back(std::move(warning));
+  }
+  void expect_fields(std::size_t most) const {
+    if (fields_.size() > most) unexpected(most, "the end of the line");
+  }
+
+  // --- fields
+  void split(std::string_view line);
+  double coefficient(std::size_t field) const;
+  double bound_value(std::size_t field) const;
+  int row_of(std::size_t field);
+  int column_of(std::size_t field);
+  bool is_column(std::size_t field) const;
+  bool is_row(std::size_t field) const;
+
+  // --- sections
+  bool header();
+  void objsense_line(std::size_t first);
+  void rows_line();
+  void columns_line();
+  void rhs_line(bool ranges);
+  void bounds_line();
+  void sos_line();
+  void end_column();
+  void finish();
+
+  MpsLines& lines_;
+  const std::string& file_name_;
+  Model& m_;
+  std::vector<std::string>* warnings_;
+  std::vector<std::string_view> fields_;
+  Section section_ = Section::none;
+  unsigned seen_ = 0;  // the sections read, one bit each
+  bool sense_wanted_ = false;
+
+  // Every name of the ROWS section and what it stands for.
+  NameList row_list_;
+  NameIndex row_index_;
+  std::vector<int> row_target_;
+  std::vector<char> row_type_;  // per model row: 'E', 'L' or 'G'
+  std::vector<double> rhs_;     // per model row
+  std::vector<double> range_;   // per model row; NaN where none
+  bool objective_found_ = false;
+
+  // The matrix by columns as the file gives it, turned into rows at the end.
+  NameIndex column_index_;
+  std::vector<std::size_t> column_start_{0};
+  std::vector<int> entry_row_;
+  std::vector<double> entry_value_;
+  std::vector<int> row_last_column_;         // per model row: the column of its last entry
+  std::vector<std::size_t> row_last_entry_;  // and where that entry is
+  int current_column_ = -1;
+  bool marked_ = false;
+  std::vector<std::uint8_t> flags_;
+  std::vector<std::int64_t> bound_line_;
+
+  bool sos_open_ = false;
+};
+
+void MpsParser::split(std::string_view line) {
+  fields_.clear();
+  std::size_t k = 0;
+  while (k < line.size()) {
+    while (k < line.size() && is_blank(line[k])) ++k;
+    if (k == line.size()) break;
+    // A field after the first that starts with '$' opens a comment.
+    if (line[k] == '$' && !fields_.empty()) break;
+    const std::size_t begin = k;
+    while (k < line.size() && !is_blank(line[k])) ++k;
+    fields_.push_back(line.substr(begin, k - begin));
+  }
+}
+
+// A number that must be finite: a coefficient, a weight, the objective's
+// right-hand side.
+double MpsParser::coefficient(std::size_t field) const {
+  if (field >= fields_.size()) unexpected(field, "a number");
+  std::string_view text = fields_[field];
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  const char first = text.empty() ? 0 : text[0];
+  const char second = text.size() > 1 ? text[1] : 0;
+  const bool numeric = (first >= '0' && first <= '9') || first == '.' ||
+                       (first == '-' && ((second >= '0' && second <= '9') || second == '.'));
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto result = numeric ? std::from_chars(text.data(), end, value)
+                              : std::from_chars_result{text.data(), std::errc::invalid_argument};
+  if (result.ec == std::errc::result_out_of_range)
+    fail(field, "the number " + shown(fields_[field]) + " is out of range");
+  if (result.ec != std::errc() || result.ptr != end) unexpected(field, "a number");
+  return value;
+}
+
+// A bound, right-hand side or range: infinite from kInfiniteBound on, and
+// for the words inf and infinity.
+double MpsParser::bound_value(std::size_t field) const {
+  if (field >= fields_.size()) unexpected(field, "a number");
+  std::string_view text = fields_[field];
+  double sign = 1;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    sign = text[0] == '-' ? -1 : 1;
+    text.remove_prefix(1);
+  }
+  if (text.size() <= 8) {
+    const std::string word = upper_case(text);
+    if (word == "INF" || word == "INFINITY") return sign * kInfinity;
+  }
+  const char first = text.empty() ? 0 : text[0];
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const bool numeric = (first >= '0' && first <= '9') || first == '.';
+  const auto result = numeric ? std::from_chars(text.data(), end, value)
+                              : std::from_chars_result{text.data(), std::errc::invalid_argument};
+  if (result.ec == std::errc::result_out_of_range && result.ptr == end) {
+    // Too large or too small: strtod tells which.
+    const double approximate = std::strtod(std::string(text).c_str(), nullptr);
+    if (std::fabs(approximate) < 1)
+      fail(field, "the number " + shown(fields_[field]) + " is out of range");
+    return sign * kInfinity;
+  }
+  if (result.ec != std::errc() || result.ptr != end) unexpected(field, "a number");
+  if (value >= kInfiniteBound) return sign * kInfinity;
+  return sign * value;
+}
+
+// The ROWS entry named by the field: a model row, kObjectiveRow or
+// kDroppedRow.
+int MpsParser::row_of(std::size_t field) {
+  if (field >= fields_.size()) unexpected(field, "a row's name");
+  const int k = row_index_.find(row_list_, fields_[field]);
+  if (k < 0) fail(field, "the row " + shown(fields_[field]) + " is not in the ROWS section");
+  return row_target_[static_cast<std::size_t>(k)];
+}
+
+int MpsParser::column_of(std::size_t field) {
+  if (field >= fields_.size()) unexpected(field, "a column's name");
+  const int j = column_index_.find(m_.column_names, fields_[field]);
+  if (j < 0) fail(field, "the column " + shown(fields_[field]) + " is not in the COLUMNS section");
+  return j;
+}
+
+bool MpsParser::is_column(std::size_t field) const {
+  return field < fields_.size() && column_index_.find(m_.column_names, fields_[field]) >= 0;
+}
+
+bool MpsParser::is_row(std::size_t field) const {
+  return field < fields_.size() && row_index_.find(row_list_, fields_[field]) >= 0;
+}
+
+// Reads a section's line; false when the line names no section.
+bool MpsParser::header() {
+  const std::string word = upper_case(fields_[0]);
+  Section next = Section::none;
+  if (word == "NAME") {
+    next = Section::name;
+  } else if (word == "OBJSENSE") {
+    next = Section::objsense;
+  } else if (word == "ROWS") {
+    next = Section::rows;
+  } else if (word == "COLUMNS") {
+    next = Section::columns;
+  } else if (word == "RHS") {
+    next = Section::rhs;
+  } else if (word == "RANGES") {
+    next = Section::ranges;
+  } else if (word == "BOUNDS") {
+    next = Section::bounds;
+  } else if (word == "SOS") {
+    next = Section::sos;
+  } else if (word == "ENDATA") {
+    expect_fields(1);
+    if ((seen_ & (1u << static_cast<unsigned>(Section::rows))) == 0)
+      fail(0, "found 'ENDATA' before the section 'ROWS'");
+    if (sense_wanted_) fail(0, "found 'ENDATA' where the objective's sense was expected");
+    finish();
+    return true;
+  } else {
+    return false;
+  }
+  if (sense_wanted_) unexpected(0, "'MAX' or 'MIN' after 'OBJSENSE'");
+  const unsigned bit = 1u << static_cast<unsigned>(next);
+  if ((seen_ & bit) != 0) fail(0, "the section " + shown(fields_[0]) + " comes a second time");
+  // The matrix needs its rows, and everything after it its columns.
+  const bool needs_rows = next == Section::columns;
+  const bool needs_columns = next == Section::rhs || next == Section::ranges ||
+                             next == Section::bounds || next == Section::sos;
+  if (needs_rows && (seen_ & (1u << static_cast<unsigned>(Section::rows))) == 0)
+    fail(0, "found " + shown(fields_[0]) + " before the section 'ROWS'");
+  if (needs_columns && (seen_ & (1u << static_cast<unsigned>(Section::columns))) == 0)
+    fail(0, "found " + shown(fields_[0]) + " before the section 'COLUMNS'");
+  if ((next == Section::rows || next == Section::name || next == Section::objsense) &&
+      (seen_ & (1u << static_cast<unsigned>(Section::columns))) != 0)
+    fail(0, "found " + shown(fields_[0]) + " after the section 'COLUMNS'");
+  if (section_ == Section::columns) end_column();
+  if (section_ == Section::sos && sos_open_) {
+    m_.sos_members.end_row();
+    sos_open_ = false;
+  }
+  seen_ |= bit;
+  section_ = next;
+  if (next == Section::name) {
+    // The problem's name, which the model does not keep; it may hold blanks.
+  } else if (next == Section::objsense) {
+    if (fields_.size() > 1)
+      objsense_line(1);
+    else
+      sense_wanted_ = true;
+  } else if (next == Section::rhs || next == Section::ranges || next == Section::bounds ||
+             next == Section::sos) {
+    // Some writers put a set's name or a count after the section's word.
+  } else {
+    expect_fields(1);
+  }
+  return true;
+}
+
+void MpsParser::objsense_line(std::size_t first) {
+  if (!sense_wanted_ && first == 0)
+    unexpected(0, "a section's name (the objective's sense is given already)");
+  const std::string word = upper_case(fields_[first]);
+  if (word == "MAX" || word == "MAXIMIZE")
+    m_.sense = ObjectiveSense::maximize;
+  else if (word == "MIN" || word == "MINIMIZE")
+    m_.sense = ObjectiveSense::minimize;
+  else
+    unexpected(first, "'MAX', 'MAXIMIZE', 'MIN' or 'MINIMIZE'");
+  expect_fields(first + 1);
+  sense_wanted_ = false;
+}
+
+void MpsParser::rows_line() {
+  const std::string type = upper_case(fields_[0]);
+  if (type != "N" && type != "E" && type != "L" && type != "G")
+    unexpected(0, "'N', 'E', 'L' or 'G'");
+  if (fields_.size() < 2) unexpected(1, "a row's name");
+  expect_fields(2);
+  const std::string_view name = fields_[1];
+  bool added = false;
+  row_index_.find_or_add(row_list_, name, &added);
+  if (!added) fail(1, "the row " + shown(name) + " comes earlier in the section 'ROWS'");
+  if (type == "N") {
+    if (!objective_found_) {
+      objective_found_ = true;
+      m_.objective_name = std::string(name);
+      row_target_.push_back(kObjectiveRow);
+    } else {
+      row_target_.push_back(kDroppedRow);
+      warn(lines_.line(), "the free row " + shown(name) + " is dropped");
+    }
+    return;
+  }
+  row_target_.push_back(m_.row_names.size());
+  m_.row_names.add(name);
+  row_type_.push_back(type[0]);
+  rhs_.push_back(0);
+  range_.push_back(std::nan(""));
+  row_last_column_.push_back(-1);
+  row_last_entry_.push_back(0);
+}
+
+void MpsParser::end_column() {
+  if (current_column_ >= 0) column_start_.push_back(entry_row_.size());
+  current_column_ = -1;
+}
+
+void MpsParser::columns_line() {
+  if (fields_.size() >= 2 && (fields_[1] == "'MARKER'" || fields_[1] == "MARKER")) {
+    if (fields_.size() < 3) unexpected(2, "'INTORG' or 'INTEND'");
+    expect_fields(3);
+    const std::string_view kind = fields_[2];
+    if (kind == "'INTORG'" || kind == "INTORG") {
+      if (marked_) fail(2, "found 'INTORG' where 'INTEND' was expected");
+      marked_ = true;
+    } else if (kind == "'INTEND'" || kind == "INTEND") {
+      if (!marked_) fail(2, "found 'INTEND' without an 'INTORG' before it");
+      marked_ = false;
+    } else {
+      unexpected(2, "'INTORG' or 'INTEND'");
+    }
+    return;
+  }
+  // A line of fixed format may leave the column's name blank: the column
+  // goes on.
+  if ((fields_.size() == 2 || fields_.size() == 4) && current_column_ >= 0 && is_row(0) &&
+      !is_column(0))
+    fields_.insert(fields_.begin(), m_.column_names[current_column_]);
+  if (fields_.size() != 3 && fields_.size() != 5) {
+    if (fields_.size() < 3)
+      unexpected(fields_.size(), fields_.size() == 1 ? "a row's name" : "a number");
+    if (fields_.size() == 4) unexpected(4, "a number");
+    unexpected(5, "the end of the line");
+  }
+  const std::string_view name = fields_[0];
+  if (current_column_ < 0 || m_.column_names[current_column_] != name) {
+    bool added = false;
+    const int j = column_index_.find_or_add(m_.column_names, name, &added);
+    if (!added)
+      fail(0, "the column " + shown(name) +
+                  " comes earlier in the section 'COLUMNS', apart "
+                  "from this line");
+    end_column();
+    current_column_ = j;
+    m_.column_lower.push_back(0);
+    m_.column_upper.push_back(kInfinity);
+    m_.column_kind.push_back(ColumnKind::continuous);
+    m_.objective.push_back(0);
+    flags_.push_back(marked_ ? kMarked : 0);
+  }
+  const std::size_t j = static_cast<std::size_t>(current_column_);
+  for (std::size_t f = 1; f + 1 < fields_.size(); f += 2) {
+    const int row = row_of(f);
+    const double value = coefficient(f + 1);
+    if (row == kDroppedRow) continue;
+    if (row == kObjectiveRow) {
+      m_.objective[j] += value;
+      if (!std::isfinite(m_.objective[j]))
+        fail(f + 1, "the entries of column " + shown(name) +
+                        " in the objective sum beyond the range of a double");
+      continue;
+    }
+    const std::size_t r = static_cast<std::size_t>(row);
+    if (row_last_column_[r] == current_column_) {
+      double& sum = entry_value_[row_last_entry_[r]];
+      sum += value;
+      if (!std::isfinite(sum))
+        fail(f + 1, "the entries of column " + shown(name) + " in row " + shown(fields_[f]) +
+                        " sum beyond the range of a double");
+      continue;
+    }
+    row_last_column_[r] = current_column_;
+    row_last_entry_[r] = entry_row_.size();
+    entry_row_.push_back(row);
+    entry_value_.push_back(value);
+  }
+}
+
+// RHS and RANGES: "[set] row value [row value]".
+void MpsParser::rhs_line(bool ranges) {
+  const std::size_t count = fields_.size();
+  if (count > 5) unexpected(5, "the end of the line");
+  // An odd count has the set's name first; so has an even one whose first
+  // field is no row while its second is (a value is missing then).
+  std::size_t first = count % 2;
+  if (first == 0 && !is_row(0) && is_row(1)) first = 1;
+  if (count - first < 2) unexpected(count, "a row's name");
+  for (std::size_t f = first; f < count; f += 2) {
+    const int row = row_of(f);
+    if (row == kDroppedRow) {
+      bound_value(f + 1);
+      continue;
+    }
+    if (row == kObjectiveRow) {
+      if (ranges) {
+        bound_value(f + 1);
+        warn(lines_.line(), "the range of the objective row " + shown(fields_[f]) + " is ignored");
+        continue;
+      }
+      // The objective's right-hand side is minus its constant.
+      m_.objective_constant = -coefficient(f + 1);
+      continue;
+    }
+    const double value = bound_value(f + 1);
+    const std::size_t r = static_cast<std::size_t>(row);
+    if (ranges) {
+      range_[r] = value;
+      continue;
+    }
+    const char type = row_type_[r];
+    if ((type == 'E' && !std::isfinite(value)) || (type == 'G' && value == kInfinity) ||
+        (type == 'L' && value == -kInfinity))
+      fail(f + 1, "the right-hand side " + shown(fields_[f + 1]) +
+                      " is infinite, so no activity satisfies the row");
+    rhs_[r] = value;
+  }
+}
+
+void MpsParser::bounds_line() {
+  const std::string type = upper_case(fields_[0]);
+  const bool valued =
+      type == "UP" || type == "LO" || type == "FX" || type == "LI" || type == "UI" || type == "SC";
+  const bool bare = type == "FR" || type == "MI" || type == "PL" || type == "BV";
+  if (!valued && !bare)
+    unexpected(0, "'UP', 'LO', 'FX', 'FR', 'MI', 'PL', 'BV', 'LI', 'UI' or 'SC'");
+  const std::size_t count = fields_.size();
+  std::size_t column_field = 1;
+  bool has_value = valued;
+  if (valued) {
+    if (count > 4) unexpected(4, "the end of the line");
+    // "UP set column value", "UP column value"; "UP set column" lacks its value.
+    column_field = count == 4 || (count == 3 && !is_column(1) && is_column(2)) ? 2 : 1;
+    // "SC set column" or "SC column" without a value: no upper bound.
+    if (type == "SC" && count == 3 && is_column(2) && !is_column(1)) {
+      column_field = 2;
+      has_value = false;
+    }
+    if (type == "SC" && count == 2) has_value = false;
+  } else {
+    if (count > 4) unexpected(4, "the end of the line");
+    if (count == 4) column_field = 2;
+    // "BV column value" or "BV set column".
+    if (count == 3) column_field = is_column(2) || !is_column(1) ? 2 : 1;
+  }
+  const int j = column_of(column_field);
+  const std::size_t c = static_cast<std::size_t>(j);
+  const std::size_t value_field = column_field + 1;
+  double value = 0;
+  if (has_value) {
+    value = bound_value(value_field);
+  } else if (valued && value_field < count) {
+    unexpected(value_field, "the end of the line");
+  }
+  const std::string name(m_.column_names[j]);
+  auto refuse_lower = [&] {
+    if (value == kInfinity)
+      fail(value_field, "the lower bound " + shown(fields_[value_field]) +
+                            " is infinite, so column '" + name + "' can take no value");
+  };
+  auto refuse_upper = [&] {
+    if (value == -kInfinity)
+      fail(value_field, "the upper bound " + shown(fields_[value_field]) +
+                            " is minus infinity, so column '" + name + "' can take no value");
+  };
+  auto set_upper = [&] {
+    refuse_upper();
+    m_.column_upper[c] = value;
+    if (value < 0 && (flags_[c] & kLowerSet) == 0 && m_.column_lower[c] == 0) {
+      m_.column_lower[c] = -kInfinity;
+      std::string text = "the upper bound ";
+      append_number(text, value);
+      text += " of column '" + name +
+              "' is negative and the column has no lower bound: its lower bound is minus "
+              "infinity";
+      warn(lines_.line(), text);
+    }
+  };
+  auto set_lower = [&] {
+    refuse_lower();
+    m_.column_lower[c] = value;
+    flags_[c] |= kLowerSet;
+  };
+  if (type == "UP") {
+    set_upper();
+  } else if (type == "LO") {
+    set_lower();
+  } else if (type == "FX") {
+    if (!std::isfinite(value))
+      fail(value_field,
+           "a column cannot be fixed at the infinite value " + shown(fields_[value_field]));
+    m_.column_lower[c] = m_.column_upper[c] = value;
+    flags_[c] |= kLowerSet;
+  } else if (type == "FR") {
+    m_.column_lower[c] = -kInfinity;
+    m_.column_upper[c] = kInfinity;
+    flags_[c] |= kLowerSet;
+  } else if (type == "MI") {
+    m_.column_lower[c] = -kInfinity;
+    flags_[c] |= kLowerSet;
+  } else if (type == "PL") {
+    m_.column_upper[c] = kInfinity;
+  } else if (type == "BV") {
+    m_.column_lower[c] = 0;
+    m_.column_upper[c] = 1;
+    flags_[c] |= kLowerSet | kBinary;
+  } else if (type == "LI") {
+    set_lower();
+    flags_[c] |= kIntegral;
+  } else if (type == "UI") {
+    set_upper();
+    flags_[c] |= kIntegral;
+  } else {  // SC
+    value = has_value ? value : kInfinity;
+    refuse_upper();
+    m_.column_upper[c] = value;
+    flags_[c] |= kSemi;
+  }
+  flags_[c] |= kBoundGiven;
+  if (bound_line_.size() <= c) bound_line_.resize(c + 1, 0);
+  bound_line_[c] = lines_.line();
+}
+
+// SOS: "S1 SOS name [priority]" (or "S1 name") opens a set, "column weight"
+// adds a member to it.
+void MpsParser::sos_line() {
+  const std::string first = upper_case(fields_[0]);
+  if ((first == "S1" || first == "S2") && !is_column(0)) {
+    std::size_t name_field = 1;
+    if (fields_.size() >= 3 && upper_case(fields_[1]) == "SOS") name_field = 2;
+    if (name_field >= fields_.size()) unexpected(name_field, "the set's name");
+    if (fields_.size() > name_field + 1) coefficient(name_field + 1);  // its priority
+    expect_fields(name_field + 2);
+    if (sos_open_) m_.sos_members.end_row();
+    m_.sos_names.add(fields_[name_field]);
+    m_.sos_type.push_back(first == "S1" ? 1 : 2);
+    sos_open_ = true;
+    return;
+  }
+  if (!sos_open_) unexpected(0, "a set's head such as 'S1 SOS s1'");
+  // "column weight", or "set column weight" as some writers give it.
+  const std::size_t column_field = fields_.size() == 3 ? 1 : 0;
+  const int j = column_of(column_field);
+  const double weight = coefficient(column_field + 1);
+  expect_fields(column_field + 2);
+  m_.sos_members.add_entry(j, weight);
+}
+
+void MpsParser::parse() {
+  std::string_view line;
+  while (lines_.next(&line)) {
+    if (line.empty() || line[0] == '*') continue;
+    split(line);
+    if (fields_.empty()) continue;
+    const bool in_first_column = !is_blank(line[0]);
+    if (sense_wanted_) {
+      const std::string word = upper_case(fields_[0]);
+      if (word == "MAX" || word == "MAXIMIZE" || word == "MIN" || word == "MINIMIZE") {
+        objsense_line(0);
+        continue;
+      }
+    }
+    // Sections start in the first column, their lines after a blank.
+    if (in_first_column) {
+      if (!header()) unexpected(0, "a section's name such as 'ROWS'");
+      if (upper_case(fields_[0]) == "ENDATA") return;
+      continue;
+    }
+    switch (section_) {
+      case Section::none:
+      case Section::name:
+        unexpected(0, "a section's name such as 'ROWS'");
+      case Section::objsense:
+        objsense_line(0);
+        break;
+      case Section::rows:
+        rows_line();
+        break;
+      case Section::columns:
+        columns_line();
+        break;
+      case Section::rhs:
+        rhs_line(false);
+        break;
+      case Section::ranges:
+        rhs_line(true);
+        break;
+      case Section::bounds:
+        bounds_line();
+        break;
+      case Section::sos:
+        sos_line();
+        break;
+    }
+  }
+  throw file_error("cannot read", file_name_,
+                   "line " + std::to_string(std::max<std::int64_t>(lines_.line(), 1)) +
+                       ": the file ends without the section 'ENDATA'; it may be cut short");
+}
+
+void MpsParser::finish() {
+  if (section_ == Section::columns) end_column();
+  if (sos_open_) m_.sos_members.end_row();
+  sos_open_ = false;
+  if (marked_) fail(0, "found 'ENDATA' where 'INTEND' was expected");
+
+  // Rows from the matrix by columns: count, place, drop the zeros.
+  const std::size_t rows = static_cast<std::size_t>(m_.row_count());
+  std::vector<std::size_t>& start = m_.rows.start;
+  start.assign(rows + 1, 0);
+  for (std::size_t k = 0; k < entry_row_.size(); ++k)
+    if (entry_value_[k] != 0) ++start[static_cast<std::size_t>(entry_row_[k]) + 1];
+  for (std::size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
+  m_.rows.column.resize(start[rows]);
+  m_.rows.value.resize(start[rows]);
+  {
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    const std::size_t columns = column_start_.size() - 1;
+    for (std::size_t j = 0; j < columns; ++j)
+      for (std::size_t k = column_start_[j]; k < column_start_[j + 1]; ++k) {
+        if (entry_value_[k] == 0) continue;
+        const std::size_t p = next[static_cast<std::size_t>(entry_row_[k])]++;
+        m_.rows.column[p] = static_cast<int>(j);
+        m_.rows.value[p] = entry_value_[k];
+      }
+  }
+  std::vector<int>().swap(entry_row_);
+  std::vector<double>().swap(entry_value_);
+
+  // Row bounds from the types, right-hand sides and ranges.
+  m_.row_sense.resize(rows);
+  m_.row_lower.resize(rows);
+  m_.row_upper.resize(rows);
+  m_.row_unnamed.assign(rows, false);
+  m_.row_section.assign(rows, RowSection::constraints);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const double rhs = rhs_[r];
+    const double range = range_[r];
+    double lower = -kInfinity, upper = kInfinity;
+    switch (row_type_[r]) {
+      case 'E':
+        lower = upper = rhs;
+        if (!std::isnan(range)) {
+          if (range > 0) upper = rhs + range;
+          if (range < 0) lower = rhs + range;
+        }
+        break;
+      case 'G':
+        lower = rhs;
+        if (!std::isnan(range) && std::isfinite(rhs)) upper = rhs + std::fabs(range);
+        break;
+      default:  // 'L'
+        upper = rhs;
+        if (!std::isnan(range) && std::isfinite(rhs)) lower = rhs - std::fabs(range);
+        break;
+    }
+    RowSense sense;
+    if (!std::isfinite(lower) && !std::isfinite(upper))
+      sense = RowSense::free;
+    else if (!std::isfinite(lower))
+      sense = RowSense::less_equal;
+    else if (!std::isfinite(upper))
+      sense = RowSense::greater_equal;
+    else if (lower == upper)
+      sense = RowSense::equal;
+    else
+      sense = RowSense::ranged;
+    m_.row_sense[r] = sense;
+    m_.row_lower[r] = lower;
+    m_.row_upper[r] = upper;
+  }
+
+  // Kinds from markers and bounds.
+  const std::size_t columns = static_cast<std::size_t>(m_.column_count());
+  for (std::size_t j = 0; j < columns; ++j) {
+    const std::uint8_t f = flags_[j];
+    const bool integral = (f & (kMarked | kIntegral | kBinary)) != 0;
+    const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
+    if ((f & kSemi) != 0)
+      m_.column_kind[j] = integral ? ColumnKind::semi_integer : ColumnKind::semi_continuous;
+    else if ((f & kBinary) != 0 && (f & (kMarked | kIntegral)) == 0 && unit_bounds)
+      m_.column_kind[j] = ColumnKind::binary;
+    else if (integral)
+      m_.column_kind[j] = ColumnKind::integer;
+  }
+  for (std::size_t j = 0; j < bound_line_.size(); ++j) {
+    if (m_.column_lower[j] <= m_.column_upper[j]) continue;
+    std::string text = "the bounds of column '";
+    text.append(m_.column_names[static_cast<int>(j)]).append("' leave it no value (lower bound ");
+    append_number(text, m_.column_lower[j]);
+    text += " above upper bound ";
+    append_number(text, m_.column_upper[j]);
+    text += ')';
+    warn(bound_line_[j], text);
+  }
+}
+
+Model parse_with(MpsLines& lines, const std::string& file_name,
+                 std::vector<std::string>* warnings) {
+  std::vector<std::string> found;
+  try {
+    Model model;
+    model.file_name = file_name;
+    MpsParser parser(lines, file_name, model, &found);
+    parser.parse();
+    if (warnings != nullptr) warnings->insert(warnings->end(), found.begin(), found.end());
+    return model;
+  } catch (const std::bad_alloc&) {
+    throw file_error("cannot read", file_name, "not enough memory for the model");
+  } catch (const std::length_error&) {
+    throw file_error("cannot read", file_name, "not enough memory for the model");
+  }
+}
+
+}  // namespace
+
+Model read_mps(const std::string& path, std::vector<std::string>* warnings) {
+  const int fd = open_input_file(path);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  MpsLines lines(fd, path);
+  return parse_with(lines, path, warnings);
+}
+
+Model parse_mps(std::string_view text, const std::string& file_name,
+                std::vector<std::string>* warnings) {
+  MpsLines lines(text, file_name);
+  return parse_with(lines, file_name, warnings);
+}
+
+}  // namespace mipshell

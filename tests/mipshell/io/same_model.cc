@@ -1,0 +1,83 @@
+#include "tests/mipshell/io/same_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+namespace mipshell_test {
+
+namespace {
+
+using mipshell::Model;
+using mipshell::NameList;
+using mipshell::SparseRows;
+
+// Compares two name lists; false (with a failure) when their sizes differ.
+bool same_names(const NameList& a, const NameList& b, const std::string& what) {
+  EXPECT_EQ(a.size(), b.size()) << what;
+  if (a.size() != b.size()) return false;
+  for (int i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << what << " " << i;
+  return true;
+}
+
+void same_entries(const SparseRows& a, const SparseRows& b, int i, const std::string& what) {
+  ASSERT_EQ(a.end(i) - a.begin(i), b.end(i) - b.begin(i)) << what << ": the number of entries";
+  for (std::size_t k = 0; k < a.end(i) - a.begin(i); ++k) {
+    EXPECT_EQ(a.column[a.begin(i) + k], b.column[b.begin(i) + k]) << what << " entry " << k;
+    EXPECT_EQ(a.value[a.begin(i) + k], b.value[b.begin(i) + k]) << what << " entry " << k;
+  }
+}
+
+}  // namespace
+
+void expect_same_model(const Model& a, const Model& b, const std::string& what) {
+  EXPECT_EQ(a.sense, b.sense) << what << ": the objective's sense";
+  EXPECT_EQ(a.objective_name, b.objective_name) << what << ": the objective's name";
+  EXPECT_EQ(a.objective_constant, b.objective_constant) << what << ": the objective's constant";
+  if (!same_names(a.column_names, b.column_names, what + ": column names")) return;
+  for (int j = 0; j < a.column_count(); ++j) {
+    const std::size_t c = static_cast<std::size_t>(j);
+    const std::string column = what + ": column " + std::string(a.column_names[j]);
+    EXPECT_EQ(a.objective[c], b.objective[c]) << column << " in the objective";
+    EXPECT_EQ(a.column_lower[c], b.column_lower[c]) << column << " lower bound";
+    EXPECT_EQ(a.column_upper[c], b.column_upper[c]) << column << " upper bound";
+    EXPECT_EQ(static_cast<int>(a.column_kind[c]), static_cast<int>(b.column_kind[c]))
+        << column << " kind";
+  }
+  if (!same_names(a.row_names, b.row_names, what + ": row names")) return;
+  ASSERT_EQ(a.rows.size(), b.rows.size()) << what;
+  for (int i = 0; i < a.row_count(); ++i) {
+    const std::size_t r = static_cast<std::size_t>(i);
+    const std::string row = what + ": row " + std::string(a.row_names[i]);
+    same_entries(a.rows, b.rows, i, row);
+    EXPECT_EQ(static_cast<int>(a.row_sense[r]), static_cast<int>(b.row_sense[r])) << row;
+    EXPECT_EQ(a.row_lower[r], b.row_lower[r]) << row << " lower bound";
+    EXPECT_EQ(a.row_upper[r], b.row_upper[r]) << row << " upper bound";
+    EXPECT_EQ(a.row_unnamed[r], b.row_unnamed[r]) << row << " unnamed";
+    EXPECT_EQ(static_cast<int>(a.row_section[r]), static_cast<int>(b.row_section[r]))
+        << row << " section";
+  }
+  if (same_names(a.sos_names, b.sos_names, what + ": SOS names")) {
+    for (int k = 0; k < a.sos_count(); ++k) {
+      const std::string set = what + ": SOS " + std::string(a.sos_names[k]);
+      EXPECT_EQ(a.sos_type[static_cast<std::size_t>(k)], b.sos_type[static_cast<std::size_t>(k)])
+          << set;
+      same_entries(a.sos_members, b.sos_members, k, set);
+    }
+  }
+  if (same_names(a.indicator_names, b.indicator_names, what + ": indicator names")) {
+    for (int k = 0; k < a.indicator_count(); ++k) {
+      const std::size_t r = static_cast<std::size_t>(k);
+      const std::string row = what + ": indicator " + std::string(a.indicator_names[k]);
+      EXPECT_EQ(a.indicator_column[r], b.indicator_column[r]) << row;
+      EXPECT_EQ(a.indicator_value[r], b.indicator_value[r]) << row;
+      EXPECT_EQ(static_cast<int>(a.indicator_sense[r]), static_cast<int>(b.indicator_sense[r]))
+          << row;
+      EXPECT_EQ(a.indicator_rhs[r], b.indicator_rhs[r]) << row;
+      same_entries(a.indicator_rows, b.indicator_rows, k, row);
+    }
+  }
+}
+
+}  // namespace mipshell_test

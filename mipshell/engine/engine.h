@@ -12,9 +12,15 @@
 
 namespace mipshell {
 
+// Which engine solves: automatic lets the front choose by the model
+// (solve.h), the others name one.
+enum class EngineChoice { automatic, glpk, cbc };
+
 struct SolveSettings {
   double time_limit = 0;  // seconds; 0 for none
   bool presolve = true;   // false solves without the presolvers from the start
+  EngineChoice engine = EngineChoice::automatic;
+  int threads = 1;  // CBC's deterministic parallel search above 1; GLPK uses one
 };
 
 // Where a branch-and-cut search stands: seconds since the solve began, nodes

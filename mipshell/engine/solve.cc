@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "mipshell/engine/cbc/cbc_engine.h"
 #include "mipshell/engine/child_solve.h"
 #include "mipshell/engine/glpk/glpk_engine.h"
 #include "mipshell/engine/reformulation.h"
@@ -80,15 +81,37 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
   return s;
 }
 
+// Timed on GLPK's example models, CBC's preprocessing, probing and clique
+// cuts pay on models of integer columns only from 150 columns on (trick:
+// 20 s and more with GLPK, 0.04 s with CBC; sat 0.23 s against 0.05 s;
+// planarity 2.0 s against 0.9 s) and on any model from 600 integer columns
+// on (hashi 20 s and more against 0.5 s, pentomino 1.5 s against 0.08 s),
+// while on LPs and on smaller or mixed MIPs GLPK was as fast or faster (tsp
+// 0.5 s against 1.8 s, jssp 0.6 s against 2.0 s, misp 0.09 s against 0.8 s;
+// CBC's strategy alone costs up to 0.4 s). The rule looks at the model
+// only, so that the same model always goes to the same engine.
+EngineChoice automatic_engine(const Model& m) {
+  const int integers = integer_column_count(m);
+  if (integers == 0 || !is_mip(m)) return EngineChoice::glpk;
+  const bool all_integer = integers == m.column_count();
+  if ((all_integer && integers >= 150) || integers >= 600) return EngineChoice::cbc;
+  return EngineChoice::glpk;
+}
+
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  const EngineChoice choice =
+      settings.engine == EngineChoice::automatic ? automatic_engine(m) : settings.engine;
+  const Engine engine =
+      choice == EngineChoice::cbc ? Engine(solve_with_cbc) : Engine(solve_with_glpk);
   // Without a time limit nothing needs ending from outside, and solving in
   // this process spares the child's copies of the pages it reuses (a third
   // of the solve on the driver's model at 10^6 compounds).
-  if (settings.time_limit <= 0) return solve_with(m, settings, monitor, solve_with_glpk);
-  return solve_with(m, settings, monitor,
-                    [](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
-                      return solve_in_child(model, left, watch, solve_with_glpk);
-                    });
+  if (settings.time_limit <= 0) return solve_with(m, settings, monitor, engine);
+  return solve_with(
+      m, settings, monitor,
+      [&engine](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
+        return solve_in_child(model, left, watch, engine);
+      });
 }
 
 }  // namespace mipshell

@@ -10,7 +10,13 @@
 
 namespace mipshell {
 
-// Solves m with the GLPK engine; under a time limit in a child process
+// The engine that settings.engine automatic chooses for m, from m alone:
+// CBC for a MIP of at least 150 columns that are all integer and for one of
+// at least 600 integer columns, GLPK for every other model.
+EngineChoice automatic_engine(const Model& m);
+
+// Solves m with the engine settings.engine names (automatic_engine(m) for
+// automatic); under a time limit in a child process
 // (child_solve.h), so that the limit holds for every part of the solve and a
 // crash of the library is an error. A model with a column or row that admits
 // no value is infeasible without a solve. Never throws for solver failures:

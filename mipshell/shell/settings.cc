@@ -41,6 +41,21 @@ std::optional<double> parse_time_limit(std::string_view text) {
   return seconds;
 }
 
+std::optional<EngineChoice> parse_engine(std::string_view text) {
+  if (equals_ignoring_case(text, "auto")) return EngineChoice::automatic;
+  if (equals_ignoring_case(text, "glpk")) return EngineChoice::glpk;
+  if (equals_ignoring_case(text, "cbc")) return EngineChoice::cbc;
+  return std::nullopt;
+}
+
+std::optional<int> parse_threads(std::string_view text) {
+  if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), is_digit))
+    return std::nullopt;
+  const int threads = std::stoi(std::string(text));
+  if (threads < 1 || threads > kMostThreads) return std::nullopt;
+  return threads;
+}
+
 void show_settings(std::ostream& out, const SolveSettings& settings) {
   std::string limit;
   if (settings.time_limit > 0) {
@@ -49,7 +64,11 @@ void show_settings(std::ostream& out, const SolveSettings& settings) {
   } else {
     limit = "none";
   }
-  out << "Settings:\n  timelimit  " << limit << '\n';
+  const char* engine = settings.engine == EngineChoice::glpk  ? "glpk"
+                       : settings.engine == EngineChoice::cbc ? "cbc"
+                                                              : "auto";
+  out << "Settings:\n  timelimit  " << limit << "\n  engine     " << engine << "\n  threads    "
+      << settings.threads << '\n';
 }
 
 }  // namespace mipshell

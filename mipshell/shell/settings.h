@@ -1,5 +1,5 @@
-// The shell's settings as the user gives and sees them: the time limit as
-// `set timelimit` takes it, and the lines of `display settings`.
+// The shell's settings as the user gives and sees them: the time limit,
+// engine and threads as `set` takes them, and the lines of `display settings`.
 #pragma once
 
 #include <iosfwd>
@@ -16,6 +16,17 @@ namespace mipshell {
 // a number written as positive that is too small to be told from 0
 // (1e-400), which would otherwise mean no limit at all.
 std::optional<double> parse_time_limit(std::string_view text);
+
+// The engine choice text names: auto, glpk or cbc in any case; nullopt for
+// anything else.
+std::optional<EngineChoice> parse_engine(std::string_view text);
+
+// The number of threads text gives: a decimal integer from 1 to kMostThreads
+// without sign; nullopt for anything else.
+std::optional<int> parse_threads(std::string_view text);
+
+// The most threads `set threads` takes.
+constexpr int kMostThreads = 64;
 
 // One line per setting, e.g. "  timelimit  none", after a "Settings:" line.
 void show_settings(std::ostream& out, const SolveSettings& settings);

@@ -87,15 +87,34 @@ void do_opt(ShellState& s, const Command& c) {
 }
 
 void do_set(ShellState& s, const Command& c) {
-  const char* usage = "usage: set timelimit SECONDS|none";
+  const std::string setting = c.args.empty() ? "" : c.args[0];
+  const char* usage = setting == "timelimit" ? "usage: set timelimit SECONDS|none"
+                      : setting == "engine"  ? "usage: set engine auto|glpk|cbc"
+                      : setting == "threads" ? "usage: set threads N"
+                                             : "usage: set timelimit SECONDS|none | set engine "
+                                               "auto|glpk|cbc | set threads N";
   if (c.args.size() != 2) throw std::invalid_argument(usage);
-  if (c.args[0] != "timelimit")
-    throw std::invalid_argument("unknown setting '" + c.args[0] + "'; 'help' lists the settings");
-  const std::optional<double> seconds = parse_time_limit(c.args[1]);
-  if (!seconds)
-    throw std::invalid_argument("time limit '" + c.args[1] +
-                                "' is neither a number of seconds nor 'none'");
-  s.settings.time_limit = *seconds;
+  const std::string& value = c.args[1];
+  if (setting == "timelimit") {
+    const std::optional<double> seconds = parse_time_limit(value);
+    if (!seconds)
+      throw std::invalid_argument("time limit '" + value +
+                                  "' is neither a number of seconds nor 'none'");
+    s.settings.time_limit = *seconds;
+  } else if (setting == "engine") {
+    const std::optional<EngineChoice> engine = parse_engine(value);
+    if (!engine)
+      throw std::invalid_argument("engine '" + value + "' is none of auto, glpk and cbc");
+    s.settings.engine = *engine;
+  } else if (setting == "threads") {
+    const std::optional<int> threads = parse_threads(value);
+    if (!threads)
+      throw std::invalid_argument("threads '" + value + "' is not a whole number from 1 to " +
+                                  std::to_string(kMostThreads));
+    s.settings.threads = *threads;
+  } else {
+    throw std::invalid_argument("unknown setting '" + setting + "'; 'help' lists the settings");
+  }
   show_settings(s.log, s.settings);
 }
 

@@ -58,7 +58,8 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
        "Error: time limit '5s' is neither a number of seconds nor 'none'\n"},
       {"set timelimit\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set timelimit 1 2\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
-      {"set\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
+      {"set\n", 1,
+       "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc | set threads N\n"},
       {"set gap 0.1\n", 1, "Error: unknown setting 'gap'; 'help' lists the settings\n"},
       {"display\n", 1, "Error: usage: display settings | display solution objective | "},
       {"display settings now\n", 1, "Error: usage: display settings | "},
@@ -74,6 +75,55 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
     const auto run = run_script(c.commands);
     EXPECT_EQ(run.status, c.status) << c.commands << run.log;
     EXPECT_TRUE(contains(run.log, c.log_part)) << c.commands << run.log;
+  }
+}
+
+TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
+  static const struct {
+    const char* commands;
+    int status;
+    const char* log_part;
+  } cases[] = {
+      {"display settings\n", 0,
+       "Settings:\n  timelimit  none\n  engine     auto\n  threads    1\nmipshell> "},
+      {"set engine cbc\n", 0, "Settings:\n  timelimit  none\n  engine     cbc\n  threads    1\n"},
+      {"set engine GLPK\ndisplay settings\n", 0,
+       "mipshell> display settings\nSettings:\n  timelimit  none\n  engine     glpk\n"},
+      {"set engine cbc\nset engine Auto\n", 0, "Settings:\n  timelimit  none\n  engine     auto\n"},
+      {"set threads 4\nset timelimit 3\n", 0,
+       "Settings:\n  timelimit  3 s\n  engine     auto\n  threads    4\n"},
+      {"set threads 64\n", 0, "  threads    64\n"},
+      // A bad value keeps the setting made before it.
+      {"set engine cbc\nset engine gurobo\ndisplay settings\n", 1,
+       "Error: engine 'gurobo' is none of auto, glpk and cbc\n"
+       "mipshell> display settings\nSettings:\n  timelimit  none\n  engine     cbc\n"},
+      {"set threads 2\nset threads 0\ndisplay settings\n", 1,
+       "Error: threads '0' is not a whole number from 1 to 64\n"
+       "mipshell> display settings\nSettings:\n  timelimit  none\n  engine     auto\n  threads    "
+       "2\n"},
+      {"set threads 65\n", 1, "Error: threads '65' is not a whole number from 1 to 64\n"},
+      {"set threads -1\n", 1, "Error: threads '-1' is not a whole number from 1 to 64\n"},
+      {"set threads 1.5\n", 1, "Error: threads '1.5' is not a whole number from 1 to 64\n"},
+      {"set threads 007\n", 1, "Error: threads '007' is not a whole number from 1 to 64\n"},
+      {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc\n"},
+      {"set engine cbc glpk\n", 1, "Error: usage: set engine auto|glpk|cbc\n"},
+      {"set threads\n", 1, "Error: usage: set threads N\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_script(c.commands);
+    EXPECT_EQ(run.status, c.status) << c.commands << run.log;
+    EXPECT_TRUE(contains(run.log, c.log_part)) << c.commands << run.log;
+  }
+}
+
+TEST_F(ShellSettings, EachEngineSolvesAndWritesTheSameOptimum) {
+  for (const char* engine : {"glpk", "cbc", "auto"}) {
+    const auto run =
+        run_script(std::string("set engine ") + engine + "\nread " +
+                   fixture("general_integers.lp") + "\nopt\ndisplay solution objective\n");
+    EXPECT_EQ(run.status, 0) << engine << run.log;
+    EXPECT_TRUE(contains(run.log, "mipshell> opt\nInteger optimal solution found; objective 13.\n"))
+        << engine << run.log;
   }
 }
 

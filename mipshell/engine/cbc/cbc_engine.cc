@@ -1,0 +1,342 @@
+#include "mipshell/engine/cbc/cbc_engine.h"
+
+#include <CbcEventHandler.hpp>
+#include <CbcModel.hpp>
+#include <CbcSolver.hpp>
+#include <CbcTree.hpp>
+#include <ClpSimplex.hpp>
+#include <CoinError.hpp>
+#include <CoinPackedMatrix.hpp>
+#include <OsiClpSolverInterface.hpp>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "mipshell/engine/glpk/number_range.h"
+
+namespace mipshell {
+
+namespace {
+
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// What the engine refuses before the libraries see the model.
+std::string not_native(const Model& m) {
+  for (int j = 0; j < m.column_count(); ++j) {
+    const ColumnKind kind = m.column_kind[static_cast<std::size_t>(j)];
+    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer)
+      return "the CBC engine takes no semi-continuous or semi-integer column ('" +
+             std::string(m.column_names[j]) + "')";
+  }
+  if (m.sos_count() > 0)
+    return "the CBC engine takes no SOS ('" + std::string(m.sos_names[0]) + "')";
+  if (m.indicator_count() > 0)
+    return "the CBC engine takes no indicator constraint ('" + std::string(m.indicator_names[0]) +
+           "')";
+  if (m.rows.entries() > static_cast<std::size_t>(INT_MAX))
+    return "the model has more coefficients than the CBC engine takes (" + std::to_string(INT_MAX) +
+           ")";
+  return number_out_of_range(m);
+}
+
+// Loads m into solver in bulk: the rows as one row-ordered matrix, bounds
+// and objective as arrays. Entries of one column repeated in a row are
+// summed, infinities become the library's, and the bounds of integer
+// columns are rounded inwards as the GLPK engine rounds them.
+void load(const Model& m, OsiClpSolverInterface& solver) {
+  const double infinity = solver.getInfinity();
+  const auto bound = [infinity](double value) {
+    return value >= kInfinity ? infinity : value <= -kInfinity ? -infinity : value;
+  };
+  const int rows = m.row_count(), columns = m.column_count();
+  std::vector<CoinBigIndex> start;
+  std::vector<int> length, index;
+  std::vector<double> value;
+  start.reserve(static_cast<std::size_t>(rows) + 1);
+  length.reserve(static_cast<std::size_t>(rows));
+  index.reserve(m.rows.entries());
+  value.reserve(m.rows.entries());
+  std::vector<std::size_t> position(static_cast<std::size_t>(columns), SIZE_MAX);
+  for (int i = 0; i < rows; ++i) {
+    const std::size_t row_start = value.size();
+    start.push_back(static_cast<CoinBigIndex>(row_start));
+    for (std::size_t e = m.rows.begin(i); e < m.rows.end(i); ++e) {
+      const std::size_t column = static_cast<std::size_t>(m.rows.column[e]);
+      if (position[column] != SIZE_MAX && position[column] >= row_start) {
+        value[position[column]] += m.rows.value[e];
+        continue;
+      }
+      position[column] = value.size();
+      index.push_back(m.rows.column[e]);
+      value.push_back(m.rows.value[e]);
+    }
+    length.push_back(static_cast<int>(value.size() - row_start));
+  }
+  start.push_back(static_cast<CoinBigIndex>(value.size()));
+  const CoinPackedMatrix matrix(false, columns, rows, static_cast<CoinBigIndex>(value.size()),
+                                value.data(), index.data(), start.data(), length.data());
+  std::vector<double> column_lower(static_cast<std::size_t>(columns));
+  std::vector<double> column_upper(static_cast<std::size_t>(columns));
+  for (std::size_t j = 0; j < column_lower.size(); ++j) {
+    double lower = m.column_lower[j], upper = m.column_upper[j];
+    if (is_integer_kind(m.column_kind[j])) {
+      lower = std::ceil(lower - 1e-9);
+      upper = std::floor(upper + 1e-9);
+    }
+    column_lower[j] = bound(lower);
+    column_upper[j] = bound(upper);
+  }
+  std::vector<double> row_lower(static_cast<std::size_t>(rows));
+  std::vector<double> row_upper(static_cast<std::size_t>(rows));
+  for (std::size_t i = 0; i < row_lower.size(); ++i) {
+    row_lower[i] = bound(m.row_lower[i]);
+    row_upper[i] = bound(m.row_upper[i]);
+  }
+  solver.loadProblem(matrix, column_lower.data(), column_upper.data(), m.objective.data(),
+                     row_lower.data(), row_upper.data());
+  solver.setObjSense(m.sense == ObjectiveSense::maximize ? -1 : 1);
+  for (int j = 0; j < columns; ++j)
+    if (is_integer_kind(m.column_kind[static_cast<std::size_t>(j)])) solver.setInteger(j);
+}
+
+// The messages of the libraries off: CLP's, and Osi's around it.
+void silence(OsiClpSolverInterface& solver) {
+  solver.messageHandler()->setLogLevel(0);
+  solver.getModelPtr()->messageHandler()->setLogLevel(0);
+  solver.setHintParam(OsiDoReducePrint, true, OsiHintTry);
+}
+
+// What the search's event handler shares with its copies (the library
+// copies it into the preprocessed model and into each thread's).
+struct WatchState {
+  const SolveMonitor* monitor;
+  double started;
+  double next_report;
+  double objective_constant;
+  std::mutex lock;  // the threads of a parallel search report one at a time
+};
+
+// Called by CBC at the end of each node and at other points of the search:
+// stops the search when the caller's flag is raised and reports its progress
+// when a report is due.
+class Watch : public CbcEventHandler {
+ public:
+  explicit Watch(WatchState* state) : state_(state) {}
+  CbcEventHandler* clone() const override { return new Watch(*this); }
+
+  CbcAction event(CbcEvent which) override {
+    const SolveMonitor& monitor = *state_->monitor;
+    if (monitor.stop != nullptr && *monitor.stop != 0) return stop;
+    if (which != node && which != treeStatus) return noAction;
+    if (!monitor.progress || model_ == nullptr) return noAction;
+    const std::lock_guard<std::mutex> hold(state_->lock);
+    const double now = seconds_now();
+    if (now < state_->next_report) return noAction;
+    state_->next_report = now + monitor.progress_interval;
+    SolveProgress progress;
+    progress.seconds = now - state_->started;
+    progress.explored = model_->getNodeCount();
+    progress.open = model_->tree() != nullptr ? model_->tree()->size() : 0;
+    const bool has_integer = model_->bestSolution() != nullptr;
+    progress.best_integer = has_integer ? model_->getObjValue() + state_->objective_constant : NAN;
+    progress.bound = model_->getBestPossibleObjValue() + state_->objective_constant;
+    if (!std::isfinite(progress.bound)) progress.bound = NAN;
+    progress.gap = NAN;
+    if (has_integer && !std::isnan(progress.bound))
+      progress.gap = std::abs(progress.best_integer - progress.bound) /
+                     std::max(1e-10, std::abs(progress.best_integer));
+    monitor.progress(progress);
+    return noAction;
+  }
+
+ private:
+  WatchState* state_;
+};
+
+// How the search ended, as the model that ran it says: CBC's solver program
+// leaves the status of the model it was given at that of the relaxation.
+struct SearchEnd {
+  bool seen = false;
+  int status = -1;
+  int secondary = -1;
+  bool optimal = false;
+  bool infeasible = false;
+  bool time_limit = false;
+};
+
+// Where the callback below records; CBC's callback takes no data of its own.
+thread_local SearchEnd search_end;
+
+// CBC's solver program calls this at points of its run, with 4 right
+// after branch and bound on the model that ran it.
+int record_search_end(CbcModel* model, int where) {
+  if (where != 4) return 0;
+  search_end.seen = true;
+  search_end.status = model->status();
+  search_end.secondary = model->secondaryStatus();
+  search_end.optimal = model->isProvenOptimal();
+  search_end.infeasible = model->isProvenInfeasible();
+  search_end.time_limit = model->isSecondsLimitReached();
+  return 0;
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
+
+// The point and objective of a solution with one value per column.
+void take_values(const double* values, int columns, double objective, double constant,
+                 Solution& result) {
+  result.column_value.assign(values, values + columns);
+  result.objective = objective + constant;
+}
+
+// Solves the relaxation (the model itself for an LP) with CLP's simplex
+// method and maps its status. Returns true when it is optimal.
+bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, double seconds_left,
+                      const Model& m, Solution& result) {
+  ClpSimplex* simplex = solver.getModelPtr();
+  solver.setHintParam(OsiDoPresolveInInitial, settings_presolve, OsiHintDo);
+  if (seconds_left > 0) simplex->setMaximumWallSeconds(seconds_left);
+  solver.initialSolve();
+  if (solver.isProvenOptimal()) {
+    if (!result.mip)
+      take_values(solver.getColSolution(), m.column_count(), solver.getObjValue(),
+                  m.objective_constant, result);
+    result.outcome = SolveOutcome::optimal;
+    return true;
+  }
+  if (solver.isProvenPrimalInfeasible()) {
+    result.outcome = SolveOutcome::infeasible;
+  } else if (solver.isProvenDualInfeasible()) {
+    result.outcome = SolveOutcome::unbounded;
+  } else if (simplex->status() == 3) {
+    result.outcome = SolveOutcome::no_solution;
+    result.stop = SolveStop::time_limit;
+  } else {
+    result.outcome = SolveOutcome::error;
+    result.detail = "the LP solver stopped with status " + std::to_string(simplex->status());
+  }
+  return false;
+}
+
+// Runs CBC's default strategy on the loaded MIP, whose relaxation is
+// optimal, and maps what came of it.
+void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& settings,
+            double seconds_left, const SolveMonitor& monitor, double started, Solution& result) {
+  CbcModel model(solver);
+  CbcSolverUsefulData data;
+  data.noPrinting_ = true;
+  data.useSignalHandler_ = false;  // the terminal's interrupt is the shell's
+  CbcMain0(model, data);
+  model.setLogLevel(0);
+  model.messageHandler()->setLogLevel(0);
+  silence(*dynamic_cast<OsiClpSolverInterface*>(model.solver()));
+  WatchState state{
+      &monitor, started, seconds_now() + monitor.progress_interval, m.objective_constant, {}};
+  Watch watch(&state);
+  model.passInEventHandler(&watch);
+  std::vector<std::string> arguments = {"mipshell", "-log", "0", "-slog", "0"};
+  if (seconds_left > 0) {
+    for (const char* word : {"-timeMode", "elapsed", "-seconds"}) arguments.emplace_back(word);
+    arguments.push_back(seconds_text(seconds_left));
+  }
+  // Above 100 CBC's parallel search is its deterministic one.
+  if (settings.threads > 1) {
+    arguments.emplace_back("-threads");
+    arguments.push_back(std::to_string(100 + settings.threads));
+  }
+  if (!settings.presolve)
+    for (const char* word : {"-preprocess", "off", "-presolve", "off"})
+      arguments.emplace_back(word);
+  arguments.emplace_back("-solve");
+  arguments.emplace_back("-quit");
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  search_end = SearchEnd();
+  const double search_started = seconds_now();
+  CbcMain1(static_cast<int>(argv.size()), argv.data(), model, record_search_end, data);
+  SearchEnd end = search_end;
+  if (!end.seen) {
+    // Preprocessing found the model infeasible before any search.
+    end.status = model.status();
+    end.secondary = model.secondaryStatus();
+    end.optimal = model.isProvenOptimal();
+    end.infeasible = model.isProvenInfeasible();
+    end.time_limit = model.isSecondsLimitReached();
+  }
+  const bool has_point = model.bestSolution() != nullptr && model.getNumCols() == m.column_count();
+  // CBC's search, stopped by its clock or by the event handler inside the
+  // small trees it completes at deep nodes, can say it completed: a search
+  // that ran until the limit or was asked to stop proved nothing.
+  const bool out_of_time =
+      seconds_left > 0 && seconds_now() - search_started >= seconds_left - 1e-3;
+  const bool asked_to_stop = monitor.stop != nullptr && *monitor.stop != 0;
+  if (asked_to_stop || (end.status == 1 && end.secondary == 5))
+    result.stop = SolveStop::interrupted;
+  else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4))
+    result.stop = SolveStop::time_limit;
+  if (result.stop == SolveStop::none && end.optimal && has_point) {
+    result.outcome = SolveOutcome::optimal;
+  } else if (result.stop == SolveStop::none &&
+             (end.infeasible || (end.status == 0 && !has_point))) {
+    result.outcome = SolveOutcome::integer_infeasible;
+  } else if (result.stop != SolveStop::none) {
+    result.outcome = has_point ? SolveOutcome::feasible : SolveOutcome::no_solution;
+  } else {
+    result.outcome = SolveOutcome::error;
+    result.detail = "the MIP solver stopped with status " + std::to_string(end.status) + "/" +
+                    std::to_string(end.secondary);
+    return;
+  }
+  if (has_solution(result))
+    take_values(model.bestSolution(), m.column_count(), model.getObjValue(), m.objective_constant,
+                result);
+}
+
+}  // namespace
+
+Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
+                        const SolveMonitor& monitor) {
+  const double started = seconds_now();
+  Solution result;
+  result.mip = integer_column_count(m) > 0;
+  if (std::string refused = not_native(m); !refused.empty()) {
+    result.mip = is_mip(m);
+    result.detail = std::move(refused);
+    return result;
+  }
+  const auto seconds_left = [&]() -> double {
+    if (settings.time_limit <= 0) return 0;
+    const double left = settings.time_limit - (seconds_now() - started);
+    return left > 0.001 ? left : 0.001;
+  };
+  try {
+    OsiClpSolverInterface solver;
+    silence(solver);
+    load(m, solver);
+    if (!solve_relaxation(solver, settings.presolve, seconds_left(), m, result) || !result.mip)
+      return result;
+    // Integer infeasibility is CBC's to find; a relaxation that is optimal
+    // says nothing yet about the MIP.
+    result.outcome = SolveOutcome::error;
+    search(solver, m, settings, seconds_left(), monitor, started, result);
+  } catch (const CoinError& e) {
+    Solution failed;
+    failed.mip = result.mip;
+    failed.detail = "CBC: " + e.className() + "::" + e.methodName() + ": " + e.message();
+    return failed;
+  }
+  return result;
+}
+
+}  // namespace mipshell

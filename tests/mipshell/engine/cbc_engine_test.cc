@@ -1,0 +1,300 @@
+// The CBC engine beside the GLPK engine: both through the front on every
+// fixture with the same outcome and objective, the search stopped by the
+// time limit and by the caller's flag with its best point kept, one answer
+// for a model of many optima however often it is solved, a point that
+// breaks the model never passed on, and what the engine refuses by name.
+#include "mipshell/engine/cbc/cbc_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mipshell/engine/solve.h"
+#include "mipshell/io/lp_reader.h"
+#include "mipshell/model/model.h"
+#include "tests/mipshell/support/glpk_lp.h"
+
+namespace {
+
+using mipshell::ColumnKind;
+using mipshell::EngineChoice;
+using mipshell::Model;
+using mipshell::RowSense;
+using mipshell::Solution;
+using mipshell::SolveOutcome;
+using mipshell::SolveStop;
+
+std::string fixture(const std::string& name) {
+  return std::string(MIPSHELL_TEST_DATA) + "/" + name;
+}
+
+mipshell::SolveSettings on(EngineChoice engine, double time_limit = 0) {
+  mipshell::SolveSettings settings;
+  settings.engine = engine;
+  settings.time_limit = time_limit;
+  return settings;
+}
+
+const char* name_of(EngineChoice engine) { return engine == EngineChoice::cbc ? "cbc" : "glpk"; }
+
+TEST(CbcEngine, OutcomesOfTheFixturesAgreeWithTheGlpkEngine) {
+  static const struct {
+    const char* file;
+    SolveOutcome outcome;
+    double objective;  // when optimal; NaN where only GLPK's objective is the reference
+  } cases[] = {
+      {"infeasible.lp", SolveOutcome::infeasible, 0},
+      {"integer_infeasible.lp", SolveOutcome::integer_infeasible, 0},
+      {"relaxation_infeasible.lp", SolveOutcome::infeasible, 0},
+      {"unbounded.lp", SolveOutcome::unbounded, 0},
+      {"mip_presolver_abort.lp", SolveOutcome::infeasible, 0},
+      {"continuous.lp", SolveOutcome::optimal, 14.0 / 15},
+      {"general_integers.lp", SolveOutcome::optimal, 13},
+      {"min_reaction_damage.lp", SolveOutcome::optimal, 3},
+      {"names.lp", SolveOutcome::optimal, NAN},
+      {"row_names.lp", SolveOutcome::optimal, NAN},
+  };
+  for (const auto& c : cases) {
+    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    const Solution glpk = mipshell::solve(m, on(EngineChoice::glpk));
+    for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
+      // In this process, and in a child under a time limit.
+      for (const double limit : {0.0, 60.0}) {
+        const Solution s = mipshell::solve(m, on(engine, limit));
+        const std::string where = std::string(c.file) + " " + name_of(engine) +
+                                  (limit > 0 ? " child" : "") + ": " + s.detail;
+        EXPECT_EQ(s.outcome, c.outcome) << where;
+        EXPECT_EQ(s.stop, SolveStop::none) << where;
+        EXPECT_EQ(s.mip, mipshell::is_mip(m)) << where;
+        if (c.outcome != SolveOutcome::optimal) continue;
+        if (!std::isnan(c.objective)) {
+          EXPECT_NEAR(s.objective, c.objective, 1e-9) << where;
+        }
+        EXPECT_NEAR(s.objective, glpk.objective, 1e-9) << where;
+        EXPECT_EQ(s.column_value.size(), static_cast<std::size_t>(m.column_count())) << where;
+      }
+    }
+  }
+}
+
+// The hand-worked outcome on the first line of a fixture of data/lp/:
+// "\ objective: 7.5", "\ infeasible" or "\ unbounded".
+struct Expected {
+  SolveOutcome outcome;
+  double objective;
+};
+
+Expected expected_of(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  char line[256] = {0};
+  if (file != nullptr) {
+    if (std::fgets(line, sizeof line, file) == nullptr) line[0] = '\0';
+    std::fclose(file);
+  }
+  const std::string text(line);
+  const std::string mark = "\\ objective: ";
+  if (text.rfind(mark, 0) == 0)
+    return {SolveOutcome::optimal, std::strtod(text.c_str() + mark.size(), nullptr)};
+  if (text.rfind("\\ unbounded", 0) == 0) return {SolveOutcome::unbounded, 0};
+  return {SolveOutcome::infeasible, 0};
+}
+
+TEST(CbcEngine, EachEngineReachesTheHandWorkedObjectivesOfTheFormatsFixtures) {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(fixture("lp")))
+    if (entry.path().extension() == ".lp") paths.push_back(entry.path().string());
+  ASSERT_GT(paths.size(), 20u);
+  for (const std::string& path : paths) {
+    const Model m = mipshell::read_lp(path);
+    const Expected expected = expected_of(path);
+    for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
+      const Solution s = mipshell::solve(m, on(engine));
+      const std::string where = path + " " + name_of(engine) + ": " + s.detail;
+      if (expected.outcome == SolveOutcome::infeasible) {
+        EXPECT_TRUE(s.outcome == SolveOutcome::infeasible ||
+                    s.outcome == SolveOutcome::integer_infeasible)
+            << where;
+        continue;
+      }
+      ASSERT_EQ(s.outcome, expected.outcome) << where;
+      if (expected.outcome == SolveOutcome::optimal) {
+        EXPECT_NEAR(s.objective, expected.objective,
+                    1e-6 * std::max(1.0, std::abs(expected.objective)))
+            << where;
+      }
+    }
+  }
+}
+
+// Each column's feature as the engine gets it, refused by name when the
+// front has not reformulated it.
+TEST(CbcEngine, WhatTheEngineDoesNotTakeIsRefusedByName) {
+  static const struct {
+    const char* name;
+    void (*change)(Model&);
+    const char* detail;
+  } cases[] = {
+      {"semi-continuous", [](Model& m) { m.column_kind[1] = ColumnKind::semi_continuous; },
+       "the CBC engine takes no semi-continuous or semi-integer column ('y')"},
+      {"SOS",
+       [](Model& m) {
+         m.sos_names.add("s1");
+         m.sos_type.push_back(1);
+         m.sos_members.add_entry(0, 1);
+         m.sos_members.add_entry(1, 2);
+         m.sos_members.end_row();
+       },
+       "the CBC engine takes no SOS ('s1')"},
+      {"number", [](Model& m) { m.rows.value[0] = 1e-300; },
+       "coefficient 1e-300 of 'x' in row 'c1' lies outside the range the solver handles "
+       "(1e-100 to 1e+100 in magnitude)"},
+  };
+  for (const auto& c : cases) {
+    Model m;
+    const int x = add_column(m, "x", 0, 3, ColumnKind::integer);
+    const int y = add_column(m, "y", 1, 2);
+    add_row(m, "c1", {x, y}, {1, 1}, RowSense::greater_equal, 1, 0);
+    m.objective = {1, 1};
+    c.change(m);
+    const Solution s = mipshell::solve_with_cbc(m);
+    EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+    EXPECT_EQ(s.detail, c.detail) << c.name;
+  }
+}
+
+TEST(CbcEngine, TheTimeLimitStopsTheSearchAndKeepsItsBestPoint) {
+  // Proving the optimum of the market split fixture takes CBC some seconds.
+  const Model m = mipshell::read_lp_with_glpk(fixture("slow_search.lp"));
+  const Model endless = mipshell::read_lp_with_glpk(fixture("endless_search.lp"));
+  for (const bool child : {true, false}) {
+    int reports = 0;
+    mipshell::SolveMonitor monitor;
+    monitor.progress_interval = 0.2;
+    monitor.progress = [&](const mipshell::SolveProgress& p) {
+      ++reports;
+      EXPECT_GE(p.explored, 0);
+      EXPECT_LE(p.seconds, 30);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const Solution s = child ? mipshell::solve(m, on(EngineChoice::cbc, 1), monitor)
+                             : mipshell::solve_with(m, on(EngineChoice::cbc, 1), monitor,
+                                                    mipshell::solve_with_cbc);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(s.stop, SolveStop::time_limit) << child;
+    EXPECT_EQ(s.outcome, SolveOutcome::feasible) << child << ": " << s.detail;
+    EXPECT_GE(s.objective, 1) << child;  // the optimum is 1
+    EXPECT_LT(seconds, 30) << child;     // a generous bound: the limit holds
+    EXPECT_GT(reports, 0) << child;
+    // No integer point exists: the limit ends the search without one.
+    const Solution none = mipshell::solve(endless, on(EngineChoice::cbc, 0.5));
+    EXPECT_EQ(none.stop, SolveStop::time_limit) << child;
+    EXPECT_EQ(none.outcome, SolveOutcome::no_solution) << child << ": " << none.detail;
+  }
+}
+
+TEST(CbcEngine, TheCallersFlagStopsTheSearch) {
+  const Model m = mipshell::read_lp_with_glpk(fixture("endless_search.lp"));
+  static volatile std::sig_atomic_t raised = 0;
+  mipshell::SolveMonitor monitor;
+  monitor.stop = &raised;
+  monitor.progress_interval = 0.1;
+  monitor.progress = [](const mipshell::SolveProgress& p) {
+    if (p.seconds > 0.3) raised = 1;
+  };
+  const Solution s = mipshell::solve_with_cbc(m, on(EngineChoice::cbc), monitor);
+  EXPECT_EQ(s.stop, SolveStop::interrupted) << s.detail;
+  EXPECT_EQ(s.outcome, SolveOutcome::no_solution) << s.detail;
+}
+
+// max sum of x_j over n binary columns, x_j + x_(j+1) <= 1 around a ring:
+// for an even n, both sets of alternate columns are optimal.
+Model many_optima(int n = 12) {
+  Model m;
+  m.sense = mipshell::ObjectiveSense::maximize;
+  for (int j = 0; j < n; ++j) add_column(m, "x" + std::to_string(j), 0, 1, ColumnKind::binary);
+  for (int j = 0; j < n; ++j)
+    add_row(m, "r" + std::to_string(j), {j, (j + 1) % n}, {1, 1}, RowSense::less_equal, 0, 1);
+  m.objective.assign(n, 1);
+  return m;
+}
+
+TEST(CbcEngine, AModelOfManyOptimaGivesOneAnswerEveryTime) {
+  const Model m = many_optima();
+  for (const int threads : {1, 2}) {
+    mipshell::SolveSettings settings = on(EngineChoice::cbc);
+    settings.threads = threads;
+    const Solution first = mipshell::solve(m, settings);
+    ASSERT_EQ(first.outcome, SolveOutcome::optimal) << first.detail;
+    EXPECT_EQ(first.objective, 6);
+    for (int run = 0; run < 2; ++run) {
+      const Solution again = mipshell::solve(m, settings);
+      EXPECT_EQ(again.column_value, first.column_value) << "threads " << threads << " run " << run;
+    }
+  }
+}
+
+TEST(CbcEngine, APointThatBreaksARowNeverComesBackAsASolution) {
+  const Model m = mipshell::read_lp_with_glpk(fixture("general_integers.lp"));
+  // The engine's answer with a (the first column) at its upper bound.
+  const mipshell::Engine moved = [](const Model& given, const mipshell::SolveSettings& settings,
+                                    const mipshell::SolveMonitor& monitor) {
+    Solution s = mipshell::solve_with_cbc(given, settings, monitor);
+    if (!s.column_value.empty()) s.column_value[0] = 10;  // within a's bounds
+    return s;
+  };
+  const Solution s = mipshell::solve_with(m, {}, {}, moved);
+  EXPECT_EQ(s.outcome, SolveOutcome::error);
+  EXPECT_EQ(s.detail, "the solver's point breaks row 'weight' by 16 (activity 21, upper bound 5)");
+  EXPECT_TRUE(s.column_value.empty());
+}
+
+TEST(AutomaticEngine, CbcTakesLargeIntegerModelsAndGlpkTheRest) {
+  static const struct {
+    const char* name;
+    Model (*make)();
+    EngineChoice engine;
+  } cases[] = {
+      {"the driver's model",
+       [] { return mipshell::read_lp_with_glpk(fixture("min_reaction_damage.lp")); },
+       EngineChoice::glpk},
+      {"an LP", [] { return mipshell::read_lp_with_glpk(fixture("continuous.lp")); },
+       EngineChoice::glpk},
+      {"149 binary columns", [] { return many_optima(149); }, EngineChoice::glpk},
+      {"150 binary columns", [] { return many_optima(150); }, EngineChoice::cbc},
+      {"150 binary columns and a continuous one",
+       [] {
+         Model m = many_optima(150);
+         add_column(m, "y");
+         m.objective.push_back(0);
+         return m;
+       },
+       EngineChoice::glpk},
+      {"600 binary columns and a continuous one",
+       [] {
+         Model m = many_optima(600);
+         add_column(m, "y");
+         m.objective.push_back(0);
+         return m;
+       },
+       EngineChoice::cbc},
+      {"the slow search (30 of 38 integer)",
+       [] { return mipshell::read_lp_with_glpk(fixture("slow_search.lp")); }, EngineChoice::glpk},
+  };
+  for (const auto& c : cases) {
+    const Model m = c.make();
+    EXPECT_EQ(mipshell::automatic_engine(m), c.engine) << c.name;
+  }
+  // The hard one solves to its optimum through automatic.
+  const Solution s = mipshell::solve(many_optima(150), {});
+  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  EXPECT_EQ(s.objective, 75);
+}
+
+}  // namespace

@@ -244,7 +244,7 @@ int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) 
 void print_usage(std::ostream& out) {
   out << "Usage: mipshell [--help]\n"
          "Reads commands from standard input, one per line, solves LP models with\n"
-         "GLPK and writes a prompt and its messages to standard output.\n\n";
+         "GLPK or CBC and writes a prompt and its messages to standard output.\n\n";
   print_commands(out);
 }
 
@@ -255,9 +255,16 @@ void print_commands(std::ostream& out) {
          "                     search and keeps the best integer solution found so far\n"
          "  write FILE [sol]   write the last solution to FILE as XML; asks before\n"
          "                     replacing an existing FILE and reads the answer (y/n)\n"
-         "                     from the next line\n"
-         "  set timelimit SECONDS|none\n"
+         "                     from the next line\n";
+  // In pieces below 1024 characters: the stream writes a longer piece past
+  // its buffer at once, and main.cc tells a failed write only from the final
+  // flush, when errno no longer holds its reason.
+  out << "  set timelimit SECONDS|none\n"
          "                     stop opt after SECONDS (0 or none: no limit, the default)\n"
+         "  set engine auto|glpk|cbc\n"
+         "                     the engine of opt; auto (the default) gives CBC large\n"
+         "                     integer models and GLPK the rest\n"
+         "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"
          "  display settings   show the settings\n"
          "  display solution objective\n"
          "                     show the objective value of the last solution\n"

@@ -661,7 +661,8 @@ void MpsParser::bounds_line() {
 // adds a member to it.
 void MpsParser::sos_line() {
   const std::string first = upper_case(fields_[0]);
-  if ((first == "S1" || first == "S2") && !is_column(0)) {
+  const bool head = fields_.size() >= 3 && upper_case(fields_[1]) == "SOS";
+  if ((first == "S1" || first == "S2") && (head || !is_column(0))) {
     std::size_t name_field = 1;
     if (fields_.size() >= 3 && upper_case(fields_[1]) == "SOS") name_field = 2;
     if (name_field >= fields_.size()) unexpected(name_field, "the set's name");

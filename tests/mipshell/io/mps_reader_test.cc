@@ -15,6 +15,7 @@
 
 #include "mipshell/io/lp_reader.h"
 #include "tests/mipshell/io/glpk_corpus.h"
+#include "tests/mipshell/io/round_trip.h"
 #include "tests/mipshell/io/same_model.h"
 #include "tests/mipshell/support/glpk_lp.h"
 #include "tests/support/scratch_dir.h"
@@ -148,6 +149,23 @@ TEST(MpsReader, ReadsEachSectionAsTheLpFileOfTheModel) {
     // The LP reader marks every row named; so does the MPS reader.
     expect_same_model(lp, mps, c.name);
     EXPECT_EQ(warnings, c.warnings) << c.name;
+  }
+}
+
+// Each case's model written back reads the same, in MPS as in LP.
+TEST(MpsReader, CasesComeBackTheSameThroughEitherWriter) {
+  mrd_test::ScratchDir dir("mps-round-trip");
+  for (const MpsCase& c : mps_cases()) {
+    try {
+      const Model mps = mipshell::parse_mps(c.mps, c.name);
+      expect_same_model(mps, mipshell_test::through_mps(mps, dir.file("m.mps")),
+                        std::string(c.name) + " through MPS");
+      const Model lp = mipshell::parse_lp(c.lp, c.name);
+      expect_same_model(lp, mipshell_test::through_lp(lp, dir.file("m.lp")),
+                        std::string(c.name) + " through LP");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.name << ": " << e.what();
+    }
   }
 }
 

@@ -1,0 +1,398 @@
+#include "mipshell/io/lp_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mipshell/io/number_format.h"
+
+namespace mipshell {
+
+namespace {
+
+constexpr std::size_t kMaxName = 255;
+constexpr std::size_t kWrapAt = 90;  // a line goes on after this many characters
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool is_name_start(char c) {
+  return is_letter(c) ||
+         std::string_view("!\"#$%&()/,;?@_`'{}|~").find(c) != std::string_view::npos;
+}
+
+bool is_name_char(char c) {
+  return is_name_start(c) || (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']';
+}
+
+bool lp_name_ok(std::string_view name) {
+  if (name.empty() || name.size() > kMaxName || !is_name_start(name[0])) return false;
+  return std::all_of(name.begin(), name.end(), is_name_char);
+}
+
+void check_name(std::string_view what, std::string_view name) {
+  if (lp_name_ok(name)) return;
+  throw std::runtime_error(
+      "the LP format cannot hold the name of " + std::string(what) + " '" + std::string(name) +
+      "': its names start with a letter or one of !\"#$%&()/,;?@_`'{}|~, go on with these, "
+      "digits, '.', '[' and ']', and have 1 to 255 characters");
+}
+
+// Names the reader could take for a keyword, or for infinity, where a line
+// or a row starts.
+bool is_risky(std::string_view name) {
+  if (name.size() > 8) return false;
+  std::string word(name);
+  for (char& c : word)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  static const char* const kWords[] = {
+      "minimize", "minimum", "min",      "maximize", "maximum", "max",     "st",       "s.t.",
+      "st.",      "subject", "such",     "bounds",   "bound",   "general", "generals", "gen",
+      "integers", "binary",  "binaries", "bin",      "semi",    "semis",   "sos",      "lazy",
+      "user",     "end",     "free",     "inf",      "infinity"};
+  for (const char* w : kWords)
+    if (word == w) return true;
+  return false;
+}
+
+void append_bound(std::string& out, double value) {
+  if (value == kInfinity) {
+    out += "+inf";
+  } else if (value == -kInfinity) {
+    out += "-inf";
+  } else {
+    append_number(out, value);
+  }
+}
+
+// Writes lines into out's buffer, wrapping long expressions before a term.
+class LpText {
+ public:
+  explicit LpText(BufferedFile& out) : out_(out), text_(out.buffer()) {}
+
+  void line(std::string_view text) {
+    text_.append(text);
+    text_ += '\n';
+    out_.flush_if_full();
+    line_begin_ = text_.size();
+  }
+  void start() { line_begin_ = text_.size(); }
+  std::string& text() { return text_; }
+  void end_line() {
+    text_ += '\n';
+    out_.flush_if_full();
+    line_begin_ = text_.size();
+  }
+  // Appends " + 2 x" (or, first, "2 x"); explicit_one writes a coefficient
+  // of 1 as a number.
+  void term(double coefficient, std::string_view name, bool first, bool explicit_one) {
+    if (text_.size() - line_begin_ > kWrapAt) {
+      text_ += "\n";
+      out_.flush_if_full();
+      line_begin_ = text_.size();
+    }
+    const double magnitude = std::fabs(coefficient);
+    if (first) {
+      if (std::signbit(coefficient) && coefficient != 0) text_ += "- ";
+    } else {
+      text_ += std::signbit(coefficient) && coefficient != 0 ? " - " : " + ";
+    }
+    if (magnitude != 1 || explicit_one) {
+      append_number(text_, magnitude);
+      text_ += ' ';
+    }
+    text_.append(name);
+  }
+
+ private:
+  BufferedFile& out_;
+  std::string& text_;
+  std::size_t line_begin_ = 0;
+};
+
+// The columns that the objective names: 0 to the result - 1. The rows and
+// indicators name the others first in the order of the model, where those
+// that they name at all come before those that they do not.
+int objective_columns(const Model& m) {
+  const std::size_t columns = static_cast<std::size_t>(m.column_count());
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> first(columns, kNone);
+  std::size_t position = 0;
+  auto mention = [&](int j) {
+    std::size_t& f = first[static_cast<std::size_t>(j)];
+    if (f == kNone) f = position++;
+  };
+  auto mention_entries = [&](const SparseRows& rows, int i) {
+    if (rows.begin(i) == rows.end(i) && columns > 0) mention(0);  // written "0 x"
+    for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) mention(rows.column[k]);
+  };
+  for (int i = 0; i < m.row_count(); ++i) mention_entries(m.rows, i);
+  for (int k = 0; k < m.indicator_count(); ++k) {
+    mention(m.indicator_column[static_cast<std::size_t>(k)]);
+    mention_entries(m.indicator_rows, k);
+  }
+  std::size_t mentioned_end = 0;
+  for (std::size_t j = 0; j < columns; ++j)
+    if (first[j] != kNone) mentioned_end = j + 1;
+  std::size_t k0 = mentioned_end;
+  if (k0 > 0) {
+    --k0;
+    while (k0 > 0 && first[k0 - 1] != kNone && first[k0 - 1] < first[k0]) --k0;
+  }
+  std::size_t last_nonzero = 0;
+  for (std::size_t j = 0; j < columns; ++j)
+    if (m.objective[j] != 0) last_nonzero = j + 1;
+  return static_cast<int>(std::max(k0, last_nonzero));
+}
+
+void write_entries(LpText& text, const Model& m, const SparseRows& rows, int i, bool at_start,
+                   const std::string& what) {
+  if (rows.begin(i) == rows.end(i)) {
+    if (m.column_count() == 0)
+      throw std::runtime_error(what +
+                               " has no entries and the model no columns: the LP format cannot "
+                               "state it");
+    text.term(0, m.column_names[0], true, true);
+    return;
+  }
+  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
+    const std::string_view name = m.column_names[rows.column[k]];
+    const bool first = k == rows.begin(i);
+    text.term(rows.value[k], name, first, first && at_start && is_risky(name));
+  }
+}
+
+void write_bound_line(LpText& text, std::string_view name, double lower, double upper,
+                      bool always) {
+  if (!always && lower == 0 && upper == kInfinity) return;
+  std::string& out = text.text();
+  out += ' ';
+  if (is_risky(name)) {
+    append_bound(out, lower);
+    out.append(" <= ").append(name).append(" <= ");
+    append_bound(out, upper);
+  } else if (lower == -kInfinity && upper == kInfinity) {
+    out.append(name).append(" free");
+  } else if (lower == upper) {
+    out.append(name).append(" = ");
+    append_number(out, lower);
+  } else if (lower == 0) {
+    out.append(name).append(" <= ");
+    append_bound(out, upper);
+  } else if (upper == kInfinity) {
+    out.append(name).append(" >= ");
+    append_bound(out, lower);
+  } else {
+    append_bound(out, lower);
+    out.append(" <= ").append(name).append(" <= ");
+    append_bound(out, upper);
+  }
+  text.end_line();
+}
+
+// A declaration section: names that must not start a line go on the
+// keyword's line, the others ten to a line.
+template <typename Pick>
+void write_declarations(LpText& text, const Model& m, const char* keyword, Pick pick) {
+  std::vector<int> risky, plain;
+  for (int j = 0; j < m.column_count(); ++j) {
+    if (!pick(m.column_kind[static_cast<std::size_t>(j)])) continue;
+    (is_risky(m.column_names[j]) ? risky : plain).push_back(j);
+  }
+  if (risky.empty() && plain.empty()) return;
+  std::string& out = text.text();
+  out += keyword;
+  for (const int j : risky) out.append(" ").append(m.column_names[j]);
+  text.end_line();
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    out.append(" ").append(m.column_names[plain[k]]);
+    if (k % 10 == 9 || k + 1 == plain.size()) text.end_line();
+  }
+}
+
+void check_model(const Model& m) {
+  if (!m.objective_name.empty()) check_name("the objective", m.objective_name);
+  for (int j = 0; j < m.column_count(); ++j) check_name("the column", m.column_names[j]);
+  for (int i = 0; i < m.row_count(); ++i)
+    if (!m.row_unnamed[static_cast<std::size_t>(i)]) check_name("the row", m.row_names[i]);
+  for (int k = 0; k < m.sos_count(); ++k) {
+    check_name("the SOS set", m.sos_names[k]);
+    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e)
+      if (std::signbit(m.sos_members.value[e]) && m.sos_members.value[e] != 0)
+        throw std::runtime_error("the LP format cannot hold the negative weights of the SOS set '" +
+                                 std::string(m.sos_names[k]) + "'");
+  }
+  for (int k = 0; k < m.indicator_count(); ++k)
+    check_name("the indicator constraint", m.indicator_names[k]);
+}
+
+const char* section_keyword(RowSection section) {
+  switch (section) {
+    case RowSection::lazy_constraints:
+      return "Lazy Constraints";
+    case RowSection::user_cuts:
+      return "User Cuts";
+    case RowSection::constraints:
+      break;
+  }
+  return "Subject To";
+}
+
+}  // namespace
+
+void write_lp(BufferedFile& out, const Model& m) {
+  check_model(m);
+  LpText text(out);
+  text.start();
+  std::string& s = text.text();
+
+  // The objective, naming columns 0 to named - 1.
+  text.line(m.sense == ObjectiveSense::maximize ? "Maximize" : "Minimize");
+  const int named = objective_columns(m);
+  s += ' ';
+  const bool objective_named = !m.objective_name.empty();
+  if (objective_named) s.append(m.objective_name).append(": ");
+  bool first = true;
+  for (int j = 0; j < named; ++j) {
+    const std::string_view name = m.column_names[j];
+    text.term(m.objective[static_cast<std::size_t>(j)], name, first,
+              first && !objective_named && is_risky(name));
+    first = false;
+  }
+  if (m.objective_constant != 0) {
+    const bool negative = std::signbit(m.objective_constant);
+    s += first ? (negative ? "- " : "") : (negative ? " - " : " + ");
+    append_number(s, std::fabs(m.objective_constant));
+  }
+  text.end_line();
+
+  // The rows, each section's keyword where the section changes.
+  bool open = false;
+  RowSection section = RowSection::constraints;
+  for (int i = 0; i < m.row_count(); ++i) {
+    const std::size_t r = static_cast<std::size_t>(i);
+    if (!open || m.row_section[r] != section) {
+      section = m.row_section[r];
+      text.line(section_keyword(section));
+      open = true;
+    }
+    s += ' ';
+    const bool unnamed = m.row_unnamed[r];
+    if (!unnamed) s.append(m.row_names[i]).append(": ");
+    const std::string what = "the row '" + std::string(m.row_names[i]) + "'";
+    switch (m.row_sense[r]) {
+      case RowSense::ranged:
+        append_number(s, m.row_lower[r]);
+        s += " <= ";
+        write_entries(text, m, m.rows, i, false, what);
+        s += " <= ";
+        append_number(s, m.row_upper[r]);
+        break;
+      case RowSense::less_equal:
+        write_entries(text, m, m.rows, i, unnamed, what);
+        s += " <= ";
+        append_number(s, m.row_upper[r]);
+        break;
+      case RowSense::greater_equal:
+        write_entries(text, m, m.rows, i, unnamed, what);
+        s += " >= ";
+        append_number(s, m.row_lower[r]);
+        break;
+      case RowSense::equal:
+        write_entries(text, m, m.rows, i, unnamed, what);
+        s += " = ";
+        append_number(s, m.row_lower[r]);
+        break;
+      case RowSense::free:
+        write_entries(text, m, m.rows, i, unnamed, what);
+        s += " <= +inf";
+        break;
+    }
+    text.end_line();
+  }
+  if (!open || (m.indicator_count() > 0 && section != RowSection::constraints))
+    text.line("Subject To");
+  for (int k = 0; k < m.indicator_count(); ++k) {
+    const std::size_t r = static_cast<std::size_t>(k);
+    s += ' ';
+    s.append(m.indicator_names[k]).append(": ");
+    s.append(m.column_names[m.indicator_column[r]]).append(" = ");
+    s += m.indicator_value[r] != 0 ? '1' : '0';
+    s += " -> ";
+    write_entries(text, m, m.indicator_rows, k, false,
+                  "the indicator constraint '" + std::string(m.indicator_names[k]) + "'");
+    const RowSense sense = m.indicator_sense[r];
+    s += sense == RowSense::less_equal ? " <= " : sense == RowSense::greater_equal ? " >= " : " = ";
+    append_number(s, m.indicator_rhs[r]);
+    text.end_line();
+  }
+
+  // Bounds: of every column but the binary ones, whose declaration comes
+  // later and sets [0, 1]; and a line for each column nothing named yet.
+  std::vector<bool> mentioned(static_cast<std::size_t>(m.column_count()), false);
+  for (int j = 0; j < named; ++j) mentioned[static_cast<std::size_t>(j)] = true;
+  for (const int j : m.rows.column) mentioned[static_cast<std::size_t>(j)] = true;
+  for (const int j : m.indicator_rows.column) mentioned[static_cast<std::size_t>(j)] = true;
+  for (const int j : m.indicator_column) mentioned[static_cast<std::size_t>(j)] = true;
+  bool any_empty = false;
+  for (int i = 0; i < m.row_count() && !any_empty; ++i)
+    any_empty = m.rows.begin(i) == m.rows.end(i);
+  for (int k = 0; k < m.indicator_count() && !any_empty; ++k)
+    any_empty = m.indicator_rows.begin(k) == m.indicator_rows.end(k);
+  if (any_empty && m.column_count() > 0) mentioned[0] = true;  // an empty row names it
+  bool bounds_open = false;
+  bool binary_bounds = false;
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t c = static_cast<std::size_t>(j);
+    const bool binary = m.column_kind[c] == ColumnKind::binary;
+    if (binary && (m.column_lower[c] != 0 || m.column_upper[c] != 1)) binary_bounds = true;
+    const double lower = binary ? 0 : m.column_lower[c];
+    const double upper = binary ? 1 : m.column_upper[c];
+    const bool always = !mentioned[c];
+    if (!always && (binary || (lower == 0 && upper == kInfinity))) continue;
+    if (!bounds_open) text.line("Bounds");
+    bounds_open = true;
+    write_bound_line(text, m.column_names[j], lower, upper, always);
+  }
+
+  write_declarations(text, m, "General", [](ColumnKind k) {
+    return k == ColumnKind::integer || k == ColumnKind::semi_integer;
+  });
+  write_declarations(text, m, "Binary", [](ColumnKind k) { return k == ColumnKind::binary; });
+  write_declarations(text, m, "Semi-continuous", [](ColumnKind k) {
+    return k == ColumnKind::semi_continuous || k == ColumnKind::semi_integer;
+  });
+  if (binary_bounds) {
+    text.line("Bounds");
+    for (int j = 0; j < m.column_count(); ++j) {
+      const std::size_t c = static_cast<std::size_t>(j);
+      if (m.column_kind[c] != ColumnKind::binary ||
+          (m.column_lower[c] == 0 && m.column_upper[c] == 1))
+        continue;
+      write_bound_line(text, m.column_names[j], m.column_lower[c], m.column_upper[c], true);
+    }
+  }
+
+  if (m.sos_count() > 0) {
+    text.line("SOS");
+    for (int k = 0; k < m.sos_count(); ++k) {
+      s += ' ';
+      s.append(m.sos_names[k]).append(": S");
+      s += m.sos_type[static_cast<std::size_t>(k)] == 2 ? '2' : '1';
+      s += "::";
+      for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+        s.append(" ").append(m.column_names[m.sos_members.column[e]]).append(":");
+        append_number(s, m.sos_members.value[e]);
+      }
+      text.end_line();
+    }
+  }
+  text.line("End");
+  out.flush();
+}
+
+}  // namespace mipshell

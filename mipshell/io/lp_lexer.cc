@@ -49,8 +49,8 @@ LpLexer::LpLexer(std::string_view text, std::string file_name)
     : file_name_(std::move(file_name)), data_(text.data()), size_(text.size()), at_end_(true) {}
 
 LpLexer::LpLexer(int fd, std::string file_name)
-    : file_name_(std::move(file_name)), fd_(fd), block_(kBlockSize) {
-  data_ = block_.data();
+    : file_name_(std::move(file_name)), fd_(fd), block_(new char[kBlockSize]) {
+  data_ = block_.get();
 }
 
 void LpLexer::fail_at(std::int64_t line, std::int64_t column, std::string_view reason) const {
@@ -63,13 +63,13 @@ bool LpLexer::fill(std::size_t k) {
   if (at_end_) return false;
   if (size_ > 0) last_byte_ = data_[size_ - 1];
   if (pos_ > 0) {
-    std::memmove(block_.data(), block_.data() + pos_, size_ - pos_);
+    std::memmove(block_.get(), block_.get() + pos_, size_ - pos_);
     offset_ += static_cast<std::int64_t>(pos_);
     size_ -= pos_;
     pos_ = 0;
   }
   while (size_ <= k && !at_end_) {
-    const ssize_t got = ::read(fd_, block_.data() + size_, block_.size() - size_);
+    const ssize_t got = ::read(fd_, block_.get() + size_, kBlockSize - size_);
     if (got > 0) {
       size_ += static_cast<std::size_t>(got);
     } else if (got == 0) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,7 +102,9 @@ class LpLexer {
 
   std::string file_name_;
   int fd_ = -1;
-  std::vector<char> block_;  // the buffer of a file read in blocks
+  // The buffer of a file read in blocks, left uninitialised: a small file
+  // touches only the pages it fills.
+  std::unique_ptr<char[]> block_;
   const char* data_ = nullptr;
   std::size_t pos_ = 0;          // the read position within data_
   std::size_t size_ = 0;         // the bytes held in data_

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -46,32 +47,41 @@ class LineEditor {
   }
 };
 
-// Writes what is left in standard output's buffer; on failure, one line on
-// standard error with the reason. Returns whether everything reached it.
-bool flush_standard_output() {
-  errno = 0;
-  std::cout.flush();
-  if (std::cout) return true;
-  const int error = errno != 0 ? errno : EIO;
-  std::cerr << "mipshell: cannot write to standard output: " << std::strerror(error) << '\n';
-  return false;
+// Writes text to standard output; on failure, one line on standard error
+// with the reason. Returns the exit status: 0 when all of it got there.
+int print_to_standard_output(const std::function<void(std::ostream&)>& print) {
+  mipshell::DescriptorOutput buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
+  print(out);
+  out.flush();
+  if (buffer.error() == 0 && out) return 0;
+  std::cerr << "mipshell: cannot write to standard output: "
+            << std::strerror(buffer.error() != 0 ? buffer.error() : EIO) << '\n';
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    mipshell::print_usage(std::cout);
-    return flush_standard_output() ? 0 : 1;
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && first == "--help")
+    return print_to_standard_output([](std::ostream& out) { mipshell::print_usage(out); });
+  if (argc == 2 && first == "--version") {
+    return print_to_standard_output(
+        [](std::ostream& out) { out << "mipshell " << MIPSHELL_VERSION << '\n'; });
   }
-  if (argc > 1) {
-    std::cerr << "mipshell: unexpected argument '" << argv[1]
+  // One model file may be named; anything that looks like an option, or a
+  // second argument, is a mistake.
+  if (argc > 2 || (argc == 2 && (first.empty() || first.front() == '-'))) {
+    const char* unexpected = argc > 2 && first.front() != '-' ? argv[2] : argv[1];
+    std::cerr << "mipshell: unexpected argument '" << unexpected
               << "'; 'mipshell --help' lists the usage\n";
     return 2;
   }
   try {
     mipshell::ShellOptions options;
+    if (argc == 2) options.startup_lines.push_back("read " + std::string(first));
     const bool terminal = ::isatty(STDIN_FILENO) != 0;
     options.echo = !terminal;
     options.interactive = terminal;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace mipshell {
 
@@ -39,6 +40,30 @@ bool equals_ignoring_case(std::string_view text, std::string_view word) {
          std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == b;
          });
+}
+
+std::optional<std::string_view> resolve_prefix(std::string_view word,
+                                               const std::vector<std::string_view>& names,
+                                               const std::vector<int>& meaning,
+                                               std::string_view what) {
+  for (const std::string_view name : names)
+    if (name == word) return name;
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (word.empty() || names[i].substr(0, word.size()) != word) continue;
+    const bool alias = std::any_of(found.begin(), found.end(),
+                                   [&](std::size_t k) { return meaning[k] == meaning[i]; });
+    if (!alias) found.push_back(i);
+  }
+  if (found.empty()) return std::nullopt;
+  if (found.size() == 1) return names[found.front()];
+  std::string message = "ambiguous ";
+  message.append(what).append(" '").append(word).append("': ");
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (k > 0) message += k + 1 == found.size() ? " or " : ", ";
+    message.append(names[found[k]]);
+  }
+  throw std::invalid_argument(message);
 }
 
 }  // namespace mipshell

@@ -3,6 +3,7 @@
 // blanks or tabs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,16 @@ Command parse_command(std::string_view line);
 
 // Tells whether text is word, a word in lower case, in any case.
 bool equals_ignoring_case(std::string_view text, std::string_view word);
+
+// The name among names that word stands for: the name itself, or the one
+// name that begins with word. names[i] and names[j] with the same meaning[i]
+// and meaning[j] (an alias) count as one. Throws std::invalid_argument,
+// naming what (as "command") and the candidates, when word begins several
+// names of different meanings: "ambiguous command 'd': display or delete";
+// returns nullopt when it begins none.
+std::optional<std::string_view> resolve_prefix(std::string_view word,
+                                               const std::vector<std::string_view>& names,
+                                               const std::vector<int>& meaning,
+                                               std::string_view what);
 
 }  // namespace mipshell

@@ -1,14 +1,42 @@
 #include "mipshell/shell/display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "mipshell/io/number_format.h"
 #include "mipshell/io/value_text.h"
 
 namespace mipshell {
+
+void show_problem(std::ostream& out, const Model& m) {
+  int binary = 0;
+  for (const ColumnKind kind : m.column_kind) binary += kind == ColumnKind::binary ? 1 : 0;
+  double smallest = 0, largest = 0;
+  for (const double value : m.rows.value) {
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0) continue;
+    if (smallest == 0 || magnitude < smallest) smallest = magnitude;
+    largest = std::max(largest, magnitude);
+  }
+  std::string range = "none";
+  if (largest > 0) {
+    range.clear();
+    append_number(range, smallest);
+    range += " to ";
+    append_number(range, largest);
+    range += " in magnitude";
+  }
+  out << "Problem '" << m.file_name << "':\n"
+      << "  rows          " << m.row_count() << '\n'
+      << "  columns       " << m.column_count() << " (" << integer_column_count(m) << " integer, "
+      << binary << " binary)\n"
+      << "  non-zeros     " << m.rows.entries() << '\n'
+      << "  coefficients  " << range << '\n';
+}
 
 void show_objective(std::ostream& out, const Solution& solution) {
   std::string objective;

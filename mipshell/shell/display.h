@@ -1,4 +1,5 @@
-// What `display solution` shows: the objective value and a table of
+// What `display` shows: the loaded problem's size and the range of its
+// coefficients, and of the last solution the objective value and a table of
 // variables with their values, each as the solution file gives it.
 #pragma once
 
@@ -9,6 +10,10 @@
 #include "mipshell/model/solution.h"
 
 namespace mipshell {
+
+// The problem's name, its rows, columns (integer and binary among them),
+// non-zeros and the smallest and largest magnitude of its coefficients.
+void show_problem(std::ostream& out, const Model& m);
 
 // "Objective value: V".
 void show_objective(std::ostream& out, const Solution& solution);

@@ -12,7 +12,7 @@
 
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/files.h"
-#include "mipshell/io/lp_reader.h"
+#include "mipshell/io/model_file.h"
 #include "mipshell/io/solution_xml.h"
 #include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
@@ -41,21 +41,30 @@ std::string counted(int count, const char* noun) {
   return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
 }
 
-void check_arguments(const Command& c, std::size_t most, const char* type_word, const char* usage) {
-  if (c.args.empty() || c.args.size() > most)
+// The file name of a read or write, and its type word if given; a usage
+// error for too few or too many words.
+void check_file_arguments(const Command& c, const char* usage) {
+  if (c.args.empty() || c.args.size() > 2)
     throw std::invalid_argument(std::string("usage: ") + usage);
-  if (c.args.size() == 2 && c.args[1] != type_word)
-    throw std::invalid_argument("unknown file type '" + c.args[1] + "' for " + c.name + "; only '" +
-                                type_word + "' is known");
   // The system would see the name only up to its first NUL, another file.
   if (c.args[0].find('\0') != std::string::npos)
     throw std::invalid_argument("a file name cannot hold a NUL character");
 }
 
 void do_read(ShellState& s, const Command& c) {
-  check_arguments(c, 2, "lp", "read FILE [lp]");
+  check_file_arguments(c, "read FILE [lp|mps]");
+  // The type word, else the name's extension; a file of any other name is
+  // read as LP text, as always.
+  ModelFormat format = format_from_name(c.args[0]).value_or(ModelFormat::lp);
+  if (c.args.size() == 2) {
+    const std::optional<ModelFormat> named = format_from_word(c.args[1]);
+    if (!named)
+      throw std::invalid_argument("unknown file type '" + c.args[1] +
+                                  "' for read; 'lp' and 'mps' are known");
+    format = *named;
+  }
   std::vector<std::string> warnings;
-  Model loaded = read_lp(c.args[0], &warnings);
+  Model loaded = read_model(c.args[0], format, &warnings);
   for (const std::string& warning : warnings)
     s.log << "Warning: '" << loaded.file_name << "': " << warning << '\n';
   s.log << "Read '" << loaded.file_name << "': " << counted(loaded.row_count(), "row") << ", "
@@ -87,7 +96,12 @@ void do_opt(ShellState& s, const Command& c) {
 }
 
 void do_set(ShellState& s, const Command& c) {
-  const std::string setting = c.args.empty() ? "" : c.args[0];
+  std::string setting = c.args.empty() ? "" : c.args[0];
+  if (!setting.empty()) {
+    const std::optional<std::string_view> named =
+        resolve_prefix(setting, {"timelimit", "engine", "threads"}, {0, 1, 2}, "setting");
+    if (named) setting = std::string(*named);
+  }
   const char* usage = setting == "timelimit" ? "usage: set timelimit SECONDS|none"
                       : setting == "engine"  ? "usage: set engine auto|glpk|cbc"
                       : setting == "threads" ? "usage: set threads N"
@@ -120,15 +134,26 @@ void do_set(ShellState& s, const Command& c) {
 
 void do_display(ShellState& s, const Command& c) {
   const char* usage =
-      "usage: display settings | display solution objective | display solution variables "
-      "[NAME-PREFIX]";
+      "usage: display settings | display problem | display solution objective | display "
+      "solution variables [NAME-PREFIX]";
   const std::size_t n = c.args.size();
-  if (n == 1 && c.args[0] == "settings") {
+  if (n == 0) throw std::invalid_argument(usage);
+  const std::optional<std::string_view> topic =
+      resolve_prefix(c.args[0], {"settings", "problem", "solution"}, {0, 1, 2}, "topic");
+  if (topic == "settings" && n == 1) {
     show_settings(s.log, s.settings);
     return;
   }
-  const bool objective = n == 2 && c.args[0] == "solution" && c.args[1] == "objective";
-  const bool variables = (n == 2 || n == 3) && c.args[0] == "solution" && c.args[1] == "variables";
+  if (topic == "problem" && n == 1) {
+    if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
+    show_problem(s.log, *s.current);
+    return;
+  }
+  std::optional<std::string_view> part;
+  if (topic == "solution" && (n == 2 || n == 3))
+    part = resolve_prefix(c.args[1], {"objective", "variables"}, {0, 1}, "part of the solution");
+  const bool objective = n == 2 && part == "objective";
+  const bool variables = part == "variables";
   if (!objective && !variables) throw std::invalid_argument(usage);
   if (!s.solution) throw std::runtime_error("no solution to display; 'opt' has not found one");
   if (objective) {
@@ -170,9 +195,21 @@ bool confirm_overwrite(ShellState& s, const std::string& path) {
 }
 
 void do_write(ShellState& s, const Command& c) {
-  check_arguments(c, 2, "sol", "write FILE [sol]");
-  if (!s.solution) throw std::runtime_error("no solution to write; 'opt' has not found one");
+  check_file_arguments(c, "write FILE [sol|lp|mps]");
   const std::string& path = c.args[0];
+  // The type word, else the name's extension: a model file for .lp and
+  // .mps, the solution for any other name, as always.
+  std::optional<ModelFormat> model_format = format_from_name(path);
+  if (c.args.size() == 2) {
+    model_format = format_from_word(c.args[1]);
+    if (!model_format && c.args[1] != "sol")
+      throw std::invalid_argument("unknown file type '" + c.args[1] +
+                                  "' for write; 'sol', 'lp' and 'mps' are known");
+  }
+  if (model_format && !s.current)
+    throw std::runtime_error("no model loaded; use 'read FILE' first");
+  if (!model_format && !s.solution)
+    throw std::runtime_error("no solution to write; 'opt' has not found one");
   // What is asked about is what gets written: the write refuses should the
   // file have been changed while the question waited.
   const WriteTarget target = inspect_write_target(path);
@@ -180,31 +217,116 @@ void do_write(ShellState& s, const Command& c) {
     s.log << "File '" << path << "' kept.\n";
     return;
   }
+  if (model_format) {
+    write_file_atomically(target, [&s, &model_format, &path](BufferedFile& out) {
+      try {
+        write_model(out, *s.current, *model_format);
+      } catch (const std::runtime_error& e) {
+        // The writers say what the format cannot hold without naming the
+        // file; a failed write names it already.
+        if (std::string_view(e.what()).rfind(path + ": ", 0) == 0) throw;
+        throw file_error("cannot write", path, e.what());
+      }
+    });
+    s.log << "Model written to '" << path << "'.\n";
+    return;
+  }
   write_file_atomically(
       target, [&s](BufferedFile& out) { write_solution_xml(out, *s.current, *s.solution); });
   s.log << "Solution written to '" << path << "'.\n";
 }
 
-void execute(ShellState& s, const Command& c) {
-  if (c.name == "read") {
-    do_read(s, c);
-  } else if (c.name == "opt" || c.name == "optimize") {
-    do_opt(s, c);
-  } else if (c.name == "write") {
-    do_write(s, c);
-  } else if (c.name == "set") {
-    do_set(s, c);
-  } else if (c.name == "display") {
-    do_display(s, c);
-  } else if (c.name == "help") {
+void do_help(ShellState& s, const Command& c);
+
+// The commands, in the order help lists them, each with its lines of help.
+struct CommandInfo {
+  const char* name;
+  int meaning;  // the same for the names of one command
+  void (*run)(ShellState&, const Command&);
+  const char* help;
+};
+
+const CommandInfo kCommands[] = {
+    {"read", 0, do_read,
+     "  read FILE [lp|mps]\n"
+     "                     load the model file FILE, LP text or MPS (fixed or free);\n"
+     "                     without a type word, by its extension (.mps), else LP\n"},
+    {"opt", 1, do_opt,
+     "  opt, optimize      solve the loaded model; at a terminal, Ctrl-C stops the\n"
+     "                     search and keeps the best integer solution found so far\n"},
+    {"optimize", 1, do_opt, nullptr},
+    {"write", 2, do_write,
+     "  write FILE [sol|lp|mps]\n"
+     "                     write the last solution to FILE as XML, or the model as\n"
+     "                     LP text or free MPS (by the type word, else by the\n"
+     "                     extension .lp or .mps); asks before replacing an\n"
+     "                     existing FILE and reads the answer (y/n) from the next line\n"},
+    {"set", 3, do_set,
+     "  set timelimit SECONDS|none\n"
+     "                     stop opt after SECONDS (0 or none: no limit, the default)\n"
+     "  set engine auto|glpk|cbc\n"
+     "                     the engine of opt; auto (the default) gives CBC large\n"
+     "                     integer models and GLPK the rest\n"
+     "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"},
+    {"display", 4, do_display,
+     "  display settings   show the settings\n"
+     "  display problem    show the size of the loaded model and the range of its\n"
+     "                     coefficients\n"
+     "  display solution objective\n"
+     "                     show the objective value of the last solution\n"
+     "  display solution variables [NAME-PREFIX]\n"
+     "                     show the values of the variables whose names begin\n"
+     "                     with NAME-PREFIX (all without it)\n"},
+    {"help", 5, do_help, "  help [COMMAND]     list the commands, or explain one\n"},
+    {"quit", 6, nullptr, "  quit               leave the shell; the end of input does the same\n"},
+};
+
+// The command that word names, whole or by a unique prefix; nullptr when
+// none does. Throws for a prefix of several commands.
+const CommandInfo* find_command(std::string_view word) {
+  std::vector<std::string_view> names;
+  std::vector<int> meanings;
+  for (const CommandInfo& info : kCommands) {
+    names.push_back(info.name);
+    meanings.push_back(info.meaning);
+  }
+  const std::optional<std::string_view> name = resolve_prefix(word, names, meanings, "command");
+  if (!name) return nullptr;
+  for (const CommandInfo& info : kCommands)
+    if (info.name == *name) return &info;
+  return nullptr;
+}
+
+void do_help(ShellState& s, const Command& c) {
+  if (c.args.size() > 1) throw std::invalid_argument("usage: help [COMMAND]");
+  if (c.args.empty()) {
     print_commands(s.log);
-  } else if (c.name == "y" || c.name == "n") {
+    return;
+  }
+  const CommandInfo* info = find_command(c.args[0]);
+  if (info == nullptr)
+    throw std::invalid_argument("unknown command '" + c.args[0] + "'; 'help' lists the commands");
+  for (const CommandInfo& other : kCommands) {
+    if (other.meaning == info->meaning && other.help != nullptr) s.log << other.help;
+  }
+}
+
+// Runs one command line; returns false for quit.
+bool execute(ShellState& s, const Command& c) {
+  if (c.name == "y" || c.name == "n") {
     // A script's answer to a question that was not asked (the file was new).
     if (s.options.interactive)
       s.log << "Note: no question pending; '" << c.name << "' passed over.\n";
-  } else {
-    throw std::invalid_argument("unknown command '" + c.name + "'; 'help' lists the commands");
+    return true;
   }
+  const CommandInfo* info = find_command(c.name);
+  if (info == nullptr)
+    throw std::invalid_argument("unknown command '" + c.name + "'; 'help' lists the commands");
+  if (info->run == nullptr) return false;
+  Command named = c;
+  named.name = info->name;
+  info->run(s, named);
+  return true;
 }
 
 }  // namespace
@@ -212,67 +334,57 @@ void execute(ShellState& s, const Command& c) {
 int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) {
   ShellState s{in, log, options, std::nullopt, std::nullopt, {}};
   bool failed = false;
+  std::size_t startup = 0;
   std::string line;
   for (;;) {
     bool got_line;
-    if (options.read_line) {
-      log.flush();
-      got_line = options.read_line(kPrompt, line);
+    if (startup < options.startup_lines.size()) {
+      // Shown as if typed, whatever the echo.
+      line = options.startup_lines[startup++];
+      log << kPrompt << line << '\n';
+      got_line = true;
     } else {
-      log << kPrompt;
-      got_line = next_input_line(in, line);
+      if (options.read_line) {
+        log.flush();
+        got_line = options.read_line(kPrompt, line);
+      } else {
+        log << kPrompt;
+        got_line = next_input_line(in, line);
+      }
+      if (!got_line) {
+        log << '\n';
+        break;
+      }
+      if (options.echo) log << trim(line) << '\n';
     }
-    if (!got_line) {
-      log << '\n';
-      break;
-    }
-    if (options.echo) log << trim(line) << '\n';
     const Command c = parse_command(line);
     if (c.name.empty()) continue;
-    if (c.name == "quit") break;
+    bool going_on = true;
     try {
-      execute(s, c);
+      going_on = execute(s, c);
     } catch (const std::exception& e) {
       log << "Error: " << e.what() << '\n';
       failed = true;
     }
+    if (!going_on) break;
   }
   log.flush();
   return failed ? 1 : 0;
 }
 
 void print_usage(std::ostream& out) {
-  out << "Usage: mipshell [--help]\n"
-         "Reads commands from standard input, one per line, solves LP models with\n"
-         "GLPK or CBC and writes a prompt and its messages to standard output.\n\n";
+  out << "Usage: mipshell [FILE] | --help | --version\n"
+         "Reads commands from standard input, one per line, solves LP and MPS models\n"
+         "with GLPK or CBC and writes a prompt and its messages to standard output.\n"
+         "With FILE, reads that model first. A command may be given by any prefix of\n"
+         "its name that no other command shares.\n\n";
   print_commands(out);
 }
 
 void print_commands(std::ostream& out) {
-  out << "Commands:\n"
-         "  read FILE [lp]     load the LP model file FILE\n"
-         "  opt, optimize      solve the loaded model; at a terminal, Ctrl-C stops the\n"
-         "                     search and keeps the best integer solution found so far\n"
-         "  write FILE [sol]   write the last solution to FILE as XML; asks before\n"
-         "                     replacing an existing FILE and reads the answer (y/n)\n"
-         "                     from the next line\n";
-  // In pieces below 1024 characters: the stream writes a longer piece past
-  // its buffer at once, and main.cc tells a failed write only from the final
-  // flush, when errno no longer holds its reason.
-  out << "  set timelimit SECONDS|none\n"
-         "                     stop opt after SECONDS (0 or none: no limit, the default)\n"
-         "  set engine auto|glpk|cbc\n"
-         "                     the engine of opt; auto (the default) gives CBC large\n"
-         "                     integer models and GLPK the rest\n"
-         "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"
-         "  display settings   show the settings\n"
-         "  display solution objective\n"
-         "                     show the objective value of the last solution\n"
-         "  display solution variables [NAME-PREFIX]\n"
-         "                     show the values of the variables whose names begin\n"
-         "                     with NAME-PREFIX (all without it)\n"
-         "  help               list the commands\n"
-         "  quit               leave the shell; the end of input does the same\n";
+  out << "Commands:\n";
+  for (const CommandInfo& info : kCommands)
+    if (info.help != nullptr) out << info.help;
 }
 
 }  // namespace mipshell

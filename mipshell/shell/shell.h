@@ -18,6 +18,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace mipshell {
 
@@ -29,6 +30,9 @@ struct ShellOptions {
   // When set, shows the prompt and reads each command line in place of in;
   // returns false at the end of input.
   std::function<bool(const char* prompt, std::string& line)> read_line;
+  // Command lines run before any input is read, each shown after the prompt
+  // (the model named on the command line: "read FILE").
+  std::vector<std::string> startup_lines;
 };
 
 // Runs commands from in until quit or the end of input, writing prompts and

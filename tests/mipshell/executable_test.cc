@@ -83,12 +83,21 @@ TEST_F(Executable, HandlesItsArguments) {
     const char* out_part;  // expected in standard output, or "" for none at all
     const char* err_part;  // expected in standard error, or "" for none at all
   } cases[] = {
-      {"--help", 0, "Usage: mipshell [--help]", ""},
+      {"--help", 0, "Usage: mipshell [FILE] | --help | --version", ""},
+      {"--version", 0, "mipshell 0.1.0\n", ""},
       // One line with a hint, not the whole help.
       {"--verbose", 2, "",
        "mipshell: unexpected argument '--verbose'; 'mipshell --help' lists the usage\n"},
-      {"model.lp", 2, "", "mipshell: unexpected argument 'model.lp'"},
-      {"--help extra", 2, "", "mipshell: unexpected argument '--help'"},
+      // A model named on the command line is read before the commands.
+      {"model.lp", 1,
+       "mipshell> read model.lp\nError: model.lp: cannot open: No such file or "
+       "directory\nmipshell> "
+       "opt",
+       ""},
+      {"model.lp extra", 2, "",
+       "mipshell: unexpected argument 'extra'; 'mipshell --help' lists the usage\n"},
+      {"--help extra", 2, "",
+       "mipshell: unexpected argument '--help'; 'mipshell --help' lists the usage\n"},
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& dir = new_scratch_dir();
@@ -133,14 +142,15 @@ TEST_F(Executable, HelpListsEveryCommand) {
     const char* listed;  // as --help and help list it
     const char* input;   // the command used bare, which must be known
   } cases[] = {
-      {"read FILE [lp]", "read\n"},
+      {"read FILE [lp|mps]", "read\n"},
       {"opt, optimize", "optimize\n"},
-      {"write FILE [sol]", "write\n"},
+      {"write FILE [sol|lp|mps]", "write\n"},
       {"set timelimit SECONDS|none", "set\n"},
       {"display settings", "display\n"},
+      {"display problem", "display problem\n"},
       {"display solution objective", "display solution objective\n"},
       {"display solution variables [NAME-PREFIX]", "display solution variables\n"},
-      {"help", "help\n"},
+      {"help [COMMAND]", "help\n"},
       {"quit", "quit\n"},
   };
   const mrd_test::ScratchDir& dir = new_scratch_dir();

@@ -61,7 +61,7 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
       {"set\n", 1,
        "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc | set threads N\n"},
       {"set gap 0.1\n", 1, "Error: unknown setting 'gap'; 'help' lists the settings\n"},
-      {"display\n", 1, "Error: usage: display settings | display solution objective | "},
+      {"display\n", 1, "Error: usage: display settings | display problem | display solution "},
       {"display settings now\n", 1, "Error: usage: display settings | "},
       {"display solution\n", 1, "Error: usage: display settings | "},
       {"display solution values\n", 1, "Error: usage: display settings | "},

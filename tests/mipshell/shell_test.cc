@@ -24,6 +24,7 @@ using ShellModels = mipshell_test::ShellFilesTest;
 using ShellWrite = mipshell_test::ShellFilesTest;
 
 using mipshell_test::contains;
+using mipshell_test::count;
 using mipshell_test::fixture;
 using mipshell_test::run_script;
 using mrd_test::read_file;
@@ -51,9 +52,9 @@ TEST(ShellLoop, ExitStatusTellsWhetherAnyCommandFailed) {
       {"help\nquit\n", 0, "  quit "},
       {"opt\nhelp\n", 1, "Error: no model loaded; use 'read FILE' first\n"},
       {"opt extra\n", 1, "Error: usage: opt\n"},
-      {"read\n", 1, "Error: usage: read FILE [lp]\n"},
-      {"read " + fixture("names.lp") + " mps\n", 1,
-       "Error: unknown file type 'mps' for read; only 'lp' is known\n"},
+      {"read\n", 1, "Error: usage: read FILE [lp|mps]\n"},
+      {"read " + fixture("names.lp") + " xml\n", 1,
+       "Error: unknown file type 'xml' for read; 'lp' and 'mps' are known\n"},
       {"read " + fixture("names.lp") + " lp\noptimize\n", 0,
        "Optimal solution found; objective 1.\n"},
       // Blank lines are skipped, surrounding blanks and a carriage return dropped.
@@ -226,7 +227,8 @@ TEST_F(ShellWrite, RejectsUnknownTypeWords) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   const auto run = run_script(kSolvedModel + "write " + dir.file("solution") + " mst\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.log, "Error: unknown file type 'mst' for write; only 'sol' is known\n"))
+  EXPECT_TRUE(contains(
+      run.log, "Error: unknown file type 'mst' for write; 'sol', 'lp' and 'mps' are known\n"))
       << run.log;
   EXPECT_TRUE(dir.entries().empty());
 }
@@ -309,6 +311,68 @@ TEST(ShellLoop, AtATerminalAnAnswerWithoutAQuestionGetsANote) {
   EXPECT_EQ(log.str(),
             "Note: no question pending; 'y' passed over.\n"
             "Note: no question pending; 'n' passed over.\n\n");
+}
+
+}  // namespace
+
+namespace {
+
+using ShellHabits = mipshell_test::ShellFilesTest;
+
+// Commands, settings and topics by any unique prefix; an ambiguous prefix is
+// refused with its candidates; help for one command; the loaded problem's
+// size.
+TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
+  const std::string model = "read " + fixture("min_reaction_damage.lp") + "\n";
+  const struct {
+    std::string script;
+    int status;
+    std::string log_part;
+  } cases[] = {
+      {model + "o\nd so o\n", 0, "mipshell> d so o\nObjective value: 3\n"},
+      {model + "op\n", 0, "Integer optimal solution found; objective 3.\n"},
+      {"s ti 5\n", 0, "Settings:\n  timelimit  5 s\n"},
+      {"set t 5\n", 1, "Error: ambiguous setting 't': timelimit or threads\n"},
+      {"d s\n", 1, "Error: ambiguous topic 's': settings or solution\n"},
+      {"x\n", 1, "Error: unknown command 'x'; 'help' lists the commands\n"},
+      {"help wr\n", 0,
+       "mipshell> help wr\n  write FILE [sol|lp|mps]\n                     write the last"},
+      {"help o\n", 0, "mipshell> help o\n  opt, optimize      solve the loaded model;"},
+      {"help bogus\n", 1, "Error: unknown command 'bogus'; 'help' lists the commands\n"},
+      {model + "display problem\n", 0,
+       "Problem '" + fixture("min_reaction_damage.lp") +
+           "':\n  rows          37\n  columns       30 (28 integer, 28 binary)\n"
+           "  non-zeros     76\n  coefficients  1 to 1 in magnitude\n"},
+      {"display problem\n", 1, "Error: no model loaded; use 'read FILE' first\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_script(c.script);
+    EXPECT_EQ(run.status, c.status) << c.script << run.log;
+    EXPECT_TRUE(contains(run.log, c.log_part)) << c.script << run.log;
+  }
+}
+
+// The model written back as LP text and as MPS, by extension or type word,
+// reads back and solves to the same objective; MPS by extension or word.
+TEST_F(ShellHabits, WritesTheModelAndReadsItBackInEitherFormat) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string lp = dir.file("back.lp"), mps = dir.file("back.mps"), typed = dir.file("typed");
+  const auto run = run_script("read " + fixture("min_reaction_damage.lp") + "\nwrite " + lp +
+                              "\nwrite " + mps + "\nwrite " + typed + " mps\nread " + lp +
+                              "\nopt\nread " + mps + "\nopt\nread " + typed + " mps\nopt\n");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_TRUE(contains(run.log, "Model written to '" + lp + "'.\n")) << run.log;
+  EXPECT_EQ(count(run.log, "Read '"), 4u) << run.log;
+  EXPECT_EQ(count(run.log, "Integer optimal solution found; objective 3.\n"), 3u) << run.log;
+  EXPECT_EQ(read_file(mps), read_file(typed));
+  const auto refused = run_script("read " + fixture("min_reaction_damage.lp") + "\nwrite " +
+                                  dir.file("x") + " xml\nwrite " + dir.file("y") + " sol\n");
+  EXPECT_TRUE(contains(refused.log,
+                       "Error: unknown file type 'xml' for write; 'sol', 'lp' and "
+                       "'mps' are known\n"))
+      << refused.log;
+  EXPECT_TRUE(contains(refused.log, "Error: no solution to write; 'opt' has not found one\n"))
+      << refused.log;
 }
 
 }  // namespace

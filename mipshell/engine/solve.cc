@@ -88,11 +88,14 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
 // on (hashi 20 s and more against 0.5 s, pentomino 1.5 s against 0.08 s),
 // while on LPs and on smaller or mixed MIPs GLPK was as fast or faster (tsp
 // 0.5 s against 1.8 s, jssp 0.6 s against 2.0 s, misp 0.09 s against 0.8 s;
-// CBC's strategy alone costs up to 0.4 s). The rule looks at the model
-// only, so that the same model always goes to the same engine.
+// CBC's strategy alone costs up to 0.4 s). Large but easy models stay with
+// GLPK: the driver's model at 10^6 compounds (2 million integer columns)
+// takes 3.1 s and 2.0 GB with GLPK, 5.6 s and 2.5 GB with CBC, whose
+// preprocessing copies the model more than once. The rule looks at the
+// model only, so that the same model always goes to the same engine.
 EngineChoice automatic_engine(const Model& m) {
   const int integers = integer_column_count(m);
-  if (integers == 0 || !is_mip(m)) return EngineChoice::glpk;
+  if (integers == 0 || !is_mip(m) || integers > kMostColumnsForCbc) return EngineChoice::glpk;
   const bool all_integer = integers == m.column_count();
   if ((all_integer && integers >= 150) || integers >= 600) return EngineChoice::cbc;
   return EngineChoice::glpk;

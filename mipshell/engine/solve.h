@@ -12,8 +12,12 @@ namespace mipshell {
 
 // The engine that settings.engine automatic chooses for m, from m alone:
 // CBC for a MIP of at least 150 columns that are all integer and for one of
-// at least 600 integer columns, GLPK for every other model.
+// at least 600 integer columns, up to kMostColumnsForCbc integer columns;
+// GLPK for every other model.
 EngineChoice automatic_engine(const Model& m);
+
+// Above this many integer columns automatic_engine keeps GLPK.
+constexpr int kMostColumnsForCbc = 100000;
 
 // Solves m with the engine settings.engine names (automatic_engine(m) for
 // automatic); under a time limit in a child process

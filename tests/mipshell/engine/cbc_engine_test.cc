@@ -255,6 +255,13 @@ TEST(CbcEngine, APointThatBreaksARowNeverComesBackAsASolution) {
   EXPECT_TRUE(s.column_value.empty());
 }
 
+// A model of n binary columns and nothing else.
+Model binary_columns(int n) {
+  Model m;
+  for (int j = 0; j < n; ++j) add_column(m, "x" + std::to_string(j), 0, 1, ColumnKind::binary);
+  return m;
+}
+
 TEST(AutomaticEngine, CbcTakesLargeIntegerModelsAndGlpkTheRest) {
   static const struct {
     const char* name;
@@ -286,6 +293,10 @@ TEST(AutomaticEngine, CbcTakesLargeIntegerModelsAndGlpkTheRest) {
        EngineChoice::cbc},
       {"the slow search (30 of 38 integer)",
        [] { return mipshell::read_lp_with_glpk(fixture("slow_search.lp")); }, EngineChoice::glpk},
+      // Large but easy models, such as the driver's at 10^6 compounds, stay
+      // with GLPK.
+      {"100000 binary columns", [] { return binary_columns(100000); }, EngineChoice::cbc},
+      {"100001 binary columns", [] { return binary_columns(100001); }, EngineChoice::glpk},
   };
   for (const auto& c : cases) {
     const Model m = c.make();

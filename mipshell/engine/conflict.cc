@@ -1,0 +1,328 @@
+#include "mipshell/engine/conflict.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "mipshell/engine/solve.h"
+
+namespace mipshell {
+
+namespace {
+
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+enum class MemberKind { row, lower, upper };
+
+// A row or one bound of a column that the search may drop.
+struct Member {
+  MemberKind kind;
+  int index;
+};
+
+enum class Verdict { infeasible, feasible, undecided };
+
+bool is_semi_kind(ColumnKind kind) {
+  return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
+}
+
+// m as a feasibility problem: the objective does not matter to whether a
+// point exists, and without one no solve can end unbounded.
+Model without_objective(const Model& m) {
+  Model w = m;
+  w.objective.assign(w.objective.size(), 0);
+  w.objective_constant = 0;
+  return w;
+}
+
+// The continuous relaxation of m: every column continuous, a semi-continuous
+// or semi-integer one between 0 and its bounds, no SOS and no indicators.
+Model relaxation(const Model& m) {
+  Model r = without_objective(m);
+  for (std::size_t j = 0; j < r.column_kind.size(); ++j) {
+    if (is_semi_kind(r.column_kind[j])) {
+      r.column_lower[j] = std::min(0.0, r.column_lower[j]);
+      r.column_upper[j] = std::max(0.0, r.column_upper[j]);
+    }
+    r.column_kind[j] = ColumnKind::continuous;
+  }
+  r.sos_names.clear();
+  r.sos_type.clear();
+  r.sos_members.clear();
+  r.indicator_names.clear();
+  r.indicator_column.clear();
+  r.indicator_value.clear();
+  r.indicator_rows.clear();
+  r.indicator_sense.clear();
+  r.indicator_rhs.clear();
+  return r;
+}
+
+// The rows and bounds of base that the search may drop. For a MIP, the
+// bounds of columns in an SOS or an indicator stay, since the reformulation
+// of those needs them (reformulation.h), as do the bounds of semi-continuous
+// and semi-integer columns in every case.
+std::vector<Member> candidates(const Model& base) {
+  std::vector<bool> held(static_cast<std::size_t>(base.column_count()), false);
+  for (int j = 0; j < base.column_count(); ++j)
+    held[static_cast<std::size_t>(j)] = is_semi_kind(base.column_kind[static_cast<std::size_t>(j)]);
+  for (const int j : base.sos_members.column) held[static_cast<std::size_t>(j)] = true;
+  for (const int j : base.indicator_rows.column) held[static_cast<std::size_t>(j)] = true;
+  for (const int j : base.indicator_column) held[static_cast<std::size_t>(j)] = true;
+
+  std::vector<Member> members;
+  for (int i = 0; i < base.row_count(); ++i)
+    if (base.row_sense[static_cast<std::size_t>(i)] != RowSense::free)
+      members.push_back({MemberKind::row, i});
+  for (int j = 0; j < base.column_count(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (held[k]) continue;
+    if (std::isfinite(base.column_lower[k])) members.push_back({MemberKind::lower, j});
+    if (std::isfinite(base.column_upper[k])) members.push_back({MemberKind::upper, j});
+  }
+  return members;
+}
+
+// base with the members marked in dropped taken out: a row made free, a
+// bound made infinite (a binary column without one of its bounds becomes a
+// plain integer one).
+Model with_dropped(const Model& base, const std::vector<Member>& members,
+                   const std::vector<char>& dropped) {
+  Model w = base;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (!dropped[k]) continue;
+    const std::size_t i = static_cast<std::size_t>(members[k].index);
+    switch (members[k].kind) {
+      case MemberKind::row:
+        w.row_sense[i] = RowSense::free;
+        w.row_lower[i] = -kInfinity;
+        w.row_upper[i] = kInfinity;
+        break;
+      case MemberKind::lower:
+        w.column_lower[i] = -kInfinity;
+        if (w.column_kind[i] == ColumnKind::binary) w.column_kind[i] = ColumnKind::integer;
+        break;
+      case MemberKind::upper:
+        w.column_upper[i] = kInfinity;
+        if (w.column_kind[i] == ColumnKind::binary) w.column_kind[i] = ColumnKind::integer;
+        break;
+    }
+  }
+  return w;
+}
+
+// What one solve said about whether its model has a point; records in c why
+// it could not tell.
+Verdict verdict_of(const Solution& s, Conflict& c) {
+  switch (s.outcome) {
+    case SolveOutcome::infeasible:
+    case SolveOutcome::integer_infeasible:
+      return Verdict::infeasible;
+    case SolveOutcome::optimal:
+    case SolveOutcome::feasible:
+    case SolveOutcome::unbounded:
+      return Verdict::feasible;
+    case SolveOutcome::no_solution:
+    case SolveOutcome::error:
+      break;
+  }
+  if (s.stop != SolveStop::none && c.stop == SolveStop::none) c.stop = s.stop;
+  if (s.outcome == SolveOutcome::error && c.detail.empty()) c.detail = s.detail;
+  return Verdict::undecided;
+}
+
+// The first checks: whether base has a point at all, within all the time
+// left. A failed solve here leaves nothing to search and is an error.
+Verdict check(const Model& base, const SolveSettings& settings, const SolveMonitor& watch,
+              double deadline, Conflict& c) {
+  SolveSettings left = settings;
+  if (deadline > 0) {
+    const double now = seconds_now();
+    if (now >= deadline) {
+      c.stop = SolveStop::time_limit;
+      return Verdict::undecided;
+    }
+    left.time_limit = deadline - now;
+  }
+  const Solution s = solve(base, left, watch);
+  ++c.solves;
+  if (s.outcome == SolveOutcome::error)
+    throw std::runtime_error("cannot find a conflict: " + s.detail);
+  return verdict_of(s, c);
+}
+
+bool stop_raised(const SolveMonitor& watch) { return watch.stop != nullptr && *watch.stop != 0; }
+
+// The deletion filter with bisection over the members of base, an
+// infeasible model: a block of undecided members is dropped when base
+// without it (and without what was dropped before) is still infeasible, and
+// split in two when it is not; a single member that cannot go is kept. Every
+// member kept was tested against a superset of the final set, so the final
+// set without it is feasible: the set is irreducible.
+void search(const Model& base, const SolveSettings& settings, const SolveMonitor& watch,
+            double deadline, Conflict& c) {
+  const std::vector<Member> members = candidates(base);
+  std::vector<char> dropped(members.size(), 0);
+  std::vector<std::pair<std::size_t, std::size_t>> blocks;  // [begin, end), the next one last
+  if (!members.empty()) blocks.push_back({0, members.size()});
+  std::size_t undecided = members.size();
+  while (!blocks.empty()) {
+    if (stop_raised(watch)) {
+      c.stop = SolveStop::interrupted;
+      break;
+    }
+    SolveSettings share = settings;
+    if (deadline > 0) {
+      const double left = deadline - seconds_now();
+      if (left <= 0) {
+        c.stop = SolveStop::time_limit;
+        break;
+      }
+      share.time_limit = left / static_cast<double>(std::min<std::size_t>(8, undecided));
+    }
+    const auto [begin, end] = blocks.back();
+    blocks.pop_back();
+    std::vector<char> trial = dropped;
+    std::fill(trial.begin() + static_cast<std::ptrdiff_t>(begin),
+              trial.begin() + static_cast<std::ptrdiff_t>(end), 1);
+    const Verdict v = verdict_of(solve(with_dropped(base, members, trial), share, watch), c);
+    ++c.solves;
+    if (v == Verdict::infeasible) {
+      dropped = std::move(trial);
+      undecided -= end - begin;
+    } else if (end - begin == 1) {
+      --undecided;
+      if (v == Verdict::undecided) c.complete = false;
+    } else {
+      const std::size_t middle = begin + (end - begin) / 2;
+      blocks.push_back({middle, end});
+      blocks.push_back({begin, middle});
+    }
+  }
+  if (!blocks.empty()) c.complete = false;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (dropped[k]) continue;
+    switch (members[k].kind) {
+      case MemberKind::row:
+        c.rows.push_back(members[k].index);
+        break;
+      case MemberKind::lower:
+        c.lower_bounds.push_back(members[k].index);
+        break;
+      case MemberKind::upper:
+        c.upper_bounds.push_back(members[k].index);
+        break;
+    }
+  }
+}
+
+// The shortest decimal form of v that reads back to v.
+std::string number(double v) {
+  if (v == 0) return "0";
+  char text[32];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    if (std::strtod(text, nullptr) == v) break;
+  }
+  return text;
+}
+
+// Row i's terms written out ("2 x - y", "0" for none), or their count
+// beyond 10.
+std::string expression(const Model& m, int i) {
+  const std::size_t begin = m.rows.begin(i), end = m.rows.end(i);
+  if (end - begin > 10) return "(" + std::to_string(end - begin) + " terms)";
+  if (begin == end) return "0";
+  std::string text;
+  for (std::size_t k = begin; k < end; ++k) {
+    const double a = m.rows.value[k];
+    if (k == begin)
+      text += a < 0 ? "-" : "";
+    else
+      text += a < 0 ? " - " : " + ";
+    if (std::fabs(a) != 1) text += number(std::fabs(a)) + " ";
+    text += m.column_names[m.rows.column[k]];
+  }
+  return text;
+}
+
+std::string row_line(const Model& m, int i) {
+  const std::size_t k = static_cast<std::size_t>(i);
+  std::string line = std::string(m.row_names[i]) + ": ";
+  const std::string terms = expression(m, i);
+  switch (m.row_sense[k]) {
+    case RowSense::less_equal:
+      return line + terms + " <= " + number(m.row_upper[k]);
+    case RowSense::greater_equal:
+      return line + terms + " >= " + number(m.row_lower[k]);
+    case RowSense::equal:
+      return line + terms + " = " + number(m.row_lower[k]);
+    case RowSense::ranged:
+      return line + number(m.row_lower[k]) + " <= " + terms + " <= " + number(m.row_upper[k]);
+    case RowSense::free:
+      break;
+  }
+  return line + terms + " free";
+}
+
+}  // namespace
+
+Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  Conflict c;
+  const double deadline = settings.time_limit > 0 ? seconds_now() + settings.time_limit : 0;
+  // Hundreds of solves would flood the caller's log with their progress and
+  // notes; the search passes on only the stop flag.
+  SolveMonitor watch;
+  watch.stop = monitor.stop;
+
+  const Model relaxed = relaxation(m);
+  Verdict v = check(relaxed, settings, watch, deadline, c);
+  if (v == Verdict::infeasible) {
+    search(relaxed, settings, watch, deadline, c);
+    return c;
+  }
+  if (v == Verdict::feasible && !is_mip(m)) {
+    c.feasible = true;
+    return c;
+  }
+  if (v == Verdict::feasible) {
+    const Model whole = without_objective(m);
+    v = check(whole, settings, watch, deadline, c);
+    if (v == Verdict::infeasible) {
+      c.needs_integrality = true;
+      search(whole, settings, watch, deadline, c);
+      return c;
+    }
+    if (v == Verdict::feasible) {
+      c.feasible = true;
+      return c;
+    }
+  }
+  c.proven = false;
+  c.complete = false;
+  return c;
+}
+
+std::vector<std::string> conflict_lines(const Model& m, const Conflict& c) {
+  std::vector<std::string> lines;
+  for (const int i : c.rows) lines.push_back(row_line(m, i));
+  std::size_t lower = 0, upper = 0;
+  while (lower < c.lower_bounds.size() || upper < c.upper_bounds.size()) {
+    const bool take_lower =
+        upper == c.upper_bounds.size() ||
+        (lower < c.lower_bounds.size() && c.lower_bounds[lower] <= c.upper_bounds[upper]);
+    const int j = take_lower ? c.lower_bounds[lower++] : c.upper_bounds[upper++];
+    const std::size_t k = static_cast<std::size_t>(j);
+    lines.push_back(std::string(m.column_names[j]) + (take_lower ? " >= " : " <= ") +
+                    number(take_lower ? m.column_lower[k] : m.column_upper[k]));
+  }
+  return lines;
+}
+
+}  // namespace mipshell

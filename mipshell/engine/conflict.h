@@ -1,0 +1,63 @@
+// Explaining an infeasible model: a small set of its rows and column bounds
+// that cannot hold together, found by solving the model with parts of it
+// dropped, and the lines in which the shell shows that set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mipshell/engine/engine.h"
+#include "mipshell/model/model.h"
+#include "mipshell/model/solution.h"
+
+namespace mipshell {
+
+// A set of rows and column bounds of a model that cannot hold together:
+// with every other row and bound of the model dropped (and its SOS,
+// indicators and the bounds of its semi-continuous and semi-integer columns
+// kept), the model is still infeasible. When complete, the set is
+// irreducible: dropping any one member makes it feasible.
+struct Conflict {
+  std::vector<int> rows;          // row indices, ascending
+  std::vector<int> lower_bounds;  // columns whose lower bound is a member, ascending
+  std::vector<int> upper_bounds;  // columns whose upper bound is a member, ascending
+  bool feasible = false;          // the model has a feasible point; no members then
+  // Whether the set is irreducible. False when the time limit, the stop flag
+  // or a failed solve left members undecided (they are kept, so the set is
+  // still infeasible) or came before the model was shown infeasible at all.
+  bool complete = true;
+  // False when the time limit or the stop flag came before the model was
+  // shown infeasible; there are no members then.
+  bool proven = true;
+  // The set is a conflict of the model with its integrality and the rest
+  // kept in; false when it is one of the continuous relaxation already.
+  bool needs_integrality = false;
+  SolveStop stop = SolveStop::none;  // what ended the search early, if anything
+  std::string detail;                // the first failed solve's reason, if any
+  int solves = 0;                    // the solves the search made
+};
+
+// Finds a conflict of m by solving through solve() with settings. First the
+// continuous relaxation (no integrality, SOS or indicators; semi-continuous
+// columns between 0 and their bounds): when it is infeasible, the conflict
+// is one of the relaxation; otherwise a MIP is solved as it stands, and when
+// it is infeasible the conflict keeps the integrality. Members are the rows
+// that bound their activity and the finite bounds of the columns, except
+// those of semi-continuous and semi-integer columns and, for a MIP
+// conflict, those of columns in an SOS or indicator, which are always kept.
+// The search drops halves of the undecided members at a time and splits a
+// half that cannot go (a deletion filter with bisection). settings'
+// time_limit bounds the whole search; each solve after the first checks
+// gets the time left divided by the smaller of 8 and the number of members
+// still undecided. Throws std::runtime_error when a first check fails
+// ("cannot find a conflict: <reason>").
+Conflict find_conflict(const Model& m, const SolveSettings& settings = {},
+                       const SolveMonitor& monitor = {});
+
+// One line per member of c, a conflict of m, in the order rows, then bounds
+// by column (lower before upper): a row as "name: 2 x - y >= 1" (ranged as
+// "name: 1 <= x + y <= 4") or, with more than 10 terms, as
+// "name: (37 terms) >= 1"; a bound as "x >= 0" or "x <= 4".
+std::vector<std::string> conflict_lines(const Model& m, const Conflict& c);
+
+}  // namespace mipshell

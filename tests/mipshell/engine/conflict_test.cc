@@ -1,0 +1,312 @@
+// Explaining an infeasible model: the conflict found is the one worked out
+// by hand, infeasible as it stands and feasible without any one of its
+// members, for an LP, an LP whose conflict holds a bound and a MIP whose
+// relaxation is feasible; a feasible model has none; a time limit stops the
+// search with what it has, still infeasible; and the lines the shell shows.
+#include "mipshell/engine/conflict.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mipshell/engine/solve.h"
+#include "mipshell/io/lp_reader.h"
+#include "mipshell/model/model.h"
+
+namespace {
+
+using mipshell::ColumnKind;
+using mipshell::Conflict;
+using mipshell::kInfinity;
+using mipshell::Model;
+using mipshell::RowSense;
+using mipshell::SolveOutcome;
+using mipshell::SolveSettings;
+using mipshell::SolveStop;
+
+std::string fixture(const std::string& name) {
+  return std::string(MIPSHELL_TEST_DATA) + "/conflict/" + name;
+}
+
+// x + y >= 4 (a) against x <= 1 (b) and y <= 2 (c), x and y free: the sum is
+// at most 3. Without a, x = y = 0 meets the rest; without b, x = y = 2;
+// without c, x = 1 and y = 3. Rows d, e and f hold at each of those points,
+// so {a, b, c} is the only conflict.
+Model three_rows() {
+  Model m;
+  const int x = add_column(m, "x", -kInfinity, kInfinity);
+  const int y = add_column(m, "y", -kInfinity, kInfinity);
+  add_row(m, "d", {x, y}, {1, -1}, RowSense::less_equal, 0, 10);
+  add_row(m, "a", {x, y}, {1, 1}, RowSense::greater_equal, 4, 0);
+  add_row(m, "e", {x, y}, {1, 2}, RowSense::greater_equal, -5, 0);
+  add_row(m, "b", {x}, {1}, RowSense::less_equal, 0, 1);
+  add_row(m, "f", {x, y}, {3, 1}, RowSense::less_equal, 0, 100);
+  add_row(m, "c", {y}, {1}, RowSense::less_equal, 0, 2);
+  m.objective = {1, 1};
+  return m;
+}
+
+// 2x + y >= 15 (r1) with y <= 4 (from r2, ranged -4 <= -y <= 1) and the
+// bound x <= 5: 2x + y is at most 14. Without r1, x = y = 0; without r2,
+// x = 5 and y = 5 (y <= 10); without x <= 5, x = 6 and y = 4. The lower
+// bounds of x and y, y <= 10 and r3 are never in the way.
+Model bound_in_conflict() {
+  Model m;
+  const int x = add_column(m, "x", 0, 5);
+  const int y = add_column(m, "y", 0, 10);
+  add_row(m, "r3", {x, y}, {1, -1}, RowSense::less_equal, 0, 8);
+  add_row(m, "r1", {x, y}, {2, 1}, RowSense::greater_equal, 15, 0);
+  add_row(m, "r2", {y}, {-1}, RowSense::ranged, -4, 1);
+  m.objective = {-1, 0};
+  return m;
+}
+
+// A chain: x(k+1) - x(k) >= 1 for k < n with x0 >= 0 asks xn >= n, against
+// xn <= last. Infeasible for last < n, and then every row and those two
+// bounds are needed, the other columns' lower bounds of 0 are not.
+Model chain(int n, double last) {
+  Model m;
+  for (int k = 0; k <= n; ++k) add_column(m, "x" + std::to_string(k), 0, k == n ? last : kInfinity);
+  for (int k = 0; k < n; ++k)
+    add_row(m, "r" + std::to_string(k), {k, k + 1}, {-1, 1}, RowSense::greater_equal, 1, 0);
+  m.objective.assign(static_cast<std::size_t>(n + 1), 1);
+  return m;
+}
+
+// m with only the members of c (and what the search always keeps): every
+// other row free, every other bound infinite, except the bounds of
+// semi-continuous columns. When skip_row or skip_lower or skip_upper is not
+// -1, that member goes too. Without an objective, so that a model with
+// points never ends unbounded.
+Model restricted(const Model& m, const Conflict& c, int skip_row = -1, int skip_lower = -1,
+                 int skip_upper = -1) {
+  Model r = m;
+  r.objective.assign(r.objective.size(), 0);
+  auto in = [](const std::vector<int>& list, int k, int skip) {
+    if (k == skip) return false;
+    for (const int member : list)
+      if (member == k) return true;
+    return false;
+  };
+  for (int i = 0; i < m.row_count(); ++i) {
+    if (in(c.rows, i, skip_row)) continue;
+    r.row_sense[static_cast<std::size_t>(i)] = RowSense::free;
+    r.row_lower[static_cast<std::size_t>(i)] = -kInfinity;
+    r.row_upper[static_cast<std::size_t>(i)] = kInfinity;
+  }
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    const bool keep_lower = in(c.lower_bounds, j, skip_lower);
+    const bool keep_upper = in(c.upper_bounds, j, skip_upper);
+    if (!keep_lower) r.column_lower[k] = -kInfinity;
+    if (!keep_upper) r.column_upper[k] = kInfinity;
+    if ((!keep_lower || !keep_upper) && r.column_kind[k] == ColumnKind::binary)
+      r.column_kind[k] = ColumnKind::integer;
+  }
+  return r;
+}
+
+Conflict members(std::vector<int> rows, std::vector<int> lower, std::vector<int> upper) {
+  Conflict c;
+  c.rows = std::move(rows);
+  c.lower_bounds = std::move(lower);
+  c.upper_bounds = std::move(upper);
+  return c;
+}
+
+bool has_point(const Model& m) { return has_solution(mipshell::solve(m)); }
+
+std::vector<std::string> names(const mipshell::NameList& list, const std::vector<int>& indices) {
+  std::vector<std::string> out;
+  for (const int i : indices) out.push_back(std::string(list[i]));
+  return out;
+}
+
+TEST(FindConflict, FindsTheConflictWorkedOutByHandAndItIsIrreducible) {
+  using Strings = std::vector<std::string>;
+  static const struct {
+    const char* name;
+    std::function<Model()> model;
+    Strings rows, lower, upper;
+    bool needs_integrality;
+  } cases[] = {
+      {"three rows", three_rows, {"a", "b", "c"}, {}, {}, false},
+      {"a bound", bound_in_conflict, {"r1", "r2"}, {}, {"x"}, false},
+      {"integer only",
+       [] { return mipshell::read_lp(fixture("parity.lp")); },
+       {"a", "b", "c"},
+       {},
+       {},
+       true},
+      {"chain of 30", [] { return chain(30, 29.5); }, {}, {"x0"}, {"x30"}, false},
+  };
+  for (const auto& t : cases) {
+    const Model m = t.model();
+    const Conflict c = mipshell::find_conflict(m);
+    Strings rows = t.rows;
+    if (rows.empty())  // the chain: every row
+      for (int i = 0; i < m.row_count(); ++i) rows.push_back(std::string(m.row_names[i]));
+    EXPECT_EQ(names(m.row_names, c.rows), rows) << t.name;
+    EXPECT_EQ(names(m.column_names, c.lower_bounds), t.lower) << t.name;
+    EXPECT_EQ(names(m.column_names, c.upper_bounds), t.upper) << t.name;
+    EXPECT_EQ(c.needs_integrality, t.needs_integrality) << t.name;
+    EXPECT_FALSE(c.feasible) << t.name;
+    EXPECT_TRUE(c.complete) << t.name;
+    EXPECT_TRUE(c.proven) << t.name;
+    EXPECT_EQ(c.stop, SolveStop::none) << t.name;
+    EXPECT_EQ(c.detail, "") << t.name;
+
+    EXPECT_FALSE(has_point(restricted(m, c))) << t.name;
+    for (const int i : c.rows)
+      EXPECT_TRUE(has_point(restricted(m, c, i))) << t.name << ": without row " << m.row_names[i];
+    for (const int j : c.lower_bounds)
+      EXPECT_TRUE(has_point(restricted(m, c, -1, j)))
+          << t.name << ": without the lower bound of " << m.column_names[j];
+    for (const int j : c.upper_bounds)
+      EXPECT_TRUE(has_point(restricted(m, c, -1, -1, j)))
+          << t.name << ": without the upper bound of " << m.column_names[j];
+  }
+}
+
+TEST(FindConflict, TheIntegerConflictsRelaxationIsFeasible) {
+  Model m = mipshell::read_lp(fixture("parity.lp"));
+  const Conflict c = mipshell::find_conflict(m);
+  Model relaxed = restricted(m, c);
+  for (auto& kind : relaxed.column_kind) kind = ColumnKind::continuous;
+  EXPECT_TRUE(has_point(relaxed));
+  EXPECT_EQ(mipshell::solve(m).outcome, SolveOutcome::integer_infeasible);
+}
+
+TEST(FindConflict, AFeasibleModelHasNone) {
+  static const struct {
+    const char* name;
+    std::function<Model()> model;
+  } cases[] = {
+      {"LP", [] { return chain(5, 5); }},
+      {"MIP",
+       [] {
+         Model m;
+         const int x = add_column(m, "x", 0, 3, ColumnKind::integer);
+         const int y = add_column(m, "y", 0, 2);
+         add_row(m, "c1", {x, y}, {1, 1}, RowSense::ranged, 1, 4);
+         m.objective = {1, 1};
+         return m;
+       }},
+      {"unbounded LP",
+       [] {
+         Model m;
+         const int x = add_column(m, "x", 0, kInfinity);
+         add_row(m, "c1", {x}, {1}, RowSense::greater_equal, 1, 0);
+         m.sense = mipshell::ObjectiveSense::maximize;
+         m.objective = {1};
+         return m;
+       }},
+  };
+  for (const auto& t : cases) {
+    const Model m = t.model();
+    const Conflict c = mipshell::find_conflict(m);
+    EXPECT_TRUE(c.feasible) << t.name;
+    EXPECT_TRUE(c.proven) << t.name;
+    EXPECT_TRUE(c.rows.empty() && c.lower_bounds.empty() && c.upper_bounds.empty()) << t.name;
+    EXPECT_TRUE(mipshell::conflict_lines(m, c).empty()) << t.name;
+  }
+}
+
+TEST(FindConflict, TheTimeLimitEndsTheSearchWithAnInfeasibleSet) {
+  // 2,000 members that each need a solve of their own to be kept: far more
+  // than half a second of solves in child processes.
+  const Model m = chain(2000, 1999);
+  SolveSettings settings;
+  settings.time_limit = 0.5;
+  const auto start = std::chrono::steady_clock::now();
+  const Conflict c = mipshell::find_conflict(m, settings);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 0.5 * 1.1 + 1.5);
+  EXPECT_FALSE(c.complete);
+  EXPECT_TRUE(c.proven);
+  EXPECT_FALSE(c.feasible);
+  EXPECT_EQ(c.stop, SolveStop::time_limit);
+  // Undecided members are kept: every row is needed, so none went.
+  EXPECT_EQ(c.rows.size(), 2000u);
+  EXPECT_FALSE(has_point(restricted(m, c)));
+}
+
+TEST(FindConflict, AModelNotShownInfeasibleInTimeHasNoMembers) {
+  // 2x - 2y = 1 with unbounded integers: branch and cut never ends.
+  Model m;
+  const int x = add_column(m, "x", -kInfinity, kInfinity, ColumnKind::integer);
+  const int y = add_column(m, "y", -kInfinity, kInfinity, ColumnKind::integer);
+  add_row(m, "odd", {x, y}, {2, -2}, RowSense::equal, 1, 0);
+  m.objective = {1, 0};
+  static volatile std::sig_atomic_t raised = 1;
+  static const struct {
+    const char* name;
+    double time_limit;
+    bool stop_raised;
+    SolveStop stop;
+  } cases[] = {
+      {"time limit", 0.3, false, SolveStop::time_limit},
+      {"stop flag", 0, true, SolveStop::interrupted},
+  };
+  for (const auto& t : cases) {
+    SolveSettings settings;
+    settings.time_limit = t.time_limit;
+    mipshell::SolveMonitor monitor;
+    if (t.stop_raised) monitor.stop = &raised;
+    const Conflict c = mipshell::find_conflict(m, settings, monitor);
+    EXPECT_FALSE(c.proven) << t.name;
+    EXPECT_FALSE(c.complete) << t.name;
+    EXPECT_FALSE(c.feasible) << t.name;
+    EXPECT_EQ(c.stop, t.stop) << t.name;
+    EXPECT_TRUE(c.rows.empty() && c.lower_bounds.empty() && c.upper_bounds.empty()) << t.name;
+  }
+}
+
+TEST(ConflictLines, TheFoundConflictAsTheShellShowsIt) {
+  const Model m = bound_in_conflict();
+  EXPECT_EQ(mipshell::conflict_lines(m, mipshell::find_conflict(m)),
+            (std::vector<std::string>{"r1: 2 x + y >= 15", "r2: -4 <= -y <= 1", "x <= 5"}));
+}
+
+TEST(ConflictLines, EachKindOfRowAndBound) {
+  Model m;
+  std::vector<int> all;
+  for (int j = 0; j < 11; ++j) all.push_back(add_column(m, "z" + std::to_string(j), -1.5, 0.25));
+  add_row(m, "le", {0, 1}, {-1, 0.5}, RowSense::less_equal, 0, 1e-7);
+  add_row(m, "ge", {0, 1, 2}, {3, -1, -2.25}, RowSense::greater_equal, -2, 0);
+  add_row(m, "eq", {1}, {1}, RowSense::equal, 0.1, 0);
+  add_row(m, "ranged", {0}, {-2}, RowSense::ranged, -3, 4);
+  add_row(m, "ten", std::vector<int>(all.begin(), all.begin() + 10), std::vector<double>(10, 1),
+          RowSense::less_equal, 0, 5);
+  add_row(m, "eleven", all, std::vector<double>(11, 1), RowSense::greater_equal, 1, 0);
+  add_row(m, "empty", {}, {}, RowSense::less_equal, 0, -1);
+  static const struct {
+    const char* name;
+    Conflict conflict;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"less", members({0}, {}, {}), {"le: -z0 + 0.5 z1 <= 1e-07"}},
+      {"greater", members({1}, {}, {}), {"ge: 3 z0 - z1 - 2.25 z2 >= -2"}},
+      {"equal", members({2}, {}, {}), {"eq: z1 = 0.1"}},
+      {"ranged", members({3}, {}, {}), {"ranged: -3 <= -2 z0 <= 4"}},
+      {"ten terms",
+       members({4}, {}, {}),
+       {"ten: z0 + z1 + z2 + z3 + z4 + z5 + z6 + z7 + z8 + z9 <= 5"}},
+      {"eleven terms", members({5}, {}, {}), {"eleven: (11 terms) >= 1"}},
+      {"no terms", members({6}, {}, {}), {"empty: 0 <= -1"}},
+      {"bounds by column, lower first",
+       members({}, {1, 3}, {0, 1}),
+       {"z0 <= 0.25", "z1 >= -1.5", "z1 <= 0.25", "z3 >= -1.5"}},
+  };
+  for (const auto& t : cases) {
+    EXPECT_EQ(mipshell::conflict_lines(m, t.conflict), t.lines) << t.name;
+  }
+}
+
+}  // namespace

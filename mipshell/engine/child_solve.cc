@@ -53,6 +53,7 @@ class Payload {
     left_ -= size;
     return true;
   }
+  std::size_t left() const { return left_; }
 
  private:
   const char* data_;
@@ -85,6 +86,12 @@ class ChildPipe {
   int fd_;
 };
 
+template <typename T>
+void put_vector(std::string& out, const std::vector<T>& values) {
+  put(out, static_cast<std::uint64_t>(values.size()));
+  put(out, values.data(), values.size() * sizeof(T));
+}
+
 std::string answer_payload(const Solution& s) {
   std::string out;
   put(out, static_cast<std::int32_t>(s.outcome));
@@ -93,24 +100,38 @@ std::string answer_payload(const Solution& s) {
   put(out, s.objective);
   put(out, static_cast<std::uint64_t>(s.detail.size()));
   out += s.detail;
-  put(out, static_cast<std::uint64_t>(s.column_value.size()));
-  put(out, s.column_value.data(), s.column_value.size() * sizeof(double));
+  put_vector(out, s.column_value);
+  put_vector(out, s.row_dual);
+  put_vector(out, s.column_reduced_cost);
+  put_vector(out, s.row_status);
+  put_vector(out, s.column_status);
   return out;
+}
+
+// Reads a vector that put_vector wrote; false when the payload ends
+// before it does (a length beyond what is left is never allocated).
+template <typename T>
+bool get_vector(Payload& p, std::vector<T>& values) {
+  std::uint64_t size = 0;
+  if (!p.get(size) || size > p.left() / sizeof(T)) return false;
+  values.resize(size);
+  return p.get(values.data(), size * sizeof(T));
 }
 
 bool read_answer(Payload p, Solution& s) {
   std::int32_t outcome = 0, stop = 0;
   std::uint8_t mip = 0;
-  std::uint64_t detail = 0, values = 0;
-  if (!p.get(outcome) || !p.get(stop) || !p.get(mip) || !p.get(s.objective) || !p.get(detail))
+  std::uint64_t detail = 0;
+  if (!p.get(outcome) || !p.get(stop) || !p.get(mip) || !p.get(s.objective) || !p.get(detail) ||
+      detail > p.left())
     return false;
   s.outcome = static_cast<SolveOutcome>(outcome);
   s.stop = static_cast<SolveStop>(stop);
   s.mip = mip != 0;
   s.detail.resize(detail);
-  if (!p.get(s.detail.data(), detail) || !p.get(values)) return false;
-  s.column_value.resize(values);
-  return p.get(s.column_value.data(), values * sizeof(double));
+  return p.get(s.detail.data(), detail) && get_vector(p, s.column_value) &&
+         get_vector(p, s.row_dual) && get_vector(p, s.column_reduced_cost) &&
+         get_vector(p, s.row_status) && get_vector(p, s.column_status);
 }
 
 volatile std::sig_atomic_t child_stop = 0;

@@ -21,6 +21,12 @@ struct SolveSettings {
   bool presolve = true;   // false solves without the presolvers from the start
   EngineChoice engine = EngineChoice::automatic;
   int threads = 1;  // CBC's deterministic parallel search above 1; GLPK uses one
+  // The relative gap between the best integer objective and the best bound
+  // at which a MIP search may stop, each library's own measure (GLPK: the
+  // difference over the integer objective's magnitude; CBC: over the larger
+  // of the two, its objective's constant term left out); 0 searches to
+  // proven optimality. A search stopped at the gap gives outcome feasible.
+  double mip_gap = 0;
 };
 
 // Where a branch-and-cut search stands: seconds since the solve began, nodes

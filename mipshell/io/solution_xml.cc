@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mipshell/io/number_format.h"
 #include "mipshell/io/value_text.h"
@@ -34,6 +35,47 @@ void append_header(std::string& out, const Model& m, const Solution& solution) {
   out += "\"\n   primalFeasible=\"1\"\n   writeLevel=\"1\"/>\n";
 }
 
+// The quality line: no word of it is one that a reader searches for.
+void append_quality(std::string& out, const SolutionQuality& quality) {
+  out += " <quality maxBoundViolation=\"";
+  append_number(out, quality.max_bound_violation);
+  out += "\" maxRowViolation=\"";
+  append_number(out, quality.max_row_violation);
+  out += "\" maxIntegralityViolation=\"";
+  append_number(out, quality.max_integrality_violation);
+  out += "\"/>\n";
+}
+
+const char* status_word(BasisStatus status) {
+  switch (status) {
+    case BasisStatus::basic:
+      return "BS";
+    case BasisStatus::at_lower:
+      return "LL";
+    case BasisStatus::at_upper:
+      return "UL";
+    case BasisStatus::free:
+      return "FR";
+    case BasisStatus::fixed:
+      return "FX";
+  }
+  return "FR";
+}
+
+// Appends ` <name>="<value>" status="<word>"` for the LP's item at index,
+// when the solution has them.
+void append_basis(std::string& out, const char* name, const std::vector<double>& values,
+                  const std::vector<BasisStatus>& statuses, std::size_t index) {
+  if (index >= values.size() || index >= statuses.size()) return;
+  out += ' ';
+  out += name;
+  out += "=\"";
+  append_number(out, values[index]);
+  out += "\" status=\"";
+  out += status_word(statuses[index]);
+  out += '"';
+}
+
 // The slack on the side of the row's right-hand side: bound minus activity
 // for a <= row, activity minus bound for a >= row, 0 for an equality. A
 // ranged row is measured from its upper bound, a free row has none.
@@ -63,7 +105,9 @@ void append_constraints(BufferedFile& file, const Model& m, const Solution& solu
     append_integer(out, i);
     out += "\" slack=\"";
     append_number(out, row_slack(m, i, solution.row_activity[static_cast<std::size_t>(i)]));
-    out += "\"/>\n";
+    out += '"';
+    append_basis(out, "dual", solution.row_dual, solution.row_status, static_cast<std::size_t>(i));
+    out += "/>\n";
     file.flush_if_full();
   }
   out += " </linearConstraints>\n";
@@ -80,7 +124,10 @@ void append_variables(BufferedFile& file, const Model& m, const Solution& soluti
     append_integer(out, j);
     out += "\" value=\"";
     append_column_value(out, m, solution, j);
-    out += "\"/>\n";
+    out += '"';
+    append_basis(out, "reducedCost", solution.column_reduced_cost, solution.column_status,
+                 static_cast<std::size_t>(j));
+    out += "/>\n";
     file.flush_if_full();
   }
   out += " </variables>\n";
@@ -90,6 +137,7 @@ void append_variables(BufferedFile& file, const Model& m, const Solution& soluti
 
 void write_solution_xml(BufferedFile& out, const Model& m, const Solution& solution) {
   append_header(out.buffer(), m, solution);
+  append_quality(out.buffer(), solution.quality);
   append_constraints(out, m, solution);
   append_variables(out, m, solution);
   std::string& tail = out.buffer();

@@ -1,6 +1,8 @@
 // A solution of a model, as the shell holds it after a solve: what came of
 // the solve, and where there is a point, its value for every column and the
-// activity of every row of the model, in the model's order.
+// activity of every row of the model, in the model's order; for an LP also
+// the row duals, the reduced costs and the basis; and how closely the point
+// meets the model.
 #pragma once
 
 #include <string>
@@ -25,6 +27,24 @@ enum class SolveStop {
   interrupted,  // the caller's stop flag was raised
 };
 
+// Where a row's activity or a column's value stands in the final basis of
+// the simplex method: in the basis, nonbasic at its lower or its upper
+// bound, nonbasic without a bound (free or superbasic), or nonbasic with
+// both bounds equal.
+enum class BasisStatus { basic, at_lower, at_upper, free, fixed };
+
+// The largest violations the check found at the point, in absolute terms
+// (a violation within the check's tolerance passes the check but is still
+// measured): of a column's bounds (for a semi-continuous column, the
+// distance to 0 or its range, whichever is nearer), of a row's bounds, and
+// of an integer column's distance to the nearest integer. 0 for a point
+// that meets everything exactly.
+struct SolutionQuality {
+  double max_bound_violation = 0;
+  double max_row_violation = 0;
+  double max_integrality_violation = 0;
+};
+
 struct Solution {
   SolveOutcome outcome = SolveOutcome::error;
   SolveStop stop = SolveStop::none;
@@ -32,7 +52,19 @@ struct Solution {
   double objective = 0;              // the objective at the point, constant included
   std::vector<double> column_value;  // one per column, when has_solution()
   std::vector<double> row_activity;  // one per row, when has_solution()
-  std::string detail;                // why, when outcome is error
+  // For an LP with a point (not mip), one per row and one per column; empty
+  // for a MIP. Signs are those of the model's objective in both senses: a
+  // row's dual is the change of the objective per unit increase of the
+  // row's bounds, and a column's reduced cost is its objective coefficient
+  // minus the duals times its coefficients, the change of the objective per
+  // unit increase of the column. So at a minimum a binding >= row has a
+  // dual >= 0 and a binding <= row one <= 0, and at a maximum the reverse.
+  std::vector<double> row_dual;
+  std::vector<double> column_reduced_cost;
+  std::vector<BasisStatus> row_status;
+  std::vector<BasisStatus> column_status;
+  SolutionQuality quality;  // set by the check (solution_check.h), when has_solution()
+  std::string detail;       // why, when outcome is error
 };
 
 // Tells whether the solution holds a point that can be shown and written.

@@ -124,6 +124,40 @@ std::string indicator_violation(const Model& m, int k, const std::vector<double>
          number(m.indicator_value[i]) + ")";
 }
 
+// How far value lies outside [lower, upper]; 0 inside.
+double excess(double value, double lower, double upper) {
+  return std::max({lower - value, value - upper, 0.0});
+}
+
+void clear_basis(Solution& s) {
+  s.row_dual.clear();
+  s.column_reduced_cost.clear();
+  s.row_status.clear();
+  s.column_status.clear();
+}
+
+// "" when s holds no dual information or one item of each kind per row and
+// column of m; else what it lacks.
+std::string basis_shortfall(const Model& m, const Solution& s) {
+  const bool none = s.row_dual.empty() && s.column_reduced_cost.empty() && s.row_status.empty() &&
+                    s.column_status.empty();
+  if (none) return "";
+  const std::size_t rows = static_cast<std::size_t>(m.row_count());
+  const std::size_t columns = static_cast<std::size_t>(m.column_count());
+  const auto count = [](const char* what, std::size_t got, std::size_t want, const char* of) {
+    return got == want ? std::string()
+                       : "the solver's answer has " + std::to_string(got) + " " + what + " for " +
+                             std::to_string(want) + " " + of;
+  };
+  for (std::string reason :
+       {count("row duals", s.row_dual.size(), rows, "rows"),
+        count("row statuses", s.row_status.size(), rows, "rows"),
+        count("reduced costs", s.column_reduced_cost.size(), columns, "columns"),
+        count("column statuses", s.column_status.size(), columns, "columns")})
+    if (!reason.empty()) return reason;
+  return "";
+}
+
 Solution failed(const Solution& s, std::string detail) {
   Solution result;
   result.outcome = SolveOutcome::error;
@@ -157,12 +191,37 @@ std::string find_violation(const Model& m, const std::vector<double>& x) {
   return "";
 }
 
+SolutionQuality measure_quality(const Model& m, const std::vector<double>& x) {
+  SolutionQuality q;
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    const double value = x[k];
+    const ColumnKind kind = m.column_kind[k];
+    double off = excess(value, m.column_lower[k], m.column_upper[k]);
+    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer)
+      off = std::min(off, std::fabs(value));
+    q.max_bound_violation = std::max(q.max_bound_violation, off);
+    if (is_integer_kind(kind))
+      q.max_integrality_violation =
+          std::max(q.max_integrality_violation, std::fabs(value - std::round(value)));
+  }
+  for (int i = 0; i < m.row_count(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    q.max_row_violation = std::max(q.max_row_violation,
+                                   excess(row_activity(m, i, x), m.row_lower[k], m.row_upper[k]));
+  }
+  return q;
+}
+
 void check_solution(const Model& m, Solution& s) {
+  s.quality = SolutionQuality();
   if (!has_solution(s)) {
     s.column_value.clear();
     s.row_activity.clear();
+    clear_basis(s);
     return;
   }
+  if (s.mip) clear_basis(s);
   if (s.column_value.size() != static_cast<std::size_t>(m.column_count())) {
     s = failed(s, "the solver's point has " + std::to_string(s.column_value.size()) +
                       " values for " + std::to_string(m.column_count()) + " columns");
@@ -189,7 +248,12 @@ void check_solution(const Model& m, Solution& s) {
                       number(objective) + " at its point");
     return;
   }
+  if (std::string reason = basis_shortfall(m, s); !reason.empty()) {
+    s = failed(s, std::move(reason));
+    return;
+  }
   s.objective = objective;
+  s.quality = measure_quality(m, s.column_value);
   s.row_activity.resize(static_cast<std::size_t>(m.row_count()));
   for (int i = 0; i < m.row_count(); ++i)
     s.row_activity[static_cast<std::size_t>(i)] = row_activity(m, i, s.column_value);

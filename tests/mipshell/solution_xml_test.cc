@@ -1,7 +1,8 @@
 // The solution file written for solved models: the line features its readers
 // rely on, every row and column in the model's order, slacks and values that
-// agree with the model, and names escaped for XML, so that any name gives a
-// well-formed file.
+// agree with the model, an LP's duals and basis after them, the point's
+// quality, and names escaped for XML, so that any name gives a well-formed
+// file.
 //
 // Escaping of names placed in XML attribute values: entities, references for
 // the blanks a parser would normalise, and U+FFFD for whatever XML 1.0 does
@@ -194,7 +195,68 @@ TEST_F(DriverSolution, HeaderHasTheFixedLayout) {
   EXPECT_EQ(lines[5], "   objectiveValue=\"3\"");
   EXPECT_EQ(lines[6], "   solutionStatusString=\"integer optimal solution\"");
   EXPECT_EQ(lines[7], "   solutionMethodString=\"mip\"");
-  EXPECT_EQ(lines.size(), 15 + constraints.size() + variables.size());
+  EXPECT_EQ(lines[9], "   writeLevel=\"1\"/>");
+  // The check's figures for the point, which meets the model exactly.
+  EXPECT_EQ(lines[10],
+            " <quality maxBoundViolation=\"0\" maxRowViolation=\"0\" "
+            "maxIntegralityViolation=\"0\"/>");
+  EXPECT_EQ(lines.size(), 16 + constraints.size() + variables.size());
+  // A MIP has no duals or basis to write.
+  for (const auto& items : {constraints, variables})
+    for (const ItemLine& item : items) EXPECT_EQ(item.rest, "") << item.name;
+}
+
+// The LP's lines, worked out by hand (as in the engine's tests): for
+// min 2 x + 3 y, c1: x + y >= 2, c2: x <= 5, x = 2 is basic, c1 binds with
+// dual 2 and y stays at 0 with reduced cost 3 - 2 = 1. For max x + 2 y + 5 z,
+// c1: x + y <= 4, c2: x - y >= -10, x <= 10, y <= 3, z = 1: y at its upper
+// bound 3 with reduced cost 2 - 1 = 1, x = 1 basic, c1 binding with dual 1,
+// z fixed with reduced cost 5.
+TEST_F(SolutionFile, AnLpsLinesCarryDualsReducedCostsAndBasisAfterTheReadersAttributes) {
+  static const struct {
+    const char* name;
+    const char* lp;
+    std::vector<std::string> items;  // the constraint and variable lines
+  } cases[] = {
+      {">= binding",
+       "Minimize\n obj: 2 x + 3 y\nSubject To\n c1: x + y >= 2\n c2: x <= 5\nEnd\n",
+       {"  <constraint name=\"c1\" index=\"0\" slack=\"0\" dual=\"2\" status=\"LL\"/>",
+        "  <constraint name=\"c2\" index=\"1\" slack=\"3\" dual=\"0\" status=\"BS\"/>",
+        "  <variable name=\"x\" index=\"0\" value=\"2\" reducedCost=\"0\" status=\"BS\"/>",
+        "  <variable name=\"y\" index=\"1\" value=\"0\" reducedCost=\"1\" status=\"LL\"/>"}},
+      {"max, upper bounds, fixed column",
+       "Maximize\n obj: x + 2 y + 5 z\nSubject To\n c1: x + y <= 4\n c2: x - y >= -10\n"
+       "Bounds\n x <= 10\n y <= 3\n z = 1\nEnd\n",
+       {"  <constraint name=\"c1\" index=\"0\" slack=\"0\" dual=\"1\" status=\"UL\"/>",
+        "  <constraint name=\"c2\" index=\"1\" slack=\"8\" dual=\"0\" status=\"BS\"/>",
+        "  <variable name=\"x\" index=\"0\" value=\"1\" reducedCost=\"0\" status=\"BS\"/>",
+        "  <variable name=\"y\" index=\"1\" value=\"3\" reducedCost=\"1\" status=\"UL\"/>",
+        "  <variable name=\"z\" index=\"2\" value=\"1\" reducedCost=\"5\" status=\"FX\"/>"}},
+  };
+  for (const auto& c : cases) {
+    for (const char* engine : {"glpk", "cbc"}) {
+      const mrd_test::ScratchDir& dir = new_scratch_dir();
+      const std::string model_path = dir.file("model.lp");
+      mrd_test::write_file(model_path, c.lp);
+      const std::string target = dir.file("solution");
+      const auto run = run_script("set engine " + std::string(engine) + "\nread " + model_path +
+                                  "\nopt\nwrite " + target + " sol\nquit\n");
+      ASSERT_EQ(run.status, 0) << c.name << " " << engine << run.log;
+      const auto lines = read_lines(target);
+      std::vector<std::string> items;
+      for (const std::string& line : lines)
+        if (line.rfind("  <constraint ", 0) == 0 || line.rfind("  <variable ", 0) == 0)
+          items.push_back(line);
+      EXPECT_EQ(items, c.items) << c.name << " " << engine;
+      ASSERT_GT(lines.size(), 10u) << c.name;
+      EXPECT_EQ(lines[10],
+                " <quality maxBoundViolation=\"0\" maxRowViolation=\"0\" "
+                "maxIntegralityViolation=\"0\"/>")
+          << c.name << " " << engine;
+      // The readers' search finds what it found before the attributes came.
+      EXPECT_EQ(item_lines(lines, "variable", "value").size(), c.items.size() - 2) << c.name;
+    }
+  }
 }
 
 TEST_F(SolutionFile, EscapesNamesAndKeepsNamedRows) {

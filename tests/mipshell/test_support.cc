@@ -64,7 +64,7 @@ void ShellFilesTest::TearDown() {
 std::vector<ItemLine> item_lines(const std::vector<std::string>& lines, const std::string& kind,
                                  const std::string& attribute) {
   const std::regex layout("  <" + kind + " name=\"([^\"]*)\" index=\"([^\"]*)\" " + attribute +
-                          "=\"([^\"]*)\"/>");
+                          "=\"([^\"]*)\"((?: [A-Za-z]+=\"[^\"]*\")*)/>");
   std::vector<ItemLine> items;
   for (const std::string& line : lines) {
     if (line.find("<" + kind + " ") == std::string::npos) continue;
@@ -73,7 +73,7 @@ std::vector<ItemLine> item_lines(const std::vector<std::string>& lines, const st
       ADD_FAILURE() << "badly laid out " << kind << " line: " << line;
       continue;
     }
-    items.push_back({match[1], match[2], match[3]});
+    items.push_back({match[1], match[2], match[3], match[4]});
   }
   return items;
 }

@@ -50,16 +50,19 @@ class ShellFilesTest : public ::testing::Test {
   std::vector<std::unique_ptr<mrd_test::ScratchDir>> dirs_;
 };
 
-// One constraint or variable line of a solution file: the three attributes.
+// One constraint or variable line of a solution file: the three attributes,
+// and what follows them before the line's "/>" (the LP's dual and status).
 struct ItemLine {
   std::string name;
   std::string index;
   std::string value;
+  std::string rest;
 };
 
 // The lines of kind ("constraint" or "variable") with the exact layout
-// '  <kind name="N" index="I" attr="V"/>', in file order. Lines of that kind
-// in any other layout are reported as test failures.
+// '  <kind name="N" index="I" attr="V"/>', in file order, where further
+// attributes ' a="..."' may stand before the "/>". Lines of that kind in any
+// other layout are reported as test failures.
 std::vector<ItemLine> item_lines(const std::vector<std::string>& lines, const std::string& kind,
                                  const std::string& attribute);
 

@@ -8,6 +8,7 @@
 #include <CoinError.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -169,6 +170,8 @@ struct SearchEnd {
   bool optimal = false;
   bool infeasible = false;
   bool time_limit = false;
+  double objective = 0;  // the best integer objective, when there is one
+  double bound = 0;      // the best bound
 };
 
 // Where the callback below records; CBC's callback takes no data of its own.
@@ -184,12 +187,21 @@ int record_search_end(CbcModel* model, int where) {
   search_end.optimal = model->isProvenOptimal();
   search_end.infeasible = model->isProvenInfeasible();
   search_end.time_limit = model->isSecondsLimitReached();
+  search_end.objective = model->getObjValue();
+  search_end.bound = model->getBestPossibleObjValue();
   return 0;
 }
 
 std::string seconds_text(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
+
+// A number as CBC's command line reads it back unchanged.
+std::string number_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
   return text;
 }
 
@@ -200,8 +212,50 @@ void take_values(const double* values, int columns, double objective, double con
   result.objective = objective + constant;
 }
 
+// The shell's status of a variable of CLP's basis; a nonbasic variable
+// whose bounds are equal is fixed, whichever bound the library says it is
+// at.
+BasisStatus basis_status(ClpSimplex::Status status, double lower, double upper) {
+  switch (status) {
+    case ClpSimplex::basic:
+      return BasisStatus::basic;
+    case ClpSimplex::isFixed:
+      return BasisStatus::fixed;
+    case ClpSimplex::isFree:
+    case ClpSimplex::superBasic:
+      return BasisStatus::free;
+    case ClpSimplex::atLowerBound:
+    case ClpSimplex::atUpperBound:
+      break;
+  }
+  if (lower == upper) return BasisStatus::fixed;
+  return status == ClpSimplex::atLowerBound ? BasisStatus::at_lower : BasisStatus::at_upper;
+}
+
+// The row duals, reduced costs and basis of CLP's optimal LP solution. CLP
+// gives duals and reduced costs with the model's signs for both senses (d
+// objective / d bound), and a row's status is that of its activity.
+void take_basis(OsiClpSolverInterface& solver, const Model& m, Solution& result) {
+  ClpSimplex* simplex = solver.getModelPtr();
+  const int rows = m.row_count(), columns = m.column_count();
+  result.row_dual.assign(solver.getRowPrice(), solver.getRowPrice() + rows);
+  result.column_reduced_cost.assign(solver.getReducedCost(), solver.getReducedCost() + columns);
+  result.row_status.resize(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    result.row_status[k] = basis_status(simplex->getRowStatus(i), m.row_lower[k], m.row_upper[k]);
+  }
+  result.column_status.resize(static_cast<std::size_t>(columns));
+  for (int j = 0; j < columns; ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    result.column_status[k] =
+        basis_status(simplex->getColumnStatus(j), m.column_lower[k], m.column_upper[k]);
+  }
+}
+
 // Solves the relaxation (the model itself for an LP) with CLP's simplex
-// method and maps its status. Returns true when it is optimal.
+// method and maps its status; an LP's answer holds its duals and basis.
+// Returns true when it is optimal.
 bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, double seconds_left,
                       const Model& m, Solution& result) {
   ClpSimplex* simplex = solver.getModelPtr();
@@ -209,9 +263,11 @@ bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, dou
   if (seconds_left > 0) simplex->setMaximumWallSeconds(seconds_left);
   solver.initialSolve();
   if (solver.isProvenOptimal()) {
-    if (!result.mip)
+    if (!result.mip) {
       take_values(solver.getColSolution(), m.column_count(), solver.getObjValue(),
                   m.objective_constant, result);
+      take_basis(solver, m, result);
+    }
     result.outcome = SolveOutcome::optimal;
     return true;
   }
@@ -258,6 +314,10 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   if (!settings.presolve)
     for (const char* word : {"-preprocess", "off", "-presolve", "off"})
       arguments.emplace_back(word);
+  if (settings.mip_gap > 0) {
+    arguments.emplace_back("-ratioGap");
+    arguments.push_back(number_text(settings.mip_gap));
+  }
   arguments.emplace_back("-solve");
   arguments.emplace_back("-quit");
   std::vector<const char*> argv;
@@ -285,8 +345,13 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
     result.stop = SolveStop::interrupted;
   else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4))
     result.stop = SolveStop::time_limit;
+  // CBC calls a search that stopped at the caller's gap optimal; it is
+  // only where the gap closed.
+  const bool gap_left =
+      end.seen && std::fabs(end.objective - end.bound) > 1e-9 * std::max(1.0, std::fabs(end.bound));
   if (result.stop == SolveStop::none && end.optimal && has_point) {
-    result.outcome = SolveOutcome::optimal;
+    result.outcome =
+        settings.mip_gap > 0 && gap_left ? SolveOutcome::feasible : SolveOutcome::optimal;
   } else if (result.stop == SolveStop::none &&
              (end.infeasible || (end.status == 0 && !has_point))) {
     result.outcome = SolveOutcome::integer_infeasible;

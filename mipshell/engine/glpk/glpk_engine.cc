@@ -220,8 +220,8 @@ int milliseconds(double seconds) {
 // but the library's clique cut generator writes past the end of a heap
 // block on some models, so they stay off; Gomory cuts ran one example past
 // 40 s, and the other families and rules each made some models several
-// times slower. The MIP gap stays at exact optimality.
-SolveCall prepare(glp_prob* problem, bool mip, bool presolve, double seconds_left,
+// times slower. The MIP gap is the caller's, exact optimality by default.
+SolveCall prepare(glp_prob* problem, bool mip, bool presolve, double seconds_left, double mip_gap,
                   SearchWatch* watch) {
   SolveCall call;
   call.problem = problem;
@@ -237,6 +237,7 @@ SolveCall prepare(glp_prob* problem, bool mip, bool presolve, double seconds_lef
   call.search.presolve = presolve ? GLP_ON : GLP_OFF;
   call.search.cb_func = watch_search;
   call.search.cb_info = watch;
+  call.search.mip_gap = mip_gap;
   if (seconds_left > 0) call.simplex.tm_lim = call.search.tm_lim = milliseconds(seconds_left);
   return call;
 }
@@ -326,8 +327,41 @@ Values outcome_of(const SolveCall& call, Solution& result) {
   return Values::search;
 }
 
+// The shell's status of a variable of the library's basis; a nonbasic
+// variable whose bounds are equal is fixed, whichever bound the library
+// says it is at.
+BasisStatus basis_status(int status, int bound_type) {
+  if (status == GLP_BS) return BasisStatus::basic;
+  if (status == GLP_NS || bound_type == GLP_FX) return BasisStatus::fixed;
+  if (status == GLP_NL) return BasisStatus::at_lower;
+  if (status == GLP_NU) return BasisStatus::at_upper;
+  return BasisStatus::free;
+}
+
+// The row duals, reduced costs and basis of the library's simplex
+// solution. The library's duals already have the model's signs for both
+// senses (d objective / d bound).
+void take_basis(glp_prob* problem, Solution& result) {
+  const int rows = glp_get_num_rows(problem), columns = glp_get_num_cols(problem);
+  result.row_dual.resize(static_cast<std::size_t>(rows));
+  result.row_status.resize(static_cast<std::size_t>(rows));
+  for (int i = 1; i <= rows; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    result.row_dual[k] = glp_get_row_dual(problem, i);
+    result.row_status[k] = basis_status(glp_get_row_stat(problem, i), glp_get_row_type(problem, i));
+  }
+  result.column_reduced_cost.resize(static_cast<std::size_t>(columns));
+  result.column_status.resize(static_cast<std::size_t>(columns));
+  for (int j = 1; j <= columns; ++j) {
+    const std::size_t k = static_cast<std::size_t>(j - 1);
+    result.column_reduced_cost[k] = glp_get_col_dual(problem, j);
+    result.column_status[k] =
+        basis_status(glp_get_col_stat(problem, j), glp_get_col_type(problem, j));
+  }
+}
+
 // The point and objective of the solution the result stands on, when it
-// has one.
+// has one, and for an LP its duals and basis.
 void take_values(glp_prob* problem, Values values, Solution& result) {
   if (!has_solution(result)) return;
   const bool search = values == Values::search;
@@ -337,6 +371,7 @@ void take_values(glp_prob* problem, Values values, Solution& result) {
   for (int j = 1; j <= columns; ++j)
     result.column_value[static_cast<std::size_t>(j - 1)] =
         search ? glp_mip_col_val(problem, j) : glp_get_col_prim(problem, j);
+  if (!result.mip && values == Values::simplex) take_basis(problem, result);
 }
 
 // Everything the library prints while a capture is installed, so that its
@@ -375,14 +410,14 @@ struct Attempt {
   Solution result;
 };
 
-Attempt try_solve(const Model& m, bool presolve, double seconds_left, const SolveMonitor& monitor,
-                  double started) {
+Attempt try_solve(const Model& m, bool presolve, double seconds_left, double mip_gap,
+                  const SolveMonitor& monitor, double started) {
   Attempt a;
   a.result.mip = integer_column_count(m) > 0;
   SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval};
   Capture capture;
   glp_prob* problem = build_problem(m);
-  SolveCall call = prepare(problem, a.result.mip, presolve, seconds_left, &watch);
+  SolveCall call = prepare(problem, a.result.mip, presolve, seconds_left, mip_gap, &watch);
   if (run_guarded(&call)) {
     take_values(problem, outcome_of(call, a.result), a.result);
     glp_delete_prob(problem);
@@ -428,11 +463,11 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
     const double left = settings.time_limit - (seconds_now() - started);
     return left > 0.001 ? left : 0.001;
   };
-  Attempt a = try_solve(m, settings.presolve, seconds_left(), monitor, started);
+  Attempt a = try_solve(m, settings.presolve, seconds_left(), settings.mip_gap, monitor, started);
   if (a.library_failed && settings.presolve) {
     if (monitor.note)
       monitor.note("The presolver failed (" + a.message + "); solving without presolvers.");
-    a = try_solve(m, false, seconds_left(), monitor, started);
+    a = try_solve(m, false, seconds_left(), settings.mip_gap, monitor, started);
   }
   if (a.library_failed) {
     Solution failed;

@@ -2,25 +2,31 @@
 // comes back as a solution, and each reformulated feature (semi-continuous
 // and semi-integer columns, SOS1, SOS2, indicators) reaches the optimum
 // worked out by hand, or is refused by name where a bound it needs is
-// infinite.
+// infinite. For LPs, both engines give the duals, reduced costs and basis
+// worked out by hand; the quality figures measure a planted point; a MIP
+// gap lets a search stop early with a feasible point.
 #include "mipshell/engine/solve.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "mipshell/model/model.h"
+#include "tests/mipshell/support/glpk_lp.h"
 
 namespace {
 
+using mipshell::BasisStatus;
 using mipshell::ColumnKind;
 using mipshell::kInfinity;
 using mipshell::Model;
 using mipshell::RowSense;
 using mipshell::Solution;
 using mipshell::SolveOutcome;
+using mipshell::SolveStop;
 
 // min x + y, 1 <= x + y <= 4, x integer in [0, 3], y in [0, 2]: optimum 1.
 Model small_mip() {
@@ -334,6 +340,243 @@ TEST(Solve, ASemiContinuousColumnWhoseBoundsHoldZeroNeedsNoBound) {
   EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
   EXPECT_EQ(s.objective, 3);
   EXPECT_TRUE(s.mip);
+}
+
+// x in [0, 10], y in [0, 3]; c1: x + y <= 4, c2: x - y >= -10; the
+// objective and sense are the case's.
+Model upper_row_model(ObjectiveSense sense, std::vector<double> objective) {
+  Model m;
+  m.sense = sense;
+  const int x = add_column(m, "x", 0, 10);
+  const int y = add_column(m, "y", 0, 3);
+  add_row(m, "c1", {x, y}, {1, 1}, RowSense::less_equal, 0, 4);
+  add_row(m, "c2", {x, y}, {1, -1}, RowSense::greater_equal, -10, 0);
+  m.objective = std::move(objective);
+  return m;
+}
+
+// min 2 x + 3 y; c1: x + y >= 2, c2: x <= 5; x, y >= 0.
+Model lower_row_model() {
+  Model m;
+  const int x = add_column(m, "x");
+  const int y = add_column(m, "y");
+  add_row(m, "c1", {x, y}, {1, 1}, RowSense::greater_equal, 2, 0);
+  add_row(m, "c2", {x}, {1}, RowSense::less_equal, 0, 5);
+  m.objective = {2, 3};
+  return m;
+}
+
+// min x + 2 y + 5 z; e1: x + y + z = 4; x in [0, 2], y >= 0, z fixed at 1.
+Model equality_model() {
+  Model m;
+  const int x = add_column(m, "x", 0, 2);
+  const int y = add_column(m, "y");
+  const int z = add_column(m, "z", 1, 1);
+  add_row(m, "e1", {x, y, z}, {1, 1, 1}, RowSense::equal, 4, 0);
+  m.objective = {1, 2, 5};
+  return m;
+}
+
+struct DualCase {
+  const char* name;
+  Model model;
+  double objective;
+  std::vector<double> x;
+  std::vector<double> dual;
+  std::vector<BasisStatus> row_status;
+  std::vector<double> reduced_cost;
+  std::vector<BasisStatus> column_status;
+};
+
+// The duals worked out by hand. A basic column has reduced cost 0:
+// c_j - sum_i a_ij dual_i = 0 gives the duals of the binding rows, and a
+// row with slack has dual 0.
+//  - "<= binding": y = 3 at its upper bound, x = 1 basic, c1 binding at 4,
+//    c2 at -2. x basic: -1 - dual(c1) = 0, so dual(c1) = -1 (raising 4 to 5
+//    moves x to 2, objective -7 to -8); reduced cost of y: -2 - (-1) = -1
+//    (raising y's bound to 4 gives x = 0 and -8).
+//  - "max, upper bound": the same point of max x + 2 y, every sign turned:
+//    dual(c1) = 1, y at its upper bound with reduced cost 2 - 1 = 1 > 0.
+//  - ">= binding": x = 2 basic, c1 binding at 2: 2 - dual(c1) = 0, so
+//    dual(c1) = 2; y at 0 with reduced cost 3 - 2 = 1; c2 has slack 3.
+//  - "equality, fixed column": z = 1, x = 2 at its upper bound, y = 1
+//    basic: dual(e1) = 2, reduced costs 1 - 2 = -1 for x, 5 - 2 = 3 for z;
+//    e1 and z nonbasic with equal bounds are fixed.
+const DualCase kDualCases[] = {
+    {"<= binding",
+     upper_row_model(kMin, {-1, -2}),
+     -7,
+     {1, 3},
+     {-1, 0},
+     {BasisStatus::at_upper, BasisStatus::basic},
+     {0, -1},
+     {BasisStatus::basic, BasisStatus::at_upper}},
+    {"max, upper bound",
+     upper_row_model(kMax, {1, 2}),
+     7,
+     {1, 3},
+     {1, 0},
+     {BasisStatus::at_upper, BasisStatus::basic},
+     {0, 1},
+     {BasisStatus::basic, BasisStatus::at_upper}},
+    {">= binding",
+     lower_row_model(),
+     4,
+     {2, 0},
+     {2, 0},
+     {BasisStatus::at_lower, BasisStatus::basic},
+     {0, 1},
+     {BasisStatus::basic, BasisStatus::at_lower}},
+    {"equality, fixed column",
+     equality_model(),
+     9,
+     {2, 1, 1},
+     {2},
+     {BasisStatus::fixed},
+     {-1, 0, 3},
+     {BasisStatus::at_upper, BasisStatus::basic, BasisStatus::fixed}},
+};
+
+TEST(Solve, AnLpCarriesTheDualsReducedCostsAndBasisWorkedOutByHand) {
+  for (const auto& c : kDualCases) {
+    for (const auto engine : {mipshell::EngineChoice::glpk, mipshell::EngineChoice::cbc}) {
+      for (const bool presolve : {true, false}) {
+        // A time limit runs the engine in a child, which sends them back.
+        for (const double time_limit : {0.0, 60.0}) {
+          mipshell::SolveSettings settings;
+          settings.engine = engine;
+          settings.presolve = presolve;
+          settings.time_limit = time_limit;
+          const std::string where =
+              std::string(c.name) + (engine == mipshell::EngineChoice::glpk ? " glpk" : " cbc") +
+              " presolve " + std::to_string(presolve) + " limit " + std::to_string(time_limit);
+          const Solution s = mipshell::solve(c.model, settings);
+          ASSERT_EQ(s.outcome, SolveOutcome::optimal) << where << ": " << s.detail;
+          EXPECT_FALSE(s.mip) << where;
+          EXPECT_EQ(s.objective, c.objective) << where;
+          EXPECT_EQ(s.column_value, c.x) << where;
+          EXPECT_EQ(s.row_dual, c.dual) << where;
+          EXPECT_EQ(s.row_status, c.row_status) << where;
+          EXPECT_EQ(s.column_reduced_cost, c.reduced_cost) << where;
+          EXPECT_EQ(s.column_status, c.column_status) << where;
+        }
+      }
+    }
+  }
+}
+
+TEST(Solve, AMipCarriesNoDualsNorBasis) {
+  for (const auto engine : {mipshell::EngineChoice::glpk, mipshell::EngineChoice::cbc}) {
+    mipshell::SolveSettings settings;
+    settings.engine = engine;
+    const Solution s = mipshell::solve(small_mip(), settings);
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+    EXPECT_TRUE(s.row_dual.empty());
+    EXPECT_TRUE(s.row_status.empty());
+    EXPECT_TRUE(s.column_reduced_cost.empty());
+    EXPECT_TRUE(s.column_status.empty());
+  }
+}
+
+TEST(SolveWith, TheQualityFiguresMeasureThePlantedPoint) {
+  // small_mip with x integer in [0, 3], y in [0, 2], c1: 1 <= x + y <= 4;
+  // each point breaks the model by less than the check's tolerance
+  // (1e-6 times the bound's magnitude, at least 1e-6).
+  static const struct {
+    const char* name;
+    std::vector<double> x;
+    double bound, row, integrality;
+  } cases[] = {
+      {"exact", {1, 0}, 0, 0, 0},
+      // y above 2 by 1e-6; x + y above 4 by 1e-6 + 5e-7.
+      {"above", {2 + 5e-7, 2 + 1e-6}, 1e-6, 1.5e-6, 5e-7},
+      // x below 0 by 3e-7 (and that far from an integer), x + y below 1 by
+      // 3e-7.
+      {"below", {-3e-7, 1}, 3e-7, 3e-7, 3e-7},
+      // Inside every bound, x 4e-7 from an integer.
+      {"integrality", {1 - 4e-7, 0.5}, 0, 0, 4e-7},
+  };
+  const Model m = small_mip();
+  for (const auto& c : cases) {
+    const double objective = c.x[0] + c.x[1];
+    const Solution s =
+        mipshell::solve_with(m, {}, {}, planted(SolveOutcome::optimal, c.x, objective));
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+    EXPECT_NEAR(s.quality.max_bound_violation, c.bound, 1e-15) << c.name;
+    EXPECT_NEAR(s.quality.max_row_violation, c.row, 1e-15) << c.name;
+    EXPECT_NEAR(s.quality.max_integrality_violation, c.integrality, 1e-15) << c.name;
+  }
+}
+
+TEST(SolveWith, AnLpAnswerWithSomeDualsMissingIsAnError) {
+  // min x + y, x + y >= 1: an answer whose duals or statuses do not cover
+  // every row and column is no solution.
+  Model m;
+  const int x = add_column(m, "x");
+  const int y = add_column(m, "y");
+  add_row(m, "c1", {x, y}, {1, 1}, RowSense::greater_equal, 1, 0);
+  m.objective = {1, 1};
+  static const struct {
+    const char* name;
+    std::size_t duals, row_statuses, reduced_costs, column_statuses;
+    const char* detail;  // "" for a solution
+  } cases[] = {
+      {"all", 1, 1, 2, 2, ""},
+      {"none", 0, 0, 0, 0, ""},
+      {"no row duals", 0, 1, 2, 2, "the solver's answer has 0 row duals for 1 rows"},
+      {"a row status too many", 1, 2, 2, 2, "the solver's answer has 2 row statuses for 1 rows"},
+      {"a reduced cost short", 1, 1, 1, 2, "the solver's answer has 1 reduced costs for 2 columns"},
+      {"no column statuses", 1, 1, 2, 0, "the solver's answer has 0 column statuses for 2 columns"},
+  };
+  for (const auto& c : cases) {
+    const mipshell::Engine engine = [&c](const Model&, const mipshell::SolveSettings&,
+                                         const mipshell::SolveMonitor&) {
+      Solution s;
+      s.outcome = SolveOutcome::optimal;
+      s.column_value = {1, 0};
+      s.objective = 1;
+      s.row_dual.assign(c.duals, 1);
+      s.row_status.assign(c.row_statuses, BasisStatus::at_lower);
+      s.column_reduced_cost.assign(c.reduced_costs, 0);
+      s.column_status.assign(c.column_statuses, BasisStatus::basic);
+      return s;
+    };
+    const Solution s = mipshell::solve_with(m, {}, {}, engine);
+    if (*c.detail == '\0') {
+      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+      EXPECT_EQ(s.row_dual.size(), c.duals) << c.name;
+      EXPECT_EQ(s.column_status.size(), c.column_statuses) << c.name;
+    } else {
+      EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+      EXPECT_EQ(s.detail, c.detail) << c.name;
+      EXPECT_TRUE(s.row_dual.empty()) << c.name;
+    }
+  }
+}
+
+std::string fixture(const std::string& name) {
+  return std::string(MIPSHELL_TEST_DATA) + "/" + name;
+}
+
+TEST(Solve, AMipGapLetsTheSearchStopEarlyWithAFeasiblePoint) {
+  // gap_search.lp: integer points within 10% of the bound come at once,
+  // proving the optimum takes far longer. Without a gap the search runs
+  // into a short limit; with 0.5 it stops by itself before a long one.
+  const Model m = mipshell::read_lp_with_glpk(fixture("gap_search.lp"));
+  for (const auto engine : {mipshell::EngineChoice::glpk, mipshell::EngineChoice::cbc}) {
+    const char* name = engine == mipshell::EngineChoice::glpk ? "glpk" : "cbc";
+    for (const double gap : {0.0, 0.5}) {
+      mipshell::SolveSettings settings;
+      settings.engine = engine;
+      settings.time_limit = gap > 0 ? 60 : 2;
+      settings.mip_gap = gap;
+      const Solution s = mipshell::solve(m, settings);
+      EXPECT_EQ(s.outcome, SolveOutcome::feasible) << name << " gap " << gap << ": " << s.detail;
+      EXPECT_EQ(s.stop, gap > 0 ? SolveStop::none : SolveStop::time_limit)
+          << name << " gap " << gap;
+      EXPECT_EQ(s.column_value.size(), static_cast<std::size_t>(m.column_count())) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ int lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 LpLexer::LpLexer(std::string_view text, std::string file_name)
     : file_name_(std::move(file_name)), data_(text.data()), size_(text.size()), at_end_(true) {}
 
-LpLexer::LpLexer(int fd, std::string file_name)
-    : file_name_(std::move(file_name)), fd_(fd), block_(new char[kBlockSize]) {
+LpLexer::LpLexer(InputFile& file, std::string file_name)
+    : file_name_(std::move(file_name)), file_(&file), block_(new char[kBlockSize]) {
   data_ = block_.get();
 }
 
@@ -69,13 +69,11 @@ bool LpLexer::fill(std::size_t k) {
     pos_ = 0;
   }
   while (size_ <= k && !at_end_) {
-    const ssize_t got = ::read(fd_, block_.get() + size_, kBlockSize - size_);
+    const std::size_t got = file_->read(block_.get() + size_, kBlockSize - size_);
     if (got > 0) {
-      size_ += static_cast<std::size_t>(got);
-    } else if (got == 0) {
+      size_ += got;
+    } else {
       at_end_ = true;
-    } else if (errno != EINTR) {
-      throw file_error("cannot read", file_name_, errno_text(errno));
     }
   }
   return size_ > k;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mipshell/io/input_file.h"
+
 namespace mipshell {
 
 enum class LpToken : std::uint8_t {
@@ -49,7 +51,7 @@ class LpLexer {
   // the input in error messages.
   LpLexer(std::string_view text, std::string file_name);
   // Reads from the open descriptor fd (owned by the caller) in blocks.
-  LpLexer(int fd, std::string file_name);
+  LpLexer(InputFile& file, std::string file_name);
 
   // The token k places ahead (0 is the next one, up to 3), read when first
   // looked at. Throws a file_error ("<file>: cannot read: <reason>") when
@@ -101,7 +103,7 @@ class LpLexer {
   void skip_blanks_and_comments();
 
   std::string file_name_;
-  int fd_ = -1;
+  InputFile* file_ = nullptr;
   // The buffer of a file read in blocks, left uninitialised: a small file
   // touches only the pages it fills.
   std::unique_ptr<char[]> block_;

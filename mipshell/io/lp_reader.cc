@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "mipshell/io/files.h"
+#include "mipshell/io/input_file.h"
 #include "mipshell/io/lp_lexer.h"
 #include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"
@@ -992,17 +993,9 @@ Model parse_with(LpLexer& lexer, const std::string& file_name, std::size_t bytes
 }  // namespace
 
 Model read_lp(const std::string& path, std::vector<std::string>* warnings) {
-  const int fd = open_input_file(path);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat status;
-  const std::size_t bytes = ::fstat(fd, &status) == 0 && status.st_size > 0
-                                ? static_cast<std::size_t>(status.st_size)
-                                : 0;
-  LpLexer lexer(fd, path);
-  return parse_with(lexer, path, bytes, warnings);
+  InputFile file(path);
+  LpLexer lexer(file, path);
+  return parse_with(lexer, path, file.size_on_disk(), warnings);
 }
 
 Model parse_lp(std::string_view text, const std::string& file_name,

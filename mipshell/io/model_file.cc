@@ -34,7 +34,8 @@ std::optional<ModelFormat> format_from_word(std::string_view word) {
 
 std::optional<ModelFormat> format_from_name(std::string_view path) {
   const std::size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (ends_with_ignoring_case(name, ".gz")) name.remove_suffix(3);
   if (ends_with_ignoring_case(name, ".lp")) return ModelFormat::lp;
   if (ends_with_ignoring_case(name, ".mps")) return ModelFormat::mps;
   return std::nullopt;

@@ -19,12 +19,13 @@ enum class ModelFormat { lp, mps };
 // any other word.
 std::optional<ModelFormat> format_from_word(std::string_view word);
 
-// The format a file name's extension names: ".lp" or ".mps", in any case;
-// nullopt for any other name.
+// The format a file name's extension names: ".lp" or ".mps", in any case,
+// either followed by ".gz"; nullopt for any other name.
 std::optional<ModelFormat> format_from_name(std::string_view path);
 
 // Reads the model file at path in the given format (lp_reader.h,
-// mps_reader.h). Throws their file errors.
+// mps_reader.h), plain or compressed with gzip (input_file.h). Throws their
+// file errors.
 Model read_model(const std::string& path, ModelFormat format,
                  std::vector<std::string>* warnings = nullptr);
 

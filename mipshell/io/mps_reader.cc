@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
 #include "mipshell/io/files.h"
+#include "mipshell/io/input_file.h"
 #include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"
 
@@ -35,9 +37,9 @@ class MpsLines {
  public:
   MpsLines(std::string_view text, const std::string& file_name)
       : file_name_(file_name), data_(text.data()), size_(text.size()), at_end_(true) {}
-  MpsLines(int fd, const std::string& file_name)
-      : file_name_(file_name), fd_(fd), block_(kBlockSize) {
-    data_ = block_.data();
+  MpsLines(InputFile& file, const std::string& file_name)
+      : file_name_(file_name), file_(&file), block_(new char[kBlockSize]) {
+    data_ = block_.get();
   }
 
   // The next line without its line end, or false at the end of the input.
@@ -69,31 +71,26 @@ class MpsLines {
  private:
   void refill() {
     if (pos_ > 0) {
-      std::memmove(block_.data(), block_.data() + pos_, size_ - pos_);
+      std::memmove(block_.get(), block_.get() + pos_, size_ - pos_);
       size_ -= pos_;
       pos_ = 0;
     }
-    if (size_ == block_.size())
+    if (size_ == kBlockSize)
       throw file_error("cannot read", file_name_,
                        "line " + std::to_string(line_ + 1) + ": the line is longer than " +
                            std::to_string(kBlockSize) + " bytes");
-    for (;;) {
-      const ssize_t got = ::read(fd_, block_.data() + size_, block_.size() - size_);
-      if (got > 0) {
-        size_ += static_cast<std::size_t>(got);
-        return;
-      }
-      if (got == 0) {
-        at_end_ = true;
-        return;
-      }
-      if (errno != EINTR) throw file_error("cannot read", file_name_, errno_text(errno));
+    const std::size_t got = file_->read(block_.get() + size_, kBlockSize - size_);
+    if (got > 0) {
+      size_ += got;
+    } else {
+      at_end_ = true;
     }
   }
 
   const std::string& file_name_;
-  int fd_ = -1;
-  std::vector<char> block_;
+  InputFile* file_ = nullptr;
+  // Left uninitialised: a small file touches only the pages it fills.
+  std::unique_ptr<char[]> block_;
   const char* data_ = nullptr;
   std::size_t pos_ = 0;
   std::size_t size_ = 0;
@@ -852,12 +849,8 @@ Model parse_with(MpsLines& lines, const std::string& file_name,
 }  // namespace
 
 Model read_mps(const std::string& path, std::vector<std::string>* warnings) {
-  const int fd = open_input_file(path);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  MpsLines lines(fd, path);
+  InputFile file(path);
+  MpsLines lines(file, path);
   return parse_with(lines, path, warnings);
 }
 

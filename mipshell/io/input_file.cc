@@ -1,0 +1,83 @@
+#include "mipshell/io/input_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <string_view>
+
+#include "mipshell/io/files.h"
+
+namespace mipshell {
+
+namespace {
+
+// The first bytes of every gzip stream.
+constexpr unsigned char kGzipMagic[] = {0x1f, 0x8b};
+
+bool starts_with_gzip_magic(int fd) {
+  unsigned char head[2] = {0, 0};
+  ssize_t got;
+  do {
+    got = ::pread(fd, head, sizeof head, 0);
+  } while (got < 0 && errno == EINTR);
+  return got == 2 && head[0] == kGzipMagic[0] && head[1] == kGzipMagic[1];
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) : path_(path), fd_(open_input_file(path)) {
+  struct stat status;
+  if (::fstat(fd_, &status) == 0 && status.st_size > 0)
+    size_on_disk_ = static_cast<std::size_t>(status.st_size);
+  if (!starts_with_gzip_magic(fd_)) return;
+  compressed_ = true;
+  // zlib takes the descriptor over and closes it with the gzFile.
+  gzFile gz = gzdopen(fd_, "rb");
+  if (gz == nullptr) {
+    ::close(fd_);
+    fd_ = -1;
+    throw file_error("cannot read", path_, "not enough memory to decompress the file");
+  }
+  fd_ = -1;
+  gzbuffer(gz, 1 << 17);
+  gz_ = gz;
+}
+
+InputFile::~InputFile() {
+  if (gz_ != nullptr) gzclose_r(static_cast<gzFile>(gz_));
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t InputFile::read(char* buffer, std::size_t capacity) {
+  if (gz_ == nullptr) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, capacity);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw file_error("cannot read", path_, errno_text(errno));
+    }
+  }
+  gzFile gz = static_cast<gzFile>(gz_);
+  const unsigned int ask = capacity > UINT_MAX / 2 ? UINT_MAX / 2 : static_cast<unsigned>(capacity);
+  const int got = gzread(gz, buffer, ask);
+  int code = Z_OK;
+  const char* message = gzerror(gz, &code);
+  if (got < 0 || (code != Z_OK && code != Z_BUF_ERROR)) {
+    if (code == Z_ERRNO) throw file_error("cannot read", path_, errno_text(errno));
+    // zlib names the stream by its descriptor ("<fd:3>: ..."); the path is
+    // named already.
+    std::string_view reason = message != nullptr ? message : "";
+    if (reason.rfind("<fd:", 0) == 0 && reason.find(": ") != std::string_view::npos)
+      reason.remove_prefix(reason.find(": ") + 2);
+    throw file_error("cannot read", path_,
+                     "the compressed data are damaged (" + std::string(reason) + ")");
+  }
+  // A stream that ends before its trailer is a file cut short.
+  if (got == 0 && code == Z_BUF_ERROR)
+    throw file_error("cannot read", path_, "the compressed file ends early; it may be cut short");
+  return static_cast<std::size_t>(got);
+}
+
+}  // namespace mipshell

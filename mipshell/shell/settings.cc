@@ -56,6 +56,21 @@ std::optional<int> parse_threads(std::string_view text) {
   return threads;
 }
 
+std::optional<double> parse_mip_gap(std::string_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+        return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+      }))
+    return std::nullopt;
+  if (!is_digit(text.front()) && text.front() != '.') return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const double gap = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE || !(gap >= 0 && gap <= 1))
+    return std::nullopt;
+  return gap;
+}
+
 void show_settings(std::ostream& out, const SolveSettings& settings) {
   std::string limit;
   if (settings.time_limit > 0) {
@@ -67,8 +82,10 @@ void show_settings(std::ostream& out, const SolveSettings& settings) {
   const char* engine = settings.engine == EngineChoice::glpk  ? "glpk"
                        : settings.engine == EngineChoice::cbc ? "cbc"
                                                               : "auto";
+  std::string gap;
+  append_number(gap, settings.mip_gap);
   out << "Settings:\n  timelimit  " << limit << "\n  engine     " << engine << "\n  threads    "
-      << settings.threads << '\n';
+      << settings.threads << "\n  mipgap     " << gap << '\n';
 }
 
 }  // namespace mipshell

@@ -1,5 +1,6 @@
 // The shell's settings as the user gives and sees them: the time limit,
-// engine and threads as `set` takes them, and the lines of `display settings`.
+// engine, threads and MIP gap as `set` takes them, and the lines of
+// `display settings`.
 #pragma once
 
 #include <iosfwd>
@@ -24,6 +25,10 @@ std::optional<EngineChoice> parse_engine(std::string_view text);
 // The number of threads text gives: a decimal integer from 1 to kMostThreads
 // without sign; nullopt for anything else.
 std::optional<int> parse_threads(std::string_view text);
+
+// The relative MIP gap text gives: a decimal number from 0 (exact
+// optimality, the default) to 1; nullopt for anything else.
+std::optional<double> parse_mip_gap(std::string_view text);
 
 // The most threads `set threads` takes.
 constexpr int kMostThreads = 64;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "mipshell/engine/conflict.h"
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/files.h"
 #include "mipshell/io/model_file.h"
@@ -35,6 +36,7 @@ struct ShellState {
   std::optional<Model> current;
   std::optional<Solution> solution;  // set only by an opt that found one
   SolveSettings settings;
+  std::optional<Conflict> conflict;  // set only by a conflict that found one
 };
 
 std::string counted(int count, const char* noun) {
@@ -72,6 +74,7 @@ void do_read(ShellState& s, const Command& c) {
         << " integer).\n";
   s.current = std::move(loaded);
   s.solution.reset();
+  s.conflict.reset();
 }
 
 void do_opt(ShellState& s, const Command& c) {
@@ -95,18 +98,54 @@ void do_opt(ShellState& s, const Command& c) {
   if (has_solution(result)) s.solution = std::move(result);
 }
 
+std::string members(const Conflict& c) {
+  return counted(static_cast<int>(c.rows.size()), "row") + " and " +
+         counted(static_cast<int>(c.lower_bounds.size() + c.upper_bounds.size()), "bound");
+}
+
+void do_conflict(ShellState& s, const Command& c) {
+  if (!c.args.empty()) throw std::invalid_argument("usage: conflict");
+  if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
+  s.conflict.reset();
+  const InterruptCatcher catcher(s.options.interactive);
+  s.log.flush();
+  SolveMonitor monitor;
+  monitor.stop = catcher.flag();
+  Conflict found = find_conflict(*s.current, s.settings, monitor);
+  if (found.feasible) {
+    s.log << "The model is feasible; there is no conflict.\n";
+    return;
+  }
+  if (!found.proven) {
+    s.log << (found.stop == SolveStop::interrupted ? "Search interrupted" : "Time limit reached")
+          << " before the model was shown infeasible; no conflict.\n";
+    return;
+  }
+  const char* of_what = found.needs_integrality ? " of the integer model" : "";
+  if (found.complete) {
+    s.log << "Conflict" << of_what << " found: " << members(found)
+          << " that cannot hold together; 'display conflict' lists them.\n";
+  } else {
+    s.log << "Conflict" << of_what << " found, perhaps not the smallest ("
+          << (found.stop == SolveStop::interrupted ? "search interrupted" : "time limit reached")
+          << "): " << members(found) << "; 'display conflict' lists them.\n";
+  }
+  s.conflict = std::move(found);
+}
+
 void do_set(ShellState& s, const Command& c) {
   std::string setting = c.args.empty() ? "" : c.args[0];
   if (!setting.empty()) {
-    const std::optional<std::string_view> named =
-        resolve_prefix(setting, {"timelimit", "engine", "threads"}, {0, 1, 2}, "setting");
+    const std::optional<std::string_view> named = resolve_prefix(
+        setting, {"timelimit", "engine", "threads", "mipgap"}, {0, 1, 2, 3}, "setting");
     if (named) setting = std::string(*named);
   }
   const char* usage = setting == "timelimit" ? "usage: set timelimit SECONDS|none"
                       : setting == "engine"  ? "usage: set engine auto|glpk|cbc"
                       : setting == "threads" ? "usage: set threads N"
+                      : setting == "mipgap"  ? "usage: set mipgap GAP"
                                              : "usage: set timelimit SECONDS|none | set engine "
-                                               "auto|glpk|cbc | set threads N";
+                                               "auto|glpk|cbc | set threads N | set mipgap GAP";
   if (c.args.size() != 2) throw std::invalid_argument(usage);
   const std::string& value = c.args[1];
   if (setting == "timelimit") {
@@ -126,6 +165,10 @@ void do_set(ShellState& s, const Command& c) {
       throw std::invalid_argument("threads '" + value + "' is not a whole number from 1 to " +
                                   std::to_string(kMostThreads));
     s.settings.threads = *threads;
+  } else if (setting == "mipgap") {
+    const std::optional<double> gap = parse_mip_gap(value);
+    if (!gap) throw std::invalid_argument("MIP gap '" + value + "' is not a number from 0 to 1");
+    s.settings.mip_gap = *gap;
   } else {
     throw std::invalid_argument("unknown setting '" + setting + "'; 'help' lists the settings");
   }
@@ -134,14 +177,20 @@ void do_set(ShellState& s, const Command& c) {
 
 void do_display(ShellState& s, const Command& c) {
   const char* usage =
-      "usage: display settings | display problem | display solution objective | display "
-      "solution variables [NAME-PREFIX]";
+      "usage: display settings | display problem | display conflict | display solution "
+      "objective | display solution variables [NAME-PREFIX]";
   const std::size_t n = c.args.size();
   if (n == 0) throw std::invalid_argument(usage);
-  const std::optional<std::string_view> topic =
-      resolve_prefix(c.args[0], {"settings", "problem", "solution"}, {0, 1, 2}, "topic");
+  const std::optional<std::string_view> topic = resolve_prefix(
+      c.args[0], {"settings", "problem", "solution", "conflict"}, {0, 1, 2, 3}, "topic");
   if (topic == "settings" && n == 1) {
     show_settings(s.log, s.settings);
+    return;
+  }
+  if (topic == "conflict" && n == 1) {
+    if (!s.conflict)
+      throw std::runtime_error("no conflict to display; 'conflict' has not found one");
+    for (const std::string& line : conflict_lines(*s.current, *s.conflict)) s.log << line << '\n';
     return;
   }
   if (topic == "problem" && n == 1) {
@@ -261,17 +310,23 @@ const CommandInfo kCommands[] = {
      "                     LP text or free MPS (by the type word, else by the\n"
      "                     extension .lp or .mps); asks before replacing an\n"
      "                     existing FILE and reads the answer (y/n) from the next line\n"},
+    {"conflict", 7, do_conflict,
+     "  conflict           find rows and bounds of an infeasible model that cannot\n"
+     "                     hold together (within the time limit)\n"},
     {"set", 3, do_set,
      "  set timelimit SECONDS|none\n"
      "                     stop opt after SECONDS (0 or none: no limit, the default)\n"
      "  set engine auto|glpk|cbc\n"
      "                     the engine of opt; auto (the default) gives CBC large\n"
      "                     integer models and GLPK the rest\n"
-     "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"},
+     "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"
+     "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
+     "                     (0, the default, to 1)\n"},
     {"display", 4, do_display,
      "  display settings   show the settings\n"
      "  display problem    show the size of the loaded model and the range of its\n"
      "                     coefficients\n"
+     "  display conflict   list the rows and bounds that conflict found\n"
      "  display solution objective\n"
      "                     show the objective value of the last solution\n"
      "  display solution variables [NAME-PREFIX]\n"
@@ -332,7 +387,7 @@ bool execute(ShellState& s, const Command& c) {
 }  // namespace
 
 int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) {
-  ShellState s{in, log, options, std::nullopt, std::nullopt, {}};
+  ShellState s{in, log, options, std::nullopt, std::nullopt, {}, std::nullopt};
   bool failed = false;
   std::size_t startup = 0;
   std::string line;

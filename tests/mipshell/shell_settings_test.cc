@@ -59,9 +59,10 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
       {"set timelimit\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set timelimit 1 2\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set\n", 1,
-       "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc | set threads N\n"},
+       "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc | set threads N | set "
+       "mipgap GAP\n"},
       {"set gap 0.1\n", 1, "Error: unknown setting 'gap'; 'help' lists the settings\n"},
-      {"display\n", 1, "Error: usage: display settings | display problem | display solution "},
+      {"display\n", 1, "Error: usage: display settings | display problem | display conflict | "},
       {"display settings now\n", 1, "Error: usage: display settings | "},
       {"display solution\n", 1, "Error: usage: display settings | "},
       {"display solution values\n", 1, "Error: usage: display settings | "},
@@ -85,7 +86,8 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
     const char* log_part;
   } cases[] = {
       {"display settings\n", 0,
-       "Settings:\n  timelimit  none\n  engine     auto\n  threads    1\nmipshell> "},
+       "Settings:\n  timelimit  none\n  engine     auto\n  threads    1\n  mipgap     "
+       "0\nmipshell> "},
       {"set engine cbc\n", 0, "Settings:\n  timelimit  none\n  engine     cbc\n  threads    1\n"},
       {"set engine GLPK\ndisplay settings\n", 0,
        "mipshell> display settings\nSettings:\n  timelimit  none\n  engine     glpk\n"},
@@ -108,6 +110,12 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
       {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc\n"},
       {"set engine cbc glpk\n", 1, "Error: usage: set engine auto|glpk|cbc\n"},
       {"set threads\n", 1, "Error: usage: set threads N\n"},
+      {"set mipgap 0.05\n", 0, "  threads    1\n  mipgap     0.05\n"},
+      {"set mipgap 1e-4\n", 0, "  mipgap     1e-04\n"},
+      {"set mipgap 1.5\n", 1, "Error: MIP gap '1.5' is not a number from 0 to 1\n"},
+      {"set mipgap -0.1\n", 1, "Error: MIP gap '-0.1' is not a number from 0 to 1\n"},
+      {"set mipgap nan\n", 1, "Error: MIP gap 'nan' is not a number from 0 to 1\n"},
+      {"set mipgap\n", 1, "Error: usage: set mipgap GAP\n"},
   };
   for (const auto& c : cases) {
     const auto run = run_script(c.commands);

@@ -376,3 +376,31 @@ TEST_F(ShellHabits, WritesTheModelAndReadsItBackInEitherFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+using ShellConflict = mipshell_test::ShellFilesTest;
+
+// conflict and display conflict: the rows that cannot hold together, by
+// name with their senses and right-hand sides; a feasible model says so.
+TEST_F(ShellConflict, ExplainsAnInfeasibleModelAndSaysWhenThereIsNothingToExplain) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model = dir.file("infeasible.lp");
+  // c1 needs x + y >= 4, c2 and c3 allow at most 2; c4 plays no part.
+  mrd_test::write_file(model,
+                       "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 4\n c2: x <= 1\n"
+                       " c3: y <= 1\n c4: x + 2 y <= 10\nEnd\n");
+  const auto run = run_script("read " + model + "\nconflict\ndisplay conflict\nread " +
+                              fixture("min_reaction_damage.lp") + "\nconflict\ndisplay conflict\n");
+  EXPECT_TRUE(contains(run.log,
+                       "mipshell> conflict\nConflict found: 3 rows and 0 bounds that cannot hold "
+                       "together; 'display conflict' lists them.\nmipshell> display conflict\n"
+                       "c1: x + y >= 4\nc2: x <= 1\nc3: y <= 1\n"))
+      << run.log;
+  EXPECT_TRUE(contains(run.log, "The model is feasible; there is no conflict.\n")) << run.log;
+  EXPECT_TRUE(contains(run.log, "Error: no conflict to display; 'conflict' has not found one\n"))
+      << run.log;
+  EXPECT_EQ(run.status, 1);
+}
+
+}  // namespace

@@ -222,10 +222,15 @@ void search(const Model& base, const SolveSettings& settings, const SolveMonitor
   }
 }
 
-// The shortest decimal form of v that reads back to v.
+// The shortest decimal form of v that reads back to v, an integer below
+// 10^15 without exponent (10, not 1e+01).
 std::string number(double v) {
   if (v == 0) return "0";
   char text[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    std::snprintf(text, sizeof text, "%.0f", v);
+    return text;
+  }
   for (int digits = 1; digits <= 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, v);
     if (std::strtod(text, nullptr) == v) break;

@@ -286,6 +286,7 @@ TEST(ConflictLines, EachKindOfRowAndBound) {
           RowSense::less_equal, 0, 5);
   add_row(m, "eleven", all, std::vector<double>(11, 1), RowSense::greater_equal, 1, 0);
   add_row(m, "empty", {}, {}, RowSense::less_equal, 0, -1);
+  add_row(m, "numbers", {0, 1, 2}, {10, -1200, 0.1}, RowSense::equal, -1e15, 0);
   static const struct {
     const char* name;
     Conflict conflict;
@@ -300,6 +301,9 @@ TEST(ConflictLines, EachKindOfRowAndBound) {
        {"ten: z0 + z1 + z2 + z3 + z4 + z5 + z6 + z7 + z8 + z9 <= 5"}},
       {"eleven terms", members({5}, {}, {}), {"eleven: (11 terms) >= 1"}},
       {"no terms", members({6}, {}, {}), {"empty: 0 <= -1"}},
+      {"integers without exponent",
+       members({7}, {}, {}),
+       {"numbers: 10 z0 - 1200 z1 + 0.1 z2 = -1e+15"}},
       {"bounds by column, lower first",
        members({}, {1, 3}, {0, 1}),
        {"z0 <= 0.25", "z1 >= -1.5", "z1 <= 0.25", "z3 >= -1.5"}},

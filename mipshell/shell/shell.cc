@@ -126,8 +126,12 @@ void do_conflict(ShellState& s, const Command& c) {
     s.log << "Conflict" << of_what << " found: " << members(found)
           << " that cannot hold together; 'display conflict' lists them.\n";
   } else {
-    s.log << "Conflict" << of_what << " found, perhaps not the smallest ("
-          << (found.stop == SolveStop::interrupted ? "search interrupted" : "time limit reached")
+    // Members left undecided by the limit, the stop or a solve that failed.
+    const std::string why = found.stop == SolveStop::interrupted ? "search interrupted"
+                            : found.stop == SolveStop::time_limit
+                                ? "time limit reached"
+                                : "a solve failed: " + found.detail;
+    s.log << "Conflict" << of_what << " found, perhaps not the smallest (" << why
           << "): " << members(found) << "; 'display conflict' lists them.\n";
   }
   s.conflict = std::move(found);

@@ -36,6 +36,13 @@ bool stays_inside(std::string_view path) {
   return true;
 }
 
+// Tells whether word names the command `command`, whole or by a prefix (the
+// shell takes any prefix that no other command shares; no other command
+// begins with the letter of read or write).
+bool names_command(std::string_view word, std::string_view command) {
+  return !word.empty() && command.substr(0, word.size()) == word;
+}
+
 // Tells whether every line of `script`, split as the shell splits its input,
 // that is a file command (read or write) names a file that stays inside.
 // Lines that the shell would take as answers are checked too, which can only
@@ -43,7 +50,7 @@ bool stays_inside(std::string_view path) {
 bool names_only_files_inside(std::string_view script) {
   for (const std::string& line : mrd_test::split_lines(script)) {
     const mipshell::Command command = mipshell::parse_command(line);
-    if (command.name != "read" && command.name != "write") continue;
+    if (!names_command(command.name, "read") && !names_command(command.name, "write")) continue;
     if (!command.args.empty() && !stays_inside(command.args.front())) return false;
   }
   return true;
@@ -54,7 +61,7 @@ std::set<std::string> written_names(std::string_view script) {
   std::set<std::string> names;
   for (const std::string& line : mrd_test::split_lines(script)) {
     const mipshell::Command command = mipshell::parse_command(line);
-    if (command.name == "write" && !command.args.empty()) {
+    if (names_command(command.name, "write") && !command.args.empty()) {
       names.insert(fs::path(command.args.front()).lexically_normal().string());
     }
   }

@@ -65,6 +65,44 @@ def corpus_summary:
     "| median peak-memory ratio | \($memory | round3) | <= 0.8 | \(verdict($memory; 0.8)) |",
     "| singleton rows at 10^6, time ratio | \($singleton | round3) | <= 1.2 | \(verdict($singleton; 1.2)) |";
 
+# The same corpus against both peers, glpsol and cbc ("cbc FILE solve"): the
+# models that mipshell and glpsol solved within the cap, cbc's times where
+# it did too. Below 10 ms the faster peer's time may be exceeded by 1 ms.
+def has_cbc: (.cbc_over_cap | not) and .c.time != null;
+def agrees_with_cbc: .m.status == .c.status and
+  (if (.m.status | test("optimal|feasible")) then same_objective(.m.objective; .c.objective)
+   else true end);
+def faster_peer: if has_cbc then ([.g.time, .c.time] | min) else .g.time end;
+def peer_ratio: ratio(.m.time; faster_peer);
+def within_peers: if faster_peer < 0.01 then .m.time <= faster_peer + 0.001
+  else peer_ratio <= 1.5 end;
+def peer_summary:
+  (map(select(.over_cap == null))) as $done
+  | ($done | map(select(has_cbc))) as $with_cbc
+  | ($done | map(select(within_peers | not))) as $slow
+  | ($with_cbc | map(select(mip))) as $mips
+  | ($mips | map(.m.time) | add) as $m_total
+  | ([($mips | map(.g.time) | add), ($mips | map(.c.time) | add)] | min) as $peer_total
+  | ratio($m_total; $peer_total) as $mip_ratio
+  | ($with_cbc | map(paired(.m.times; .c.times)) | median) as $median_cbc
+  | ($done | map(time_ratio) | median) as $median_glpsol
+  | "| against glpsol and cbc | measured | target | |",
+    "|---|---|---|---|",
+    "| models cbc solved within the cap that agree (status, objective within 1e-6) | \($with_cbc | map(select(agrees_with_cbc)) | length) of \($with_cbc | length); over the cap for cbc: \($done | map(select(has_cbc | not)) | length) | all | \(if ($with_cbc | all(agrees_with_cbc)) then "met" else "missed" end) |",
+    "| models where mipshell is more than 1.5 times the faster peer (under 10 ms: more than 1 ms slower) | \($slow | length)\(if ($slow | length) > 0 then ": " + ($slow | map("\(.name) \(peer_ratio | round3)") | join(", ")) else "" end) | none | \(if ($slow | length) == 0 then "met" else "missed" end) |",
+    "| total time of the \($mips | length) MIPs cbc solved, mipshell / the faster peer's total | \($mip_ratio | round3) | <= 0.6 | \(verdict($mip_ratio; 0.6)) |",
+    "| median time ratio, mipshell / glpsol | \($median_glpsol | round3) | <= 0.9 | \(verdict($median_glpsol; 0.9)) |",
+    "| median time ratio, mipshell / cbc | \($median_cbc | round3) | <= 0.9 | \(verdict($median_cbc; 0.9)) |";
+
+# Each model's times against both peers.
+def cbc_table:
+  "| model | integer | mipshell | cbc | agree | mipshell time | glpsol time | cbc time | ratio to the faster peer |",
+  "|---|--:|---|---|---|--:|--:|--:|--:|",
+  (.[] | "| \(.name) | \(.ints) | \(.m.status) | \(.c.status) | " +
+         (if .cbc_over_cap then "over the cap: cbc" elif .over_cap then "-" elif agrees_with_cbc then "yes" else "NO" end) +
+         " | \(.m.time | secs) | \(.g.time | secs) | \(if .cbc_over_cap then "-" else (.c.time | secs) end) | " +
+         "\(if .over_cap then "-" else (peer_ratio | round3) end) |");
+
 # Reading the driver's large model alone: mipshell's read against glpsol's
 # --check, and mipshell's read of a model ten times larger, from two
 # mrd_in_turn runs given as one array.

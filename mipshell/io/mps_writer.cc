@@ -283,6 +283,9 @@ void write_mps(BufferedFile& out, const Model& m) {
       // A negative upper bound alone would remove the lower bound.
       if (lower != 0 || upper < 0) text.bound("LO", name, lower);
       if (upper != kInfinity) text.bound("UP", name, upper);
+      // Some readers take an integer column between markers without bounds
+      // for a binary one: the missing upper bound is said outright.
+      if (upper == kInfinity && m.column_kind[j] == ColumnKind::integer) text.bound("PL", name);
     }
   }
 

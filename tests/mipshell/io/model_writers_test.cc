@@ -155,6 +155,23 @@ TEST(ModelWriters, WritesASmallModelInEachFormat) {
             "SOS\n S1 SOS  s\n    x  1\n    y  2\nENDATA\n");
 }
 
+// An integer column without an upper bound says so in MPS (PL): some
+// readers take an integer column between markers without bounds for a
+// binary one, and read a model whose integers may exceed 1 as infeasible.
+TEST(ModelWriters, MpsStatesThatAnIntegerColumnHasNoUpperBound) {
+  const Model m = mipshell::parse_lp(
+      "Minimize\n obj: x + y\nSubject To\n c: x + y >= 3\nBounds\n y <= 4\nGeneral\n x y\nEnd\n",
+      "integers.lp");
+  mrd_test::ScratchDir dir("writers-test");
+  const std::string mps = dir.file("integers.mps");
+  mipshell::write_file_atomically(mps, [&](mipshell::BufferedFile& out) { write_mps(out, m); });
+  const std::string text = mrd_test::read_file(mps);
+  EXPECT_NE(text.find("BOUNDS\n PL BND  x\n UP BND  y  4\nENDATA\n"), std::string::npos) << text;
+  Model back = mipshell::read_mps(mps);
+  back.file_name = m.file_name;
+  mipshell_test::expect_same_model(back, m, "integers");
+}
+
 std::string lp_error(const Model& m) {
   try {
     mipshell::BufferedFile out(-1, "none");

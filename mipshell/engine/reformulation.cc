@@ -193,12 +193,7 @@ class Reformulator {
 
 }  // namespace
 
-bool needs_reformulation(const Model& m) {
-  const bool semi = std::any_of(m.column_kind.begin(), m.column_kind.end(), [](ColumnKind kind) {
-    return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
-  });
-  return semi || m.sos_count() > 0 || m.indicator_count() > 0;
-}
+bool needs_reformulation(const Model& m) { return !first_special_part(m).empty(); }
 
 Reformulation reformulate(const Model& m) { return Reformulator(m).run(); }
 

@@ -34,11 +34,7 @@ Solution failed(const Model& m, std::string detail) {
 // stands, whatever an engine would make of its bounds.
 bool has_empty_range(const Model& m) {
   for (std::size_t j = 0; j < m.column_lower.size(); ++j) {
-    double lower = m.column_lower[j], upper = m.column_upper[j];
-    if (is_integer_kind(m.column_kind[j])) {
-      lower = std::ceil(lower - 1e-9);
-      upper = std::floor(upper + 1e-9);
-    }
+    const auto [lower, upper] = effective_bounds(m, static_cast<int>(j));
     const bool zero_allowed = m.column_kind[j] == ColumnKind::semi_continuous ||
                               m.column_kind[j] == ColumnKind::semi_integer;
     if (lower > upper && !zero_allowed) return true;

@@ -1,6 +1,7 @@
 #include "mipshell/model/model.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mipshell {
 
@@ -91,6 +92,28 @@ int add_row(Model& m, std::string_view name, const std::vector<int>& columns,
   m.row_unnamed.push_back(unnamed);
   m.row_section.push_back(section);
   return m.row_names.add(name);
+}
+
+std::pair<double, double> effective_bounds(const Model& m, int column) {
+  const std::size_t j = static_cast<std::size_t>(column);
+  double lower = m.column_lower[j], upper = m.column_upper[j];
+  if (is_integer_kind(m.column_kind[j])) {
+    lower = std::ceil(lower - 1e-9);
+    upper = std::floor(upper + 1e-9);
+  }
+  return {lower, upper};
+}
+
+std::string first_special_part(const Model& m) {
+  for (int j = 0; j < m.column_count(); ++j) {
+    const ColumnKind kind = m.column_kind[static_cast<std::size_t>(j)];
+    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer)
+      return "semi-continuous or semi-integer column ('" + std::string(m.column_names[j]) + "')";
+  }
+  if (m.sos_count() > 0) return "SOS ('" + std::string(m.sos_names[0]) + "')";
+  if (m.indicator_count() > 0)
+    return "indicator constraint ('" + std::string(m.indicator_names[0]) + "')";
+  return "";
 }
 
 double row_activity(const Model& m, int row, const std::vector<double>& x) {

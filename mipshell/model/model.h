@@ -14,6 +14,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mipshell {
@@ -162,6 +163,17 @@ int add_column(Model& m, std::string_view name, double lower = 0, double upper =
 int add_row(Model& m, std::string_view name, const std::vector<int>& columns,
             const std::vector<double>& coefficients, RowSense sense, double lower, double upper,
             RowSection section = RowSection::constraints, bool unnamed = false);
+
+// The bounds of column j as a solve takes them: an integer, binary or
+// semi-integer column's rounded inwards to the integers they hold (within
+// 1e-9), so that [0.5, 1.7] is [1, 1]; a continuous column's as they stand.
+std::pair<double, double> effective_bounds(const Model& m, int column);
+
+// The first part of m that is more than integer, binary and continuous
+// columns and linear rows, in words: "semi-continuous or semi-integer
+// column ('x')", "SOS ('s')" or "indicator constraint ('i')"; empty when m
+// holds none.
+std::string first_special_part(const Model& m);
 
 // The activity of row i at the point x (one value per column).
 double row_activity(const Model& m, int row, const std::vector<double>& x);

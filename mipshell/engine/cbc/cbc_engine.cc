@@ -30,17 +30,8 @@ double seconds_now() {
 
 // What the engine refuses before the libraries see the model.
 std::string not_native(const Model& m) {
-  for (int j = 0; j < m.column_count(); ++j) {
-    const ColumnKind kind = m.column_kind[static_cast<std::size_t>(j)];
-    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer)
-      return "the CBC engine takes no semi-continuous or semi-integer column ('" +
-             std::string(m.column_names[j]) + "')";
-  }
-  if (m.sos_count() > 0)
-    return "the CBC engine takes no SOS ('" + std::string(m.sos_names[0]) + "')";
-  if (m.indicator_count() > 0)
-    return "the CBC engine takes no indicator constraint ('" + std::string(m.indicator_names[0]) +
-           "')";
+  if (const std::string part = first_special_part(m); !part.empty())
+    return "the CBC engine takes no " + part;
   if (m.rows.entries() > static_cast<std::size_t>(INT_MAX))
     return "the model has more coefficients than the CBC engine takes (" + std::to_string(INT_MAX) +
            ")";
@@ -86,11 +77,7 @@ void load(const Model& m, OsiClpSolverInterface& solver) {
   std::vector<double> column_lower(static_cast<std::size_t>(columns));
   std::vector<double> column_upper(static_cast<std::size_t>(columns));
   for (std::size_t j = 0; j < column_lower.size(); ++j) {
-    double lower = m.column_lower[j], upper = m.column_upper[j];
-    if (is_integer_kind(m.column_kind[j])) {
-      lower = std::ceil(lower - 1e-9);
-      upper = std::floor(upper + 1e-9);
-    }
+    const auto [lower, upper] = effective_bounds(m, static_cast<int>(j));
     column_lower[j] = bound(lower);
     column_upper[j] = bound(upper);
   }

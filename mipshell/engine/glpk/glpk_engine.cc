@@ -71,12 +71,8 @@ glp_prob* build_problem(const Model& m) {
   }
   for (int j = 0; j < columns; ++j) {
     const std::size_t k = static_cast<std::size_t>(j);
-    double lower = m.column_lower[k], upper = m.column_upper[k];
-    if (is_integer_kind(m.column_kind[k])) {
-      glp_set_col_kind(problem, j + 1, GLP_IV);
-      lower = std::ceil(lower - 1e-9);
-      upper = std::floor(upper + 1e-9);
-    }
+    const auto [lower, upper] = effective_bounds(m, j);
+    if (is_integer_kind(m.column_kind[k])) glp_set_col_kind(problem, j + 1, GLP_IV);
     glp_set_col_bnds(problem, j + 1, bound_type(lower, upper), lower, upper);
     glp_set_obj_coef(problem, j + 1, m.objective[k]);
   }
@@ -438,17 +434,8 @@ Attempt try_solve(const Model& m, bool presolve, double seconds_left, double mip
 
 // What the engine refuses before the library sees the model.
 std::string not_native(const Model& m) {
-  for (int j = 0; j < m.column_count(); ++j) {
-    const ColumnKind kind = m.column_kind[static_cast<std::size_t>(j)];
-    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer)
-      return "the GLPK engine takes no semi-continuous or semi-integer column ('" +
-             std::string(m.column_names[j]) + "')";
-  }
-  if (m.sos_count() > 0)
-    return "the GLPK engine takes no SOS ('" + std::string(m.sos_names[0]) + "')";
-  if (m.indicator_count() > 0)
-    return "the GLPK engine takes no indicator constraint ('" + std::string(m.indicator_names[0]) +
-           "')";
+  if (const std::string part = first_special_part(m); !part.empty())
+    return "the GLPK engine takes no " + part;
   return number_out_of_range(m);
 }
 

@@ -17,11 +17,11 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-std::optional<double> parse_time_limit(std::string_view text) {
-  if (equals_ignoring_case(text, "none")) return 0.0;
-  // Only a decimal number: no sign, no hexadecimal, inf or nan.
+// The value of text written as a plain decimal number of at least 0 (an
+// exponent allowed; no sign in front, no hexadecimal, inf or nan); nullopt
+// for anything else, and for a number beyond a double or too small to be
+// told from 0 (strtod's ERANGE).
+std::optional<double> parse_decimal(std::string_view text) {
   const bool decimal_characters = std::all_of(text.begin(), text.end(), [](char c) {
     return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
   });
@@ -30,14 +30,22 @@ std::optional<double> parse_time_limit(std::string_view text) {
   const std::string copy(text);
   char* end = nullptr;
   errno = 0;
-  const double seconds = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(seconds) || seconds < 0)
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value) || value < 0)
     return std::nullopt;
-  if (errno == ERANGE) return std::nullopt;  // beyond a double, or too small to be told from 0
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> parse_time_limit(std::string_view text) {
+  if (equals_ignoring_case(text, "none")) return 0.0;
+  const std::optional<double> seconds = parse_decimal(text);
+  if (!seconds) return std::nullopt;
   const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
   const bool written_positive =
       std::any_of(mantissa.begin(), mantissa.end(), [](char c) { return c >= '1' && c <= '9'; });
-  if (written_positive && seconds == 0) return std::nullopt;
+  if (written_positive && *seconds == 0) return std::nullopt;
   return seconds;
 }
 
@@ -57,17 +65,8 @@ std::optional<int> parse_threads(std::string_view text) {
 }
 
 std::optional<double> parse_mip_gap(std::string_view text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
-        return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
-      }))
-    return std::nullopt;
-  if (!is_digit(text.front()) && text.front() != '.') return std::nullopt;
-  const std::string copy(text);
-  char* end = nullptr;
-  errno = 0;
-  const double gap = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || errno == ERANGE || !(gap >= 0 && gap <= 1))
-    return std::nullopt;
+  const std::optional<double> gap = parse_decimal(text);
+  if (!gap || *gap > 1) return std::nullopt;
   return gap;
 }
 

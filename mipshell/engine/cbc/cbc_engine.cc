@@ -330,7 +330,10 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   const bool asked_to_stop = monitor.stop != nullptr && *monitor.stop != 0;
   if (asked_to_stop || (end.status == 1 && end.secondary == 5))
     result.stop = SolveStop::interrupted;
-  else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4))
+  else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4) ||
+           // Under a limit, a search that ends with neither a point nor a
+           // proof was ended by CBC's clock, which starts before ours.
+           (seconds_left > 0 && !end.infeasible && !end.optimal && !has_point))
     result.stop = SolveStop::time_limit;
   // CBC calls a search that stopped at the caller's gap optimal; it is
   // only where the gap closed.
@@ -339,8 +342,8 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   if (result.stop == SolveStop::none && end.optimal && has_point) {
     result.outcome =
         settings.mip_gap > 0 && gap_left ? SolveOutcome::feasible : SolveOutcome::optimal;
-  } else if (result.stop == SolveStop::none &&
-             (end.infeasible || (end.status == 0 && !has_point))) {
+  } else if (result.stop == SolveStop::none && end.infeasible) {
+    // Only a proof makes a model integer infeasible.
     result.outcome = SolveOutcome::integer_infeasible;
   } else if (result.stop != SolveStop::none) {
     result.outcome = has_point ? SolveOutcome::feasible : SolveOutcome::no_solution;

@@ -13,8 +13,11 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "mipshell/engine/solve_wire.h"
 
 namespace mipshell {
 
@@ -24,55 +27,15 @@ double seconds_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The records of the pipe: a kind byte, the payload's length (8 bytes) and
-// the payload. Both ends are the same program, so numbers travel as bytes.
-enum Kind : std::uint8_t { kNote = 1, kProgress = 2, kAnswer = 3 };
-
-void put(std::string& out, const void* data, std::size_t size) {
-  if (size > 0) out.append(static_cast<const char*>(data), size);
-}
-
-template <typename T>
-void put(std::string& out, const T& value) {
-  put(out, &value, sizeof value);
-}
-
-// Reads the payload of a record in order.
-class Payload {
- public:
-  Payload(const char* data, std::size_t size) : data_(data), left_(size) {}
-  template <typename T>
-  bool get(T& value) {
-    return get(&value, sizeof value);
-  }
-  bool get(void* out, std::size_t size) {
-    if (size > left_) return false;
-    if (size == 0) return true;  // an empty vector's data() may be null
-    std::memcpy(out, data_, size);
-    data_ += size;
-    left_ -= size;
-    return true;
-  }
-  std::size_t left() const { return left_; }
-
- private:
-  const char* data_;
-  std::size_t left_;
-};
-
-// The child's end of the pipe: each record written whole. A write that
-// fails (the caller has gone) ends the child.
+// The child's end of the answer pipe: each record written whole. A write
+// that fails (the caller has gone) ends the child.
 class ChildPipe {
  public:
   explicit ChildPipe(int fd) : fd_(fd) {}
-  void send(Kind kind, const std::string& payload) const {
-    std::string record;
-    record.reserve(payload.size() + 9);
-    put(record, kind);
-    put(record, static_cast<std::uint64_t>(payload.size()));
-    record += payload;
-    const char* data = record.data();
-    std::size_t left = record.size();
+  void send(RecordKind kind, const std::string& payload) const {
+    const std::string bytes = record(kind, payload);
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
       const ssize_t written = ::write(fd_, data, left);
       if (written < 0 && errno == EINTR) continue;
@@ -86,101 +49,28 @@ class ChildPipe {
   int fd_;
 };
 
-template <typename T>
-void put_vector(std::string& out, const std::vector<T>& values) {
-  put(out, static_cast<std::uint64_t>(values.size()));
-  put(out, values.data(), values.size() * sizeof(T));
-}
-
-std::string answer_payload(const Solution& s) {
-  std::string out;
-  put(out, static_cast<std::int32_t>(s.outcome));
-  put(out, static_cast<std::int32_t>(s.stop));
-  put(out, static_cast<std::uint8_t>(s.mip));
-  put(out, s.objective);
-  put(out, static_cast<std::uint64_t>(s.detail.size()));
-  out += s.detail;
-  put_vector(out, s.column_value);
-  put_vector(out, s.row_dual);
-  put_vector(out, s.column_reduced_cost);
-  put_vector(out, s.row_status);
-  put_vector(out, s.column_status);
-  return out;
-}
-
-// Reads a vector that put_vector wrote; false when the payload ends
-// before it does (a length beyond what is left is never allocated).
-template <typename T>
-bool get_vector(Payload& p, std::vector<T>& values) {
-  std::uint64_t size = 0;
-  if (!p.get(size) || size > p.left() / sizeof(T)) return false;
-  values.resize(size);
-  return p.get(values.data(), size * sizeof(T));
-}
-
-bool read_answer(Payload p, Solution& s) {
-  std::int32_t outcome = 0, stop = 0;
-  std::uint8_t mip = 0;
-  std::uint64_t detail = 0;
-  if (!p.get(outcome) || !p.get(stop) || !p.get(mip) || !p.get(s.objective) || !p.get(detail) ||
-      detail > p.left())
-    return false;
-  s.outcome = static_cast<SolveOutcome>(outcome);
-  s.stop = static_cast<SolveStop>(stop);
-  s.mip = mip != 0;
-  s.detail.resize(detail);
-  return p.get(s.detail.data(), detail) && get_vector(p, s.column_value) &&
-         get_vector(p, s.row_dual) && get_vector(p, s.column_reduced_cost) &&
-         get_vector(p, s.row_status) && get_vector(p, s.column_status);
-}
-
 volatile std::sig_atomic_t child_stop = 0;
 
 extern "C" void raise_child_stop(int) { child_stop = 1; }
 
-// The child's life: it dies with the caller, leaves the terminal's
-// interrupt to the caller, keeps anything a library prints off the
-// caller's output, runs the engine and sends what it says.
-[[noreturn]] void run_child(pid_t parent, int fd, const sigset_t& caller_mask, const Model& m,
-                            const SolveSettings& settings, const SolveMonitor& monitor,
-                            const Engine& engine) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(2);  // the caller ended before the line above
-  std::signal(SIGINT, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+// Gives the child's own SIGUSR1 handler and lets through a stop that was
+// sent while SIGUSR1 was blocked.
+void take_stop_signal() {
   struct sigaction stop_action = {};
   stop_action.sa_handler = raise_child_stop;
   sigemptyset(&stop_action.sa_mask);
   sigaction(SIGUSR1, &stop_action, nullptr);
-  sigset_t mask = caller_mask;
+  sigset_t mask;
+  sigprocmask(SIG_SETMASK, nullptr, &mask);
   sigdelset(&mask, SIGUSR1);
-  sigprocmask(SIG_SETMASK, &mask, nullptr);  // a stop sent before now arrives here
-  int dead_end[2];
-  if (pipe(dead_end) == 0) {
-    ::close(dead_end[0]);
-    dup2(dead_end[1], STDOUT_FILENO);
-    ::close(dead_end[1]);
-  }
-  const ChildPipe out(fd);
-  SolveMonitor child_monitor;
-  child_monitor.stop = &child_stop;
-  child_monitor.progress_interval = monitor.progress_interval;
-  if (monitor.note) child_monitor.note = [&](const std::string& text) { out.send(kNote, text); };
-  if (monitor.progress)
-    child_monitor.progress = [&](const SolveProgress& progress) {
-      std::string payload;
-      put(payload, progress);
-      out.send(kProgress, payload);
-    };
-  Solution s;
-  try {
-    s = engine(m, settings, child_monitor);
-  } catch (const std::exception& e) {
-    s = Solution();
-    s.detail = e.what();
-  }
-  out.send(kAnswer, answer_payload(s));
-  _exit(0);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+}
+
+// Ties the child's life to the caller's; false when the caller has already
+// ended.
+bool die_with(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  return getppid() == parent;
 }
 
 Solution failed(std::string detail) {
@@ -270,27 +160,25 @@ class Watcher {
   // Passes on the complete records in the buffer; true once the answer
   // has come (into answer).
   bool take_records(Solution& answer) {
-    constexpr std::size_t kHeader = 9;
     std::size_t at = 0;
     bool answered = false;
-    while (!answered && buffer_.size() - at >= kHeader) {
+    while (!answered && buffer_.size() - at >= kRecordHeader) {
       std::uint8_t kind = 0;
       std::uint64_t length = 0;
       std::memcpy(&kind, buffer_.data() + at, 1);
       std::memcpy(&length, buffer_.data() + at + 1, 8);
-      if (buffer_.size() - at - kHeader < length) break;
-      const Payload payload(buffer_.data() + at + kHeader, length);
-      if (kind == kNote && monitor_.note) {
-        monitor_.note(std::string(buffer_.data() + at + kHeader, length));
-      } else if (kind == kProgress && monitor_.progress) {
-        SolveProgress progress;
-        if (Payload(payload).get(progress)) monitor_.progress(progress);
-      } else if (kind == kAnswer) {
-        if (!read_answer(payload, answer))
-          answer = failed("the solver's answer arrived incomplete");
+      if (buffer_.size() - at - kRecordHeader < length) break;
+      const char* payload = buffer_.data() + at + kRecordHeader;
+      if (kind == static_cast<std::uint8_t>(RecordKind::note) && monitor_.note) {
+        monitor_.note(std::string(payload, length));
+      } else if (kind == static_cast<std::uint8_t>(RecordKind::progress) && monitor_.progress) {
+        if (const auto progress = decode_progress(payload, length)) monitor_.progress(*progress);
+      } else if (kind == static_cast<std::uint8_t>(RecordKind::answer)) {
+        std::optional<Solution> decoded = decode_answer(payload, length);
+        answer = decoded ? std::move(*decoded) : failed("the solver's answer arrived incomplete");
         answered = true;
       }
-      at += kHeader + length;
+      at += kRecordHeader + length;
     }
     buffer_.erase(0, at);
     return answered;
@@ -312,9 +200,74 @@ class Watcher {
   std::string buffer_;
 };
 
+// Writes all of bytes to fd; false when the reader has gone. A reader that
+// has gone raises no SIGPIPE in this process.
+bool write_whole(int fd, const std::string& bytes) {
+  sigset_t pipe_signal, before;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigprocmask(SIG_BLOCK, &pipe_signal, &before);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  bool whole = true;
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      whole = false;
+      break;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (!whole && !was_pending) {
+    const timespec at_once = {};
+    sigtimedwait(&pipe_signal, nullptr, &at_once);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return whole;
+}
+
 }  // namespace
 
 double time_limit_grace(double limit) { return 0.05 * limit + 0.25; }
+
+void answer_as_child(int fd, const Model& m, const SolveSettings& settings, bool notes,
+                     bool progress, double progress_interval, const Engine& engine) {
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  take_stop_signal();
+  int dead_end[2];
+  if (pipe(dead_end) == 0) {
+    ::close(dead_end[0]);
+    dup2(dead_end[1], STDOUT_FILENO);
+    ::close(dead_end[1]);
+  }
+  const ChildPipe out(fd);
+  SolveMonitor child_monitor;
+  child_monitor.stop = &child_stop;
+  child_monitor.progress_interval = progress_interval;
+  if (notes) {
+    child_monitor.note = [&](const std::string& text) { out.send(RecordKind::note, text); };
+  }
+  if (progress) {
+    child_monitor.progress = [&](const SolveProgress& p) {
+      out.send(RecordKind::progress, encode_progress(p));
+    };
+  }
+  Solution s;
+  try {
+    s = engine(m, settings, child_monitor);
+  } catch (const std::exception& e) {
+    s = Solution();
+    s.detail = e.what();
+  }
+  out.send(RecordKind::answer, encode_answer(s));
+  _exit(0);
+}
 
 Solution solve_in_child(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                         const Engine& engine) {
@@ -331,7 +284,9 @@ Solution solve_in_child(const Model& m, const SolveSettings& settings, const Sol
   const pid_t child = fork();
   if (child == 0) {
     ::close(fds[0]);
-    run_child(parent, fds[1], caller_mask, m, settings, monitor, engine);
+    if (!die_with(parent)) _exit(2);
+    answer_as_child(fds[1], m, settings, static_cast<bool>(monitor.note),
+                    static_cast<bool>(monitor.progress), monitor.progress_interval, engine);
   }
   const int fork_error = errno;
   sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
@@ -342,6 +297,56 @@ Solution solve_in_child(const Model& m, const SolveSettings& settings, const Sol
   }
   Solution s = Watcher(child, fds[0], settings, monitor).run();
   ::close(fds[0]);
+  return s;
+}
+
+Solution solve_in_program(const Model& m, const SolveSettings& settings,
+                          const SolveMonitor& monitor, const std::string& program) {
+  int down[2], up[2];
+  if (pipe2(down, O_CLOEXEC) != 0)
+    return failed(std::string("cannot start the solver: ") + std::strerror(errno));
+  if (pipe2(up, O_CLOEXEC) != 0) {
+    const int error = errno;
+    ::close(down[0]);
+    ::close(down[1]);
+    return failed(std::string("cannot start the solver: ") + std::strerror(error));
+  }
+  sigset_t stop_signal, caller_mask;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &stop_signal, &caller_mask);
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) {
+    // SIGUSR1 stays blocked through exec until the program has its handler;
+    // the ignored interrupt stays ignored.
+    if (!die_with(parent)) _exit(2);
+    std::signal(SIGINT, SIG_IGN);
+    if (dup2(down[0], STDIN_FILENO) >= 0 && dup2(up[1], STDOUT_FILENO) >= 0) {
+      char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+      execv(program.c_str(), argv);
+    }
+    const std::string why = std::strerror(errno);
+    ChildPipe(up[1]).send(
+        RecordKind::answer,
+        encode_answer(failed("cannot start the engine program '" + program + "': " + why)));
+    _exit(127);
+  }
+  const int fork_error = errno;
+  sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
+  ::close(down[0]);
+  ::close(up[1]);
+  if (child < 0) {
+    ::close(down[1]);
+    ::close(up[0]);
+    return failed(std::string("cannot start the solver: ") + std::strerror(fork_error));
+  }
+  // A program that ends before reading it all still answers or dies, which
+  // the watcher tells.
+  write_whole(down[1], encode_request(m, settings, monitor));
+  ::close(down[1]);
+  Solution s = Watcher(child, up[0], settings, monitor).run();
+  ::close(up[0]);
   return s;
 }
 

@@ -1,11 +1,16 @@
 // Running an engine in a child process of its own, so that a solve ends
 // when its time limit has passed whatever the engine is doing (a library's
 // presolvers, scaling and basis construction do not look at the clock) and
-// a crash of the engine's library ends only the child. The child is forked
-// (it sees the model by copy-on-write), never outlives the caller, ignores
-// the terminal's interrupt (which is the caller's to handle) and sends its
-// notes, progress and answer back through a pipe.
+// a crash of the engine's library ends only the child; or in a program of
+// its own, so that a library only some models need is loaded only when one
+// of them is solved. The child is forked (it sees the model by
+// copy-on-write) or started from a program (it reads the model from a
+// pipe), never outlives the caller, ignores the terminal's interrupt (which
+// is the caller's to handle) and sends its notes, progress and answer back
+// through a pipe (solve_wire.h).
 #pragma once
+
+#include <string>
 
 #include "mipshell/engine/engine.h"
 #include "mipshell/model/model.h"
@@ -23,6 +28,22 @@ namespace mipshell {
 // dies or cannot be started gives outcome error with the reason in detail.
 Solution solve_in_child(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                         const Engine& engine);
+
+// solve_in_child() with the engine of the program at `program`, which is
+// started with the request (solve_wire.h) on its standard input and answers
+// on its standard output as answer_as_child() does. A program that cannot
+// be started gives outcome error naming it.
+Solution solve_in_program(const Model& m, const SolveSettings& settings,
+                          const SolveMonitor& monitor, const std::string& program);
+
+// The child's side of both: raises the engine's stop flag on SIGUSR1 (let
+// through here if it came while blocked), ignores SIGINT and SIGPIPE, sends
+// what a library prints on standard output nowhere, runs `engine` and writes
+// its notes and progress (where asked) and its answer as records to `fd`.
+// Never returns: the process ends with status 0 once the answer is written,
+// 3 when the caller has gone.
+[[noreturn]] void answer_as_child(int fd, const Model& m, const SolveSettings& settings, bool notes,
+                                  bool progress, double progress_interval, const Engine& engine);
 
 // The seconds beyond a time limit of limit seconds that a child is given to
 // answer before it is ended: 5% of the limit and a quarter of a second, so

@@ -6,9 +6,10 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 
-#include "mipshell/engine/cbc/cbc_engine.h"
 #include "mipshell/engine/child_solve.h"
+#include "mipshell/engine/engine_program.h"
 #include "mipshell/engine/glpk/glpk_engine.h"
 #include "mipshell/engine/reformulation.h"
 #include "mipshell/model/solution_check.h"
@@ -100,17 +101,25 @@ EngineChoice automatic_engine(const Model& m) {
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
   const EngineChoice choice =
       settings.engine == EngineChoice::automatic ? automatic_engine(m) : settings.engine;
-  const Engine engine =
-      choice == EngineChoice::cbc ? Engine(solve_with_cbc) : Engine(solve_with_glpk);
+  if (choice == EngineChoice::cbc) {
+    // CBC lives in a program of its own, so that the shell starts without
+    // its libraries on the many models GLPK solves; the program is a child
+    // too, so the time limit holds there as in the forked child.
+    const std::string program = engine_program(kCbcProgram);
+    return solve_with(
+        m, settings, monitor,
+        [&program](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
+          return solve_in_program(model, left, watch, program);
+        });
+  }
   // Without a time limit nothing needs ending from outside, and solving in
   // this process spares the child's copies of the pages it reuses (a third
   // of the solve on the driver's model at 10^6 compounds).
-  if (settings.time_limit <= 0) return solve_with(m, settings, monitor, engine);
-  return solve_with(
-      m, settings, monitor,
-      [&engine](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
-        return solve_in_child(model, left, watch, engine);
-      });
+  if (settings.time_limit <= 0) return solve_with(m, settings, monitor, solve_with_glpk);
+  return solve_with(m, settings, monitor,
+                    [](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
+                      return solve_in_child(model, left, watch, solve_with_glpk);
+                    });
 }
 
 }  // namespace mipshell

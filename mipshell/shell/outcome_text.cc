@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "mipshell/engine/solve.h"
 #include "mipshell/io/value_text.h"
 
 namespace mipshell {
@@ -22,6 +23,12 @@ std::string formatted(const char* format, double value) {
 }
 
 }  // namespace
+
+std::string automatic_engine_line(const Model& m) {
+  const char* engine = automatic_engine(m) == EngineChoice::cbc ? "CBC" : "GLPK";
+  return std::string("Engine: ") + engine + " (auto: " + std::to_string(integer_column_count(m)) +
+         " of " + std::to_string(m.column_count()) + " columns integer).";
+}
 
 std::string describe(const Solution& solution) {
   std::string objective;

@@ -1,13 +1,19 @@
-// What the log says about a solve: one line on its outcome, and the progress
-// lines of a long branch-and-cut search.
+// What the log says about a solve: the engine that automatic chose, one
+// line on its outcome, and the progress lines of a long branch-and-cut
+// search.
 #pragma once
 
 #include <string>
 
 #include "mipshell/engine/engine.h"
+#include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
 
 namespace mipshell {
+
+// The line that says which engine automatic chose for m and what it looked
+// at, e.g. "Engine: CBC (auto: 676 of 676 columns integer)."
+std::string automatic_engine_line(const Model& m);
 
 // One log line on the solution, e.g. "Integer optimal solution found;
 // objective 3." or "Model is infeasible; no solution."; for an error

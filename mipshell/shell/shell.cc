@@ -82,6 +82,8 @@ void do_opt(ShellState& s, const Command& c) {
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
   s.solution.reset();
   const InterruptCatcher catcher(s.options.interactive);
+  if (s.settings.engine == EngineChoice::automatic)
+    s.log << automatic_engine_line(*s.current) << '\n';
   if (s.options.interactive && is_mip(*s.current)) s.log << "Solving; Ctrl-C stops the search.\n";
   s.log.flush();  // what the log holds so far shows while a long solve runs
   SolveMonitor monitor;

@@ -177,6 +177,7 @@ TEST_F(Executable, LogOfTheDriversScriptIsATranscript) {
             "mipshell> read min_reaction_damage.lp\n"
             "Read 'min_reaction_damage.lp': 37 rows, 30 columns (28 integer).\n"
             "mipshell> opt\n"
+            "Engine: GLPK (auto: 28 of 30 columns integer).\n"
             "Integer optimal solution found; objective 3.\n"
             "mipshell> write min_reaction_damage_sol sol\n"
             "Solution written to 'min_reaction_damage_sol'.\n"

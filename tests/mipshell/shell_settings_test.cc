@@ -125,13 +125,22 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
 }
 
 TEST_F(ShellSettings, EachEngineSolvesAndWritesTheSameOptimum) {
-  for (const char* engine : {"glpk", "cbc", "auto"}) {
+  static const struct {
+    const char* engine;
+    const char* chosen;  // the log's line on the engine, after opt
+  } cases[] = {
+      {"glpk", ""},
+      {"cbc", ""},
+      {"auto", "Engine: GLPK (auto: 3 of 3 columns integer).\n"},
+  };
+  for (const auto& c : cases) {
     const auto run =
-        run_script(std::string("set engine ") + engine + "\nread " +
+        run_script(std::string("set engine ") + c.engine + "\nread " +
                    fixture("general_integers.lp") + "\nopt\ndisplay solution objective\n");
-    EXPECT_EQ(run.status, 0) << engine << run.log;
-    EXPECT_TRUE(contains(run.log, "mipshell> opt\nInteger optimal solution found; objective 13.\n"))
-        << engine << run.log;
+    EXPECT_EQ(run.status, 0) << c.engine << run.log;
+    EXPECT_TRUE(contains(run.log, std::string("mipshell> opt\n") + c.chosen +
+                                      "Integer optimal solution found; objective 13.\n"))
+        << c.engine << run.log;
   }
 }
 
@@ -149,33 +158,36 @@ TEST_F(ShellSettings, TimeLimitStopsTheSearchAndKeepsAnIntegerSolution) {
        true},
   };
   for (const auto& c : cases) {
-    const mrd_test::ScratchDir& dir = new_scratch_dir();
-    const std::string target = dir.file("solution");
-    const auto started = std::chrono::steady_clock::now();
-    const auto run =
-        run_script("read " + fixture(c.file) + "\nset timelimit 1\nopt\nwrite " + target + "\n");
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(took.count(), 10) << c.file;
-    EXPECT_EQ(run.status, c.written ? 0 : 1) << c.file << run.log;
-    EXPECT_TRUE(contains(run.log, "mipshell> opt\n" + std::string(c.message))) << c.file << run.log;
-    EXPECT_EQ(contains(run.log, "Error: no solution to write; 'opt' has not found one\n"),
-              !c.written)
-        << c.file << run.log;
-    EXPECT_EQ(std::filesystem::exists(target), c.written) << c.file;
-    if (!c.written) continue;
-    const auto lines = read_lines(target);
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "   solutionStatusString=\"integer feasible solution\""),
-              lines.end())
-        << c.file;
-    // The objective on the log is the one in the file.
-    const std::smatch objective = [&] {
-      std::smatch m;
-      std::regex_search(run.log, m, std::regex("optimality not proven; objective ([^ ]+)\\.\n"));
-      return m;
-    }();
-    ASSERT_FALSE(objective.empty()) << run.log;
-    EXPECT_EQ(mipshell_test::objective_values(lines), std::vector<std::string>{objective[1]});
+    for (const std::string engine : {"glpk", "cbc"}) {
+      const mrd_test::ScratchDir& dir = new_scratch_dir();
+      const std::string target = dir.file("solution");
+      const auto started = std::chrono::steady_clock::now();
+      const auto run = run_script("read " + fixture(c.file) + "\nset timelimit 1\nset engine " +
+                                  engine + "\nopt\nwrite " + target + "\n");
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+      EXPECT_LT(took.count(), 10) << c.file << ' ' << engine;
+      EXPECT_EQ(run.status, c.written ? 0 : 1) << c.file << ' ' << engine << run.log;
+      EXPECT_TRUE(contains(run.log, "mipshell> opt\n" + std::string(c.message)))
+          << c.file << ' ' << engine << run.log;
+      EXPECT_EQ(contains(run.log, "Error: no solution to write; 'opt' has not found one\n"),
+                !c.written)
+          << c.file << ' ' << engine << run.log;
+      EXPECT_EQ(std::filesystem::exists(target), c.written) << c.file << ' ' << engine;
+      if (!c.written) continue;
+      const auto lines = read_lines(target);
+      EXPECT_NE(std::find(lines.begin(), lines.end(),
+                          "   solutionStatusString=\"integer feasible solution\""),
+                lines.end())
+          << c.file << ' ' << engine;
+      // The objective on the log is the one in the file.
+      const std::smatch objective = [&] {
+        std::smatch m;
+        std::regex_search(run.log, m, std::regex("optimality not proven; objective ([^ ]+)\\.\n"));
+        return m;
+      }();
+      ASSERT_FALSE(objective.empty()) << run.log;
+      EXPECT_EQ(mipshell_test::objective_values(lines), std::vector<std::string>{objective[1]});
+    }
   }
 }
 

@@ -194,28 +194,32 @@ TEST(Terminal, DisplaysTheSolutionAfterOpt) {
 }
 
 TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
-  mrd_test::ScratchDir dir("mipshell-test");
-  PtyShell shell(dir.path().string());
-  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
-  ASSERT_TRUE(shell.wait_for(kPrompt));
-  shell.type("read " + fixture("endless_search.lp") + "\r");
-  ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
-  shell.type("opt\r");
-  // The handler is in place once the hint shows.
-  ASSERT_TRUE(shell.wait_for("Solving; Ctrl-C stops the search.\n")) << shell.output;
-  ::usleep(200000);  // well into the search
-  shell.type("\x03");
-  ASSERT_TRUE(shell.wait_for("\nSearch interrupted; no integer feasible solution found.\n"))
-      << shell.output;
-  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
-  shell.type("write solution\r");
-  ASSERT_TRUE(shell.wait_for("Error: no solution to write; 'opt' has not found one\n"))
-      << shell.output;
-  shell.type("help\r");
-  ASSERT_TRUE(shell.wait_for("Commands:\n")) << shell.output;
-  const int status = shell.quit();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << shell.output;
-  EXPECT_TRUE(dir.entries().empty());
+  for (const std::string engine : {"glpk", "cbc"}) {
+    mrd_test::ScratchDir dir("mipshell-test");
+    PtyShell shell(dir.path().string());
+    if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
+    ASSERT_TRUE(shell.wait_for(kPrompt));
+    shell.type("set engine " + engine + "\r");
+    ASSERT_TRUE(shell.wait_for("  engine     " + engine)) << shell.output;
+    shell.type("read " + fixture("endless_search.lp") + "\r");
+    ASSERT_TRUE(shell.wait_for("Read '")) << engine << shell.output;
+    shell.type("opt\r");
+    // The handler is in place once the hint shows.
+    ASSERT_TRUE(shell.wait_for("Solving; Ctrl-C stops the search.\n")) << engine << shell.output;
+    ::usleep(200000);  // well into the search
+    shell.type("\x03");
+    ASSERT_TRUE(shell.wait_for("\nSearch interrupted; no integer feasible solution found.\n"))
+        << engine << shell.output;
+    ASSERT_TRUE(shell.wait_for(kPrompt)) << engine << shell.output;
+    shell.type("write solution\r");
+    ASSERT_TRUE(shell.wait_for("Error: no solution to write; 'opt' has not found one\n"))
+        << engine << shell.output;
+    shell.type("help\r");
+    ASSERT_TRUE(shell.wait_for("Commands:\n")) << engine << shell.output;
+    const int status = shell.quit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << engine << status << shell.output;
+    EXPECT_TRUE(dir.entries().empty()) << engine;
+  }
 }
 
 TEST(Pipe, SigintDuringOptEndsTheShellAsSigintDoes) {

@@ -68,6 +68,7 @@ done
 # is owned by root.
 expected_programs="-rwxr-xr-x usr/bin/min_reaction_damage
 -rwxr-xr-x usr/bin/mipshell
+-rwxr-xr-x usr/libexec/mipshell/mipshell-cbc
 -rw-r--r-- usr/share/doc/$programs/README.md
 -rw-r--r-- usr/share/doc/$programs/changelog.gz
 -rw-r--r-- usr/share/doc/$programs/copyright
@@ -158,6 +159,13 @@ $report"
 for file in min_reaction_damage.lp cplexcomp cplexlog min_reaction_damage_sol; do
   [ -f "$work/run/$file" ] || fail "the unpacked tool left no $file"
 done
+
+# The unpacked shell finds the CBC engine's program in its libexec folder.
+cbc_log=$(cd "$work/run" && printf 'set engine cbc\nread min_reaction_damage.lp\nopt\nquit\n' |
+  "$root/usr/bin/mipshell" 2>&1) || true
+grep -qx 'Integer optimal solution found; objective 3.' <<<"$cbc_log" ||
+  fail "the unpacked mipshell did not solve with CBC:
+$cbc_log"
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error,warning "${deb[@]}" || fail "lintian reports errors or warnings"

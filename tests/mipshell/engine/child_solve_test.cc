@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "mipshell/engine/solve.h"
 #include "mipshell/model/model.h"
 #include "tests/mipshell/support/glpk_lp.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -211,6 +213,52 @@ TEST(ChildSolve, WhatTheChildDoesComesBackAsAnAnswer) {
     } else {
       EXPECT_TRUE(s.column_value.empty()) << c.name;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A program in dir that runs the shell commands `body` with the request on
+// its standard input.
+std::string script(const mrd_test::ScratchDir& dir, const std::string& name,
+                   const std::string& body, bool executable = true) {
+  const std::string path = dir.file(name);
+  mrd_test::write_file(path, "#!/bin/sh\n" + body + "\n");
+  std::filesystem::permissions(
+      path, executable ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read);
+  return path;
+}
+
+TEST(SolveInProgram, AProgramThatCannotAnswerGivesAnErrorAndOnlyThat) {
+  const mrd_test::ScratchDir dir("mipshell-test");
+  static const struct {
+    const char* name;
+    const char* body;  // nullptr: no such program
+    bool executable;
+    const char* detail;  // after the program's path, where it starts with '
+  } cases[] = {
+      {"missing", nullptr, true, "': No such file or directory"},
+      {"not executable", "exit 0", false, "': Permission denied"},
+      {"exits at once", "exit 7", true, "the solver ended without an answer (exit status 7)"},
+      {"reads and exits", "cat >\"${0%/*}/request\"; exit 0", true,
+       "the solver ended without an answer (exit status 0)"},
+      {"killed", "kill -9 $$", true, "the solver ended abnormally (signal 9: Killed)"},
+  };
+  // A request far larger than a pipe holds: a program that ends before
+  // reading it must not end the caller by SIGPIPE.
+  Model m;
+  for (int j = 0; j < 100000; ++j) add_column(m, "x" + std::to_string(j), 0, 1);
+  for (const auto& c : cases) {
+    const std::string program =
+        c.body == nullptr ? dir.file(c.name) : script(dir, c.name, c.body, c.executable);
+    const Solution s = mipshell::solve_in_program(m, {}, {}, program);
+    EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+    const std::string expected = c.detail[0] == '\''
+                                     ? "cannot start the engine program '" + program + c.detail
+                                     : std::string(c.detail);
+    EXPECT_EQ(s.detail, expected) << c.name;
   }
 }
 

@@ -1,0 +1,42 @@
+// mipshell-cbc: the CBC engine as a program of its own, which the solver
+// shell starts only when CBC solves, so that the shell itself starts without
+// CBC's libraries. It reads one request (engine/solve_wire.h) on its
+// standard input and answers on its standard output (engine/child_solve.h);
+// it is not meant to be started by hand.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "mipshell/engine/cbc/cbc_engine.h"
+#include "mipshell/engine/child_solve.h"
+#include "mipshell/engine/solve_wire.h"
+
+int main() {
+  std::string request;
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
+    if (got > 0) {
+      request.append(block, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  std::optional<mipshell::SolveRequest> asked =
+      mipshell::decode_request(request.data(), request.size());
+  request = std::string();
+  if (!asked) {
+    std::fputs("mipshell-cbc: no whole request on standard input; mipshell starts this program\n",
+               stderr);
+    return 2;
+  }
+  // The answer keeps the pipe on descriptor 1; what the libraries print on
+  // standard output goes nowhere.
+  const int answer = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (answer < 0) return 3;
+  mipshell::answer_as_child(answer, asked->model, asked->settings, asked->notes, asked->progress,
+                            asked->progress_interval, mipshell::solve_with_cbc);
+}

@@ -1,0 +1,121 @@
+// The records between a solving program and its caller: every model of the
+// reader's fixtures comes back whole with its settings, and bytes cut short,
+// left over or pointing outside the model are refused rather than read.
+#include "mipshell/engine/solve_wire.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "mipshell/io/model_file.h"
+#include "tests/mipshell/io/same_model.h"
+
+namespace {
+
+using mipshell::Model;
+using mipshell::Solution;
+using mipshell::SolveMonitor;
+using mipshell::SolveSettings;
+
+TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
+  SolveSettings settings;
+  settings.time_limit = 2.5;
+  settings.presolve = false;
+  settings.threads = 3;
+  settings.mip_gap = 0.01;
+  SolveMonitor monitor;
+  monitor.progress = [](const mipshell::SolveProgress&) {};
+  monitor.progress_interval = 0.25;
+  int read = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(MIPSHELL_TEST_DATA) + "/lp")) {
+    const std::string file = entry.path().string();
+    const Model m = mipshell::read_model(file, mipshell::ModelFormat::lp);
+    const std::string bytes = mipshell::encode_request(m, settings, monitor);
+    const auto back = mipshell::decode_request(bytes.data(), bytes.size());
+    ASSERT_TRUE(back.has_value()) << file;
+    mipshell_test::expect_same_model(m, back->model, file);
+    EXPECT_EQ(back->model.file_name, m.file_name) << file;
+    EXPECT_EQ(back->settings.time_limit, 2.5) << file;
+    EXPECT_FALSE(back->settings.presolve) << file;
+    EXPECT_EQ(back->settings.threads, 3) << file;
+    EXPECT_EQ(back->settings.mip_gap, 0.01) << file;
+    EXPECT_FALSE(back->notes) << file;
+    EXPECT_TRUE(back->progress) << file;
+    EXPECT_EQ(back->progress_interval, 0.25) << file;
+    ++read;
+  }
+  EXPECT_GT(read, 20);
+}
+
+TEST(SolveWire, ARequestCutShortOrWithBytesLeftOverIsRefused) {
+  const Model m = mipshell::read_model(std::string(MIPSHELL_TEST_DATA) + "/lp/sos_sets.lp",
+                                       mipshell::ModelFormat::lp);
+  const std::string bytes = mipshell::encode_request(m, {}, {});
+  for (std::size_t size = 0; size < bytes.size(); ++size)
+    EXPECT_FALSE(mipshell::decode_request(bytes.data(), size).has_value()) << size;
+  const std::string longer = bytes + '\0';
+  EXPECT_FALSE(mipshell::decode_request(longer.data(), longer.size()).has_value());
+}
+
+TEST(SolveWire, ARequestWhoseArraysDoNotFitTheModelIsRefused) {
+  static const struct {
+    const char* what;
+    void (*spoil)(Model&);
+  } cases[] = {
+      {"a row names a column outside the model", [](Model& m) { m.rows.column[1] = 2; }},
+      {"a negative column", [](Model& m) { m.rows.column[0] = -1; }},
+      {"row starts that go back", [](Model& m) { m.rows.start[1] = 4; }},
+      {"a bound too few", [](Model& m) { m.column_upper.pop_back(); }},
+      {"a row sense too many", [](Model& m) { m.row_sense.push_back(m.row_sense[0]); }},
+      {"an indicator on a column outside", [](Model& m) { m.indicator_column[0] = 7; }},
+  };
+  for (const auto& c : cases) {
+    Model m;
+    add_column(m, "x", 0, 1);
+    add_column(m, "y", 0, 1);
+    add_row(m, "r", {0, 1}, {1, 1}, mipshell::RowSense::less_equal, 0, 1);
+    add_row(m, "s", {1}, {1}, mipshell::RowSense::greater_equal, 0, 0);
+    m.indicator_names.add("i");
+    m.indicator_column.push_back(0);
+    m.indicator_value.push_back(1);
+    m.indicator_rows.add_entry(1, 1);
+    m.indicator_rows.end_row();
+    m.indicator_sense.push_back(mipshell::RowSense::less_equal);
+    m.indicator_rhs.push_back(0);
+    const std::string sound = mipshell::encode_request(m, {}, {});
+    ASSERT_TRUE(mipshell::decode_request(sound.data(), sound.size()).has_value()) << c.what;
+    c.spoil(m);
+    const std::string spoilt = mipshell::encode_request(m, {}, {});
+    EXPECT_FALSE(mipshell::decode_request(spoilt.data(), spoilt.size()).has_value()) << c.what;
+  }
+}
+
+TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
+  Solution s;
+  s.outcome = mipshell::SolveOutcome::feasible;
+  s.stop = mipshell::SolveStop::time_limit;
+  s.mip = true;
+  s.objective = -4.5;
+  s.column_value = {1, 0, 2.5};
+  s.detail = "why";
+  const std::string bytes = mipshell::encode_answer(s);
+  const auto back = mipshell::decode_answer(bytes.data(), bytes.size());
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->outcome, s.outcome);
+  EXPECT_EQ(back->stop, s.stop);
+  EXPECT_TRUE(back->mip);
+  EXPECT_EQ(back->objective, -4.5);
+  EXPECT_EQ(back->column_value, s.column_value);
+  EXPECT_EQ(back->detail, "why");
+  for (std::size_t size = 0; size < bytes.size(); ++size)
+    EXPECT_FALSE(mipshell::decode_answer(bytes.data(), size).has_value()) << size;
+  std::string unknown = bytes;
+  const std::int32_t past_the_outcomes = 99;
+  std::memcpy(&unknown[0], &past_the_outcomes, sizeof past_the_outcomes);
+  EXPECT_FALSE(mipshell::decode_answer(unknown.data(), unknown.size()).has_value());
+}
+
+}  // namespace

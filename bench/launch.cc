@@ -11,16 +11,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "src/main/run_files.h"
+
 int main(int argc, char** argv) {
   char command[4096];
   if (argc != 2 || std::strchr(argv[1], '\'') != nullptr ||
-      std::snprintf(command, sizeof command, "'%s' < cplexcomp > cplexlog", argv[1]) >=
-          static_cast<int>(sizeof command)) {
+      std::snprintf(command, sizeof command, "'%s' < %s > %s", argv[1], mrd::kScriptFile,
+                    mrd::kLogFile) >= static_cast<int>(sizeof command)) {
     std::fputs("usage: mrd_launch PROGRAM (a path without single quotes)\n", stderr);
     return 2;
   }
-  ::unlink("cplexlog");
-  ::unlink("min_reaction_damage_sol");
+  ::unlink(mrd::kLogFile);
+  ::unlink(mrd::kSolutionFile);
   std::system(command);
   return 0;
 }

@@ -17,13 +17,12 @@
 #include "min_reaction_damage/model/lp_writer.h"
 #include "mipshell/shell/command_line.h"
 #include "mipshell/shell/shell.h"
+#include "src/main/run_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kModel = "min_reaction_damage.lp";
 
 // Tells whether `path` is relative and has no ".." component.
 bool stays_inside(std::string_view path) {
@@ -77,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const mrd_test::ScratchDir folder("mrd-fuzz");
   folder.clear();
   const mrd_test::InsideFolder inside(folder.path());
-  mrd::create_lp(kModel, 3, 9);
+  mrd::create_lp(mrd::kModelFile, mrd::kReactionCount, mrd::kCompoundCount);
 
   std::istringstream script{std::string(bytes)};
   std::ostringstream log;
@@ -86,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::set<std::string> written = written_names(bytes);
   for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
     const std::string name = entry.path().filename().string();
-    mrd_fuzz::fuzz_check(name == kModel || written.count(name) == 1,
+    mrd_fuzz::fuzz_check(name == mrd::kModelFile || written.count(name) == 1,
                          "a file that no write command names was left");
   }
   return 0;

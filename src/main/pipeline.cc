@@ -18,6 +18,7 @@
 #include "min_reaction_damage/solver/solution_variables.h"
 #include "src/common/output_file.h"
 #include "src/main/folder_lock.h"
+#include "src/main/run_files.h"
 #include "src/solver/outside_solver.h"
 
 namespace mrd {
@@ -89,16 +90,10 @@ void write_table(std::ostream& out, const ResultTable& table) {
 }  // namespace
 
 RunOutcome run_pipeline(const std::string& solver_path) {
-  const std::string lp_file = "min_reaction_damage.lp";
-  const std::string script_file = "cplexcomp";
-  const std::string solution_file = "min_reaction_damage_sol";
-  const std::string log_file = "cplexlog";
-  const std::int32_t reaction_count = 3;
-  const std::int32_t compound_count = 9;
   ResultTable reaction_table;
   ResultTable compound_table;
 
-  refuse_standard_descriptors_into({lp_file, script_file, log_file, solution_file});
+  refuse_standard_descriptors_into({kModelFile, kScriptFile, kLogFile, kSolutionFile});
 
   const Clock::time_point start = Clock::now();
   std::string failure;
@@ -107,23 +102,23 @@ RunOutcome run_pipeline(const std::string& solver_path) {
   {
     const FolderLock lock(
         ".", [](const std::string& notice) { std::cerr << kProgram << notice << std::endl; });
-    replace_file(lp_file, [&](std::ostream& out) {
-      write_lp_model(out, lp_file, reaction_count, compound_count);
+    replace_file(kModelFile, [](std::ostream& out) {
+      write_lp_model(out, kModelFile, kReactionCount, kCompoundCount);
     });
-    replace_file(script_file, [&](std::ostream& out) {
-      write_command_script(out, script_file, lp_file, solution_file);
+    replace_file(kScriptFile, [](std::ostream& out) {
+      write_command_script(out, kScriptFile, kModelFile, kSolutionFile);
     });
     // The shell creates the log anew, and a log missing afterwards tells
     // that the shell could not set up the command. Only regular files are
     // removed: anything else under those names stops the run here.
-    remove_earlier_file(log_file, "log");
-    remove_earlier_file(solution_file, "solution");
+    remove_earlier_file(kLogFile, "log");
+    remove_earlier_file(kSolutionFile, "solution");
 
-    const SolverRun solver = run_solver(solver_path, script_file, log_file);
+    const SolverRun solver = run_solver(solver_path, kScriptFile, kLogFile);
     failure = solver.failure;
     end_signal = solver.end_signal;
-    solution_read = read_solution_variables(solution_file, reaction_table, compound_table);
-    if (!solution_read && failure.empty()) failure = unreadable_solution(solution_file);
+    solution_read = read_solution_variables(kSolutionFile, reaction_table, compound_table);
+    if (!solution_read && failure.empty()) failure = unreadable_solution(kSolutionFile);
   }
 
   int output_error = 0;

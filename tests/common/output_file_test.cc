@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "src/main/run_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -289,7 +290,7 @@ TEST(RemoveEarlierFile, RemovesOnlyARegularFile) {
   for (const auto& c : cases) {
     mrd_test::ScratchDir dir;
     mrd_test::ScratchDir elsewhere;
-    const std::string target = dir.file("cplexlog");
+    const std::string target = dir.file(mrd::kLogFile);
     const std::string outside = elsewhere.file("outside");
     mrd_test::write_file(outside, "outside\n");
     c.plant(target, outside);
@@ -309,7 +310,7 @@ TEST(RemoveEarlierFile, RemovesOnlyARegularFile) {
       ASSERT_TRUE(existed && exists) << c.what;
       EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
       EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
-      EXPECT_EQ(dir.entries(), std::vector<std::string>{"cplexlog"}) << c.what;
+      EXPECT_EQ(dir.entries(), std::vector<std::string>{mrd::kLogFile}) << c.what;
     }
     EXPECT_EQ(mrd_test::read_file(outside), "outside\n") << c.what;
   }

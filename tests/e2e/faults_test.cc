@@ -32,6 +32,7 @@
 
 #include "min_reaction_damage/main/command_script.h"
 #include "min_reaction_damage/model/lp_writer.h"
+#include "src/main/run_files.h"
 #include "src/solver/outside_solver.h"
 #include "tests/support/optimal_report.h"
 #include "tests/support/run_command.h"
@@ -40,14 +41,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using mrd::kLogFile;
+using mrd::kModelFile;
+using mrd::kScriptFile;
+using mrd::kSolutionFile;
 using mrd_test::Output;
 
 const std::regex kTimingLine(R"(It took me \d+ clicks \(\d+\.\d{6} seconds\)\.)");
-
-const char* const kModel = "min_reaction_damage.lp";
-const char* const kScript = "cplexcomp";
-const char* const kLog = "cplexlog";
-const char* const kSolution = "min_reaction_damage_sol";
 
 // Lines that the command shell itself writes to standard error (such as its
 // "not found" or "Segmentation fault"), which are not the tool's.
@@ -139,10 +139,10 @@ enum class PlantedAfter { replaced, followed, kept };
 // What the run writes under `name`, as the library's writers give it.
 std::string run_file_text(const std::string& name) {
   std::ostringstream text;
-  if (name == "min_reaction_damage.lp") {
-    mrd::write_lp_model(text, name, 3, 9);
+  if (name == kModelFile) {
+    mrd::write_lp_model(text, name, mrd::kReactionCount, mrd::kCompoundCount);
   } else {
-    mrd::write_command_script(text, name, "min_reaction_damage.lp", "min_reaction_damage_sol");
+    mrd::write_command_script(text, name, kModelFile, kSolutionFile);
   }
   return text.str();
 }
@@ -169,23 +169,23 @@ struct Prepared {
 Prepared make_nothing(const Layout&) { return {}; }
 
 Prepared model_is_a_folder(const Layout& at) {
-  fs::create_directory(at.in_work(kModel));
+  fs::create_directory(at.in_work(kModelFile));
   return {};
 }
 
 Prepared script_is_a_folder(const Layout& at) {
-  fs::create_directory(at.in_work(kScript));
+  fs::create_directory(at.in_work(kScriptFile));
   return {};
 }
 
 Prepared log_is_a_folder(const Layout& at) {
-  fs::create_directories(at.in_work(kLog) + "/kept");
+  fs::create_directories(at.in_work(kLogFile) + "/kept");
   return {};
 }
 
 // unlink() refuses a folder, empty or not, whoever runs it.
 Prepared old_solution_is_a_folder(const Layout& at) {
-  fs::create_directories(at.in_work(kSolution) + "/kept");
+  fs::create_directories(at.in_work(kSolutionFile) + "/kept");
   return {};
 }
 
@@ -252,7 +252,7 @@ Prepared bound_by_permissions(const Layout& at, const std::string& script) {
 // shell cannot open the script for the solver's input. The log of an
 // earlier run is there, and must not be taken for this run's.
 Prepared shell_cannot_read_the_script(const Layout& at) {
-  mrd_test::write_file(at.in_work(kLog), "log of an earlier run\n");
+  mrd_test::write_file(at.in_work(kLogFile), "log of an earlier run\n");
   return bound_by_permissions(at, "umask 777 && exec \"$0\"");
 }
 
@@ -434,42 +434,43 @@ const Fault kFaults[] = {
     // Under the model's and the script's names a hard link is replaced, a
     // symbolic link is followed and the regular file it leads to replaced;
     // anything else stops the run and stays as it was.
-    {"ModelFileIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kModel),
+    {"ModelFileIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kModelFile),
      solved().writing_through_the_link()},
-    {"ModelFileIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kModel),
+    {"ModelFileIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kModelFile),
      solved()},
-    {"ModelFileIsAFifo", RunSetup().plant(Planted::fifo, kModel),
+    {"ModelFileIsAFifo", RunSetup().plant(Planted::fifo, kModelFile),
      refused(not_replaced("min_reaction_damage\\.lp", "is a FIFO"))},
-    {"ModelFileIsADeviceNode", RunSetup().plant(Planted::device_node, kModel),
+    {"ModelFileIsADeviceNode", RunSetup().plant(Planted::device_node, kModelFile),
      refused(not_replaced("min_reaction_damage\\.lp", "is a character device"))},
-    {"ModelFileLeadsToAFullDevice", RunSetup().plant(Planted::link_to_full_device, kModel),
+    {"ModelFileLeadsToAFullDevice", RunSetup().plant(Planted::link_to_full_device, kModelFile),
      refused(not_replaced("min_reaction_damage\\.lp", "leads to /dev/full, a character device"))},
-    {"ModelFileIsALinkIntoAMissingFolder", RunSetup().plant(Planted::dangling_link, kModel),
+    {"ModelFileIsALinkIntoAMissingFolder", RunSetup().plant(Planted::dangling_link, kModelFile),
      refused("min_reaction_damage: min_reaction_damage\\.lp: cannot open for writing: No such "
              "file or directory\n")},
-    {"ScriptFileIsASymbolicLink", RunSetup().with(Solver::real).plant(Planted::symlink, kScript),
+    {"ScriptFileIsASymbolicLink",
+     RunSetup().with(Solver::real).plant(Planted::symlink, kScriptFile),
      solved().writing_through_the_link()},
-    {"ScriptFileIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kScript),
+    {"ScriptFileIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kScriptFile),
      solved()},
-    {"ScriptFileIsAFifo", RunSetup().plant(Planted::fifo, kScript),
+    {"ScriptFileIsAFifo", RunSetup().plant(Planted::fifo, kScriptFile),
      refused(not_replaced("cplexcomp", "is a FIFO"))},
-    {"ScriptFileLeadsToAFullDevice", RunSetup().plant(Planted::link_to_full_device, kScript),
+    {"ScriptFileLeadsToAFullDevice", RunSetup().plant(Planted::link_to_full_device, kScriptFile),
      refused(not_replaced("cplexcomp", "leads to /dev/full, a character device"))},
 
     // Under the log's and the solution's names only a regular file is
     // removed (a hard link's other name keeps its content).
-    {"LogIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kLog), solved()},
-    {"LogIsASymbolicLink", RunSetup().plant(Planted::symlink, kLog),
+    {"LogIsAHardLink", RunSetup().with(Solver::real).plant(Planted::hard_link, kLogFile), solved()},
+    {"LogIsASymbolicLink", RunSetup().plant(Planted::symlink, kLogFile),
      refused(not_removed("cplexlog", "log", "a symbolic link"))},
-    {"LogIsAFifo", RunSetup().plant(Planted::fifo, kLog),
+    {"LogIsAFifo", RunSetup().plant(Planted::fifo, kLogFile),
      refused(not_removed("cplexlog", "log", "a FIFO"))},
-    {"LogIsADeviceNode", RunSetup().plant(Planted::device_node, kLog),
+    {"LogIsADeviceNode", RunSetup().plant(Planted::device_node, kLogFile),
      refused(not_removed("cplexlog", "log", "a character device"))},
     {"OldSolutionIsASymbolicLink",
-     RunSetup().plant(Planted::symlink, kSolution).without_stale_solution(),
+     RunSetup().plant(Planted::symlink, kSolutionFile).without_stale_solution(),
      refused(not_removed("min_reaction_damage_sol", "solution", "a symbolic link"))
          .leaving(SolutionAfter::planted)},
-    {"OldSolutionIsAFifo", RunSetup().plant(Planted::fifo, kSolution).without_stale_solution(),
+    {"OldSolutionIsAFifo", RunSetup().plant(Planted::fifo, kSolutionFile).without_stale_solution(),
      refused(not_removed("min_reaction_damage_sol", "solution", "a FIFO"))
          .leaving(SolutionAfter::planted)},
 
@@ -599,7 +600,7 @@ class Faults : public ::testing::TestWithParam<Fault> {
         }
         break;
     }
-    if (setup.stale_solution) mrd_test::write_file(at_.in_work(kSolution), kStaleSolution);
+    if (setup.stale_solution) mrd_test::write_file(at_.in_work(kSolutionFile), kStaleSolution);
     const std::string planted = at_.in_work(setup.planted_name);
     switch (setup.planted) {
       case Planted::nothing:
@@ -668,7 +669,7 @@ TEST_P(Faults, RunEndsAsTheTableSays) {
   if (setup.solver == Solver::stand_in || setup.solver == Solver::not_executable) {
     EXPECT_EQ(fs::exists(at_.bin / "solver_ran"), expect.solver_runs);
   }
-  const std::string solution = at_.in_work(kSolution);
+  const std::string solution = at_.in_work(kSolutionFile);
   switch (expect.solution_after) {
     case SolutionAfter::absent:
       EXPECT_FALSE(fs::exists(solution));
@@ -720,7 +721,7 @@ TEST_P(Faults, RunEndsAsTheTableSays) {
 
   // Only the run's own files are left, and none of them took the report.
   fs::permissions(at_.work, fs::perms::owner_all, fs::perm_options::add);
-  const std::set<std::string> run_files{kModel, kScript, kLog, kSolution};
+  const std::set<std::string> run_files{kModelFile, kScriptFile, kLogFile, kSolutionFile};
   for (const auto& entry : fs::directory_iterator(at_.work)) {
     const std::string name = entry.path().filename().string();
     EXPECT_EQ(run_files.count(name), 1u) << name;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "src/main/run_files.h"
 #include "src/solver/outside_solver.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
@@ -94,14 +95,15 @@ TEST(SolverCommand, RunsExactlyTheSolverBesideTheTool) {
     // standard input and its standard output in the log.
     const std::string here = folder.string() + "/";
     EXPECT_EQ(mrd_test::read_file(here + "solver_argv"), "") << c.name;
-    EXPECT_EQ(mrd_test::read_file(here + "solver_stdin"), mrd_test::read_file(here + "cplexcomp"))
+    EXPECT_EQ(mrd_test::read_file(here + "solver_stdin"),
+              mrd_test::read_file(here + mrd::kScriptFile))
         << c.name;
-    EXPECT_EQ(mrd_test::read_file(here + "cplexlog"), "stand-in solver ran\n") << c.name;
+    EXPECT_EQ(mrd_test::read_file(here + mrd::kLogFile), "stand-in solver ran\n") << c.name;
 
     // Nothing else ran: no decoy left its mark and no other file appeared.
-    for (const char* name : {"min_reaction_damage", "mipshell", "solution", "solver_ran",
-                             "solver_argv", "solver_stdin", "min_reaction_damage.lp", "cplexcomp",
-                             "cplexlog", "min_reaction_damage_sol"}) {
+    for (const char* name :
+         {"min_reaction_damage", "mipshell", "solution", "solver_ran", "solver_argv",
+          "solver_stdin", mrd::kModelFile, mrd::kScriptFile, mrd::kLogFile, mrd::kSolutionFile}) {
       expected_files.insert(std::string(c.name) + "/" + name);
     }
     EXPECT_EQ(mrd_test::files_below(scratch.path()), expected_files) << c.name;

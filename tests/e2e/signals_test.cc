@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "src/main/run_files.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
 
@@ -26,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const std::set<std::string> kRunFiles{"min_reaction_damage.lp", "cplexcomp", "cplexlog",
-                                      "min_reaction_damage_sol"};
+const std::set<std::string> kRunFiles{mrd::kModelFile, mrd::kScriptFile, mrd::kLogFile,
+                                      mrd::kSolutionFile};
 const std::string kWaitingLine =
     "min_reaction_damage: another run is using this folder; waiting for it to end\n";
 

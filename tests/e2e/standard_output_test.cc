@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "src/main/run_files.h"
 #include "src/solver/outside_solver.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
@@ -16,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kRunFiles[] = {"min_reaction_damage.lp", "cplexcomp", "cplexlog",
-                                 "min_reaction_damage_sol"};
+const char* const kRunFiles[] = {mrd::kModelFile, mrd::kScriptFile, mrd::kLogFile,
+                                 mrd::kSolutionFile};
 
 // The text that each of the run's files holds before the run.
 std::string old_text(const std::string& name) { return "old " + name + "\n"; }

@@ -3,27 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
+#include "src/main/run_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 TEST(CreateBatchFile, WritesExactlyTheFiveCommandsOverAnOldScript) {
   mrd_test::ScratchDir dir;
-  const std::string script = dir.file("cplexcomp");
+  const std::string script = dir.file(mrd::kScriptFile);
   mrd_test::write_file(script, "read other.lp\nopt\nopt\nopt\nopt\nopt\nquit\n");
-  mrd::createbatchfile(script, "min_reaction_damage.lp", "min_reaction_damage_sol");
-  EXPECT_EQ(mrd_test::read_file(script),
-            "read min_reaction_damage.lp\n"
-            "opt\n"
-            "write min_reaction_damage_sol sol\n"
-            "y\n"
-            "quit\n");
+  mrd::createbatchfile(script, mrd::kModelFile, mrd::kSolutionFile);
+  EXPECT_EQ(mrd_test::read_file(script), std::string("read ") + mrd::kModelFile + "\nopt\nwrite " +
+                                             mrd::kSolutionFile + " sol\ny\nquit\n");
 }
 
 TEST(CreateBatchFile, UnwritableScriptIsReportedWithItsName) {
   mrd_test::ScratchDir dir;
-  const std::string script = dir.file("no-such-folder/cplexcomp");
+  const std::string script = dir.file(std::string("no-such-folder/") + mrd::kScriptFile);
   try {
     mrd::createbatchfile(script, "a.lp", "a_sol");
     FAIL() << "no error for a script in a missing folder";

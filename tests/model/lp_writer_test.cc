@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/main/run_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -35,23 +36,20 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 
 TEST(CreateLp, DriverModelIsTheSeventyLinesOfTheNetwork) {
   mrd_test::ScratchDir dir;
-  const std::string path = dir.file("min_reaction_damage.lp");
+  const std::string path = dir.file(mrd::kModelFile);
   mrd_test::write_file(path,
                        "an older, longer model that must disappear entirely\n"
                        "second line\nthird line\n");
-  const std::int32_t reactions = 3;
-  const std::int32_t compounds = 9;
-  mrd::create_lp(path, reactions, compounds);
+  mrd::create_lp(path, mrd::kReactionCount, mrd::kCompoundCount);
 
   std::string expected = "\\Program name: " + path + "\n";
   for (std::size_t i = 1; i < driver_model().size(); ++i) expected += driver_model()[i] + "\n";
   EXPECT_EQ(mrd_test::read_file(path), expected);
-  EXPECT_EQ(reactions, 3);
-  EXPECT_EQ(compounds, 9);
 }
 
 TEST(CreateLp, StreamFormMatchesTheDriverModelExactly) {
-  const std::vector<std::string> lines = model_lines("min_reaction_damage.lp", 3, 9);
+  const std::vector<std::string> lines =
+      model_lines(mrd::kModelFile, mrd::kReactionCount, mrd::kCompoundCount);
   ASSERT_EQ(lines.size(), 70u);
   ASSERT_EQ(driver_model().size(), 70u);
   for (std::size_t i = 0; i < lines.size(); ++i)

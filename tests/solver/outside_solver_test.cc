@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#include "src/main/run_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 TEST(SolverCommand, HasTheSolverThenTheRedirections) {
-  EXPECT_EQ(mrd::solver_command("/opt/bin/mipshell", "cplexcomp", "cplexlog"),
-            "'/opt/bin/mipshell' < cplexcomp > cplexlog");
+  EXPECT_EQ(mrd::solver_command("/opt/bin/mipshell", mrd::kScriptFile, mrd::kLogFile),
+            std::string("'/opt/bin/mipshell' < ") + mrd::kScriptFile + " > " + mrd::kLogFile);
 }
 
 TEST(ShellQuote, EveryCharacterStandsForItself) {
@@ -63,7 +64,7 @@ TEST(DescribeSolverFailure, NamesHowTheSolverEnded) {
       {-1, "the command shell could not be started"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(mrd::describe_solver_failure(c.status, "cplexlog"), c.message) << c.status;
+    EXPECT_EQ(mrd::describe_solver_failure(c.status, mrd::kLogFile), c.message) << c.status;
   }
 }
 
@@ -88,7 +89,7 @@ TEST(DescribeSolverFailure, WithoutALogTheSolverMayNotHaveRun) {
       {-1, "the command shell could not be started"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(mrd::describe_solver_failure(c.status, "cplexlog", false), c.message) << c.status;
+    EXPECT_EQ(mrd::describe_solver_failure(c.status, mrd::kLogFile, false), c.message) << c.status;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "src/main/run_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST(ReadVariableLine, FormsRowsFromTheWordsOnTheLine) {
 class GetresTest : public ::testing::Test {
  protected:
   mrd_test::ScratchDir dir_;
-  std::string solution_ = dir_.file("min_reaction_damage_sol");
+  std::string solution_ = dir_.file(mrd::kSolutionFile);
 };
 
 TEST_F(GetresTest, ReadsRowsInFileOrderIncludingAnUnterminatedLastLine) {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "src/main/pipeline.h"
+#include "src/main/process.h"
 #include "src/solver/outside_solver.h"
 
 int main() {

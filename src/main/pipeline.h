@@ -1,7 +1,5 @@
 // One run of the tool: write the model and the command script, run the
-// solver on them through the shell, read its solution back and report it;
-// and the tool's own process around the run, from its standard descriptors
-// to the signal that ends it.
+// solver on them through the shell, read its solution back and report it.
 #pragma once
 
 #include <cstdint>
@@ -44,17 +42,5 @@ void write_report(std::ostream& out, const ResultTable& reaction_table,
 // Writes "It took me <clicks> clicks (<seconds> seconds)." with printf
 // formatting; the seconds are the clicks divided by 1000 in single precision.
 void write_timing_line(std::FILE* out, std::int32_t clicks);
-
-// Opens /dev/null, read-only, on each of descriptors 0, 1 and 2 that is
-// closed, so that no file that the run opens later gets that number (the
-// report would go into it), while writing to it still fails as on a closed
-// descriptor. To be called before anything else opens a file.
-void fill_closed_standard_descriptors();
-
-// Ends the process by `signal` with its default action, as if the signal had
-// reached it, so that a calling shell sees a program ended by that signal.
-// Returns only when `signal` is ignored in this process (a shell does that
-// for a command that it runs in the background) or could not end it.
-void end_by_signal(int signal);
 
 }  // namespace mrd

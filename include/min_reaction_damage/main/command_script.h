@@ -14,9 +14,11 @@ namespace mrd {
 void write_command_script(std::ostream& out, const std::string& script_path,
                           const std::string& lp_path, const std::string& solution_path);
 
-// Writes the script to the file at `script_path`, replacing an existing file.
-// Throws std::runtime_error naming the file and the reason when the file
-// cannot be opened, written whole or closed.
+// Writes the script to the file at `script_path`, created if missing, or
+// else emptied in place and written anew (not replaced: a link to it sees the
+// new text, and a write that fails leaves what was written so far). Throws
+// std::runtime_error naming the file and the reason when the file cannot be
+// opened, written whole or closed.
 void createbatchfile(const std::string& script_path, const std::string& lp_path,
                      const std::string& solution_path);
 

@@ -16,9 +16,11 @@ namespace mrd {
 void write_lp_model(std::ostream& out, const std::string& path, std::int32_t reaction_count,
                     std::int32_t compound_count);
 
-// Writes the model to the file at `path`, replacing an existing file.
-// Throws std::runtime_error naming the file and the reason when the file
-// cannot be opened, written whole or closed.
+// Writes the model to the file at `path`, created if missing, or else
+// emptied in place and written anew (not replaced: a link to it sees the new
+// text, and a write that fails leaves what was written so far). Throws
+// std::runtime_error naming the file and the reason when the file cannot be
+// opened, written whole or closed.
 void create_lp(const std::string& path, const std::int32_t& reaction_count,
                const std::int32_t& compound_count);
 

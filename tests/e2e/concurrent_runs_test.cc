@@ -14,12 +14,12 @@
 #include "tests/support/optimal_report.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tool_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::regex kTimingLine(R"(It took me \d+ clicks \(\d+\.\d{6} seconds\)\.)");
 const std::string kWaitingLine =
     "min_reaction_damage: another run is using this folder; waiting for it to end\n";
 
@@ -71,7 +71,7 @@ TEST(ConcurrentRuns, EveryRunInASharedFolderReportsTheOptimum) {
       const std::string status = mrd_test::read_file(run + ".status");
       const std::string err = mrd_test::read_file(run + ".err");
       std::vector<std::string> lines = mrd_test::read_lines(run + ".out");
-      const bool timed = !lines.empty() && std::regex_match(lines.back(), kTimingLine);
+      const bool timed = !lines.empty() && std::regex_match(lines.back(), mrd_test::kTimingLine);
       if (timed) lines.pop_back();
       if (status == "0\n" && (err.empty() || err == kWaitingLine) && timed && lines == expected) {
         continue;
@@ -88,23 +88,20 @@ TEST(ConcurrentRuns, EveryRunInASharedFolderReportsTheOptimum) {
 
 TEST(ConcurrentRuns, SecondRunWaitsForTheFirstAndSaysSoOnce) {
   mrd_test::ScratchDir scratch("mrd-wait");
-  const fs::path bin = scratch.path() / "bin";
+  const mrd_test::ToolCopy copy =
+      mrd_test::copy_tool(TOOL_EXE, scratch.path() / "bin", STAND_IN_SOLVER);
   const fs::path work = scratch.path() / "work";
   const fs::path elsewhere = scratch.path() / "elsewhere";
   const std::string go = scratch.file("go");
-  for (const fs::path& folder : {bin, work, elsewhere}) fs::create_directory(folder);
-  const std::string tool = (bin / "min_reaction_damage").string();
-  fs::copy_file(TOOL_EXE, tool);
-  fs::copy_file(STAND_IN_SOLVER, bin / "mipshell");
-  fs::permissions(bin / "mipshell", fs::perms::owner_all);
-  mrd_test::write_file((bin / "solution").string(),
+  for (const fs::path& folder : {work, elsewhere}) fs::create_directory(folder);
+  mrd_test::write_file(copy.beside("solution"),
                        "<variable name=\"TR1\" index=\"0\" value=\"1\"/>\n");
   // The stand-in holds the first run in the solver until "go" exists.
-  mrd_test::write_file((bin / "hold_until").string(), go);
+  mrd_test::write_file(copy.beside("hold_until"), go);
 
-  mrd_test::StartedProgram first(work.string(), {tool});
-  ASSERT_TRUE(wait_until([&] { return fs::exists(bin / "solver_ran"); }));
-  mrd_test::StartedProgram second(work.string(), {tool});
+  mrd_test::StartedProgram first(work.string(), {copy.tool});
+  ASSERT_TRUE(wait_until([&] { return fs::exists(copy.beside("solver_ran")); }));
+  mrd_test::StartedProgram second(work.string(), {copy.tool});
   ASSERT_TRUE(wait_until([&] { return second.err_so_far() == kWaitingLine; }))
       << second.err_so_far();
 

@@ -37,6 +37,7 @@
 #include "tests/support/optimal_report.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tool_copy.h"
 
 namespace {
 
@@ -46,8 +47,6 @@ using mrd::kModelFile;
 using mrd::kScriptFile;
 using mrd::kSolutionFile;
 using mrd_test::Output;
-
-const std::regex kTimingLine(R"(It took me \d+ clicks \(\d+\.\d{6} seconds\)\.)");
 
 // Lines that the command shell itself writes to standard error (such as its
 // "not found" or "Segmentation fault"), which are not the tool's.
@@ -151,10 +150,9 @@ std::string run_file_text(const std::string& name) {
 // working folder in which it runs, and a file outside both.
 struct Layout {
   mrd_test::ScratchDir scratch{"mrd-fault"};
-  fs::path bin = scratch.path() / "bin";
+  mrd_test::ToolCopy copy;  // in scratch/bin, made when the row is laid out
   fs::path work = scratch.path() / "work";
   fs::path outside = scratch.path() / "outside";
-  std::string tool = (bin / "min_reaction_damage").string();
 
   std::string in_work(const std::string& name) const { return (work / name).string(); }
 };
@@ -192,12 +190,12 @@ Prepared old_solution_is_a_folder(const Layout& at) {
 // A file size limit of 512 bytes, below the model's 610, makes writing the
 // model fail; SIGXFSZ is ignored so that write() reports it.
 Prepared file_size_limit_below_the_model(const Layout& at) {
-  return {"", "trap '' XFSZ; ulimit -f 1; exec " + mrd::shell_quote(at.tool)};
+  return {"", "trap '' XFSZ; ulimit -f 1; exec " + mrd::shell_quote(at.copy.tool)};
 }
 
 // The tool run by a calling script that goes on after it.
 Prepared run_by_a_calling_script(const Layout& at) {
-  return {"", "exec bash -c '\"$0\"; echo after' " + mrd::shell_quote(at.tool)};
+  return {"", "exec bash -c '\"$0\"; echo after' " + mrd::shell_quote(at.copy.tool)};
 }
 
 // Runs `script` as `sh -c` in a private mount namespace, with $0 and $1 set.
@@ -226,13 +224,13 @@ Prepared working_folder_is_read_only(const Layout& at) {
             ""};
   }
   const std::string run = std::string(kReadOnlyMount) + " && cd \"$1\" && exec \"$0\"";
-  return {"", in_own_mounts(run, at.tool, at.work.string())};
+  return {"", in_own_mounts(run, at.copy.tool, at.work.string())};
 }
 
 // `script` run by sh with the tool as $0, subject to permission bits: as
 // root, without the capabilities that override them.
 Prepared bound_by_permissions(const Layout& at, const std::string& script) {
-  std::string command = "sh -c " + mrd::shell_quote(script) + " " + mrd::shell_quote(at.tool);
+  std::string command = "sh -c " + mrd::shell_quote(script) + " " + mrd::shell_quote(at.copy.tool);
   if (::geteuid() != 0) return {"", command};
   const char* const kNoOverride =
       "setpriv --inh-caps=-dac_override,-dac_read_search "
@@ -568,38 +566,35 @@ const Fault kFaults[] = {
      Expect().without_timing_line().ended_by(SIGPIPE)},
 };
 
-const fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec;
-
 class Faults : public ::testing::TestWithParam<Fault> {
  protected:
   // Lays out the folders: a copy of the tool, the solver with the stand-in's
   // orders beside it, the old solution and what is planted in the working
   // folder, and the file outside.
   void lay_out(const RunSetup& setup) {
-    fs::create_directory(at_.bin);
-    fs::create_directory(at_.work);
-    fs::copy_file(TOOL_EXE, at_.tool);
-    mrd_test::write_file(at_.outside.string(), kOutsideText);
-    const fs::path solver = at_.bin / "mipshell";
+    const fs::path bin = at_.scratch.path() / "bin";
     switch (setup.solver) {
       case Solver::none:
+        at_.copy = mrd_test::copy_tool(TOOL_EXE, bin);
         break;
       case Solver::real:
-        fs::create_symlink(MIPSHELL_EXE, solver);
+        at_.copy = mrd_test::copy_tool(TOOL_EXE, bin, MIPSHELL_EXE, mrd_test::Placed::linked);
         break;
       case Solver::stand_in:
       case Solver::not_executable:
-        fs::copy_file(STAND_IN_SOLVER, solver);
-        fs::permissions(solver, setup.solver == Solver::stand_in
-                                    ? kExecutable
-                                    : fs::perms::owner_read | fs::perms::owner_write);
-        mrd_test::write_file((at_.bin / "end_with").string(), setup.end_with);
+        at_.copy = mrd_test::copy_tool(TOOL_EXE, bin, STAND_IN_SOLVER);
+        if (setup.solver == Solver::not_executable) {
+          fs::permissions(at_.copy.beside(mrd_test::kSolverName),
+                          fs::perms::owner_read | fs::perms::owner_write);
+        }
+        mrd_test::write_file(at_.copy.beside("end_with"), setup.end_with);
         if (setup.payload != Payload::none) {
-          mrd_test::write_file((at_.bin / "solution").string(), payload_text(setup.payload));
+          mrd_test::write_file(at_.copy.beside("solution"), payload_text(setup.payload));
         }
         break;
     }
+    fs::create_directory(at_.work);
+    mrd_test::write_file(at_.outside.string(), kOutsideText);
     if (setup.stale_solution) mrd_test::write_file(at_.in_work(kSolutionFile), kStaleSolution);
     const std::string planted = at_.in_work(setup.planted_name);
     switch (setup.planted) {
@@ -649,7 +644,7 @@ TEST_P(Faults, RunEndsAsTheTableSays) {
   options.output = setup.output;
   options.sigpipe_ignored = setup.sigpipe_ignored;
   const std::vector<std::string> argv =
-      prepared.command.empty() ? std::vector<std::string>{at_.tool}
+      prepared.command.empty() ? std::vector<std::string>{at_.copy.tool}
                                : std::vector<std::string>{"/bin/sh", "-c", prepared.command};
   const auto result = mrd_test::run_program(at_.work.string(), argv, options);
 
@@ -660,14 +655,14 @@ TEST_P(Faults, RunEndsAsTheTableSays) {
   std::vector<std::string> lines = mrd_test::split_lines(result.out);
   if (expect.timing_line) {
     ASSERT_FALSE(lines.empty()) << result.out;
-    EXPECT_TRUE(std::regex_match(lines.back(), kTimingLine)) << lines.back();
+    EXPECT_TRUE(std::regex_match(lines.back(), mrd_test::kTimingLine)) << lines.back();
     lines.pop_back();
   }
   EXPECT_EQ(lines, expect.report) << result.out;
   EXPECT_EQ(result.out.find("stale"), std::string::npos) << result.out;
 
   if (setup.solver == Solver::stand_in || setup.solver == Solver::not_executable) {
-    EXPECT_EQ(fs::exists(at_.bin / "solver_ran"), expect.solver_runs);
+    EXPECT_EQ(fs::exists(at_.copy.beside("solver_ran")), expect.solver_runs);
   }
   const std::string solution = at_.in_work(kSolutionFile);
   switch (expect.solution_after) {

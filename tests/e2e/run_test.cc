@@ -16,6 +16,7 @@
 #include "tests/support/optimal_report.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tool_copy.h"
 
 namespace {
 
@@ -23,16 +24,8 @@ namespace fs = std::filesystem;
 using mrd_test::read_lines;
 using mrd_test::run_in;
 
-const std::regex kTimingLine(R"(It took me (\d+) clicks \((\d+\.\d{6}) seconds\)\.)");
-
 using mrd_test::kOptimalReport;
-
-// A copy of the tool, alone or with a solver of the test's choice beside it.
-std::string copy_tool_into(const mrd_test::ScratchDir& dir) {
-  const std::string tool = dir.file("min_reaction_damage");
-  fs::copy_file(TOOL_EXE, tool);
-  return tool;
-}
+using mrd_test::kTimingLine;
 
 void expect_timing_line(const std::string& line) {
   std::smatch match;
@@ -166,7 +159,7 @@ TEST(Run, UnwritableModelFileStopsTheRunBeforeTheSolver) {
 
 TEST(Run, StaleSolutionIsNotReportedWhenNoSolverRuns) {
   mrd_test::ScratchDir work("mrd-run");
-  const std::string tool = copy_tool_into(work);
+  const std::string tool = mrd_test::copy_tool(TOOL_EXE, work.path()).tool;
   mrd_test::write_file(work.file(mrd::kSolutionFile),
                        "<variable name=\"TR1\" index=\"0\" value=\"1\"/>\n");
   const auto result = run_in(work.path(), mrd::shell_quote(tool));

@@ -15,6 +15,7 @@
 #include "src/solver/outside_solver.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tool_copy.h"
 
 namespace {
 
@@ -71,10 +72,8 @@ TEST(SolverCommand, RunsExactlyTheSolverBesideTheTool) {
   for (const auto& c : cases) {
     mrd_test::ScratchDir scratch("mrd-quote");
     const fs::path folder = scratch.path() / c.name;
-    fs::create_directory(folder);
-    fs::copy_file(TOOL_EXE, folder / "min_reaction_damage");
-    install_program(folder / "mipshell", mrd_test::read_file(STAND_IN_SOLVER));
-    mrd_test::write_file((folder / "solution").string(), kSmallSolution);
+    const mrd_test::ToolCopy copy = mrd_test::copy_tool(TOOL_EXE, folder, STAND_IN_SOLVER);
+    mrd_test::write_file(copy.beside("solution"), kSmallSolution);
     std::set<std::string> expected_files;
     for (const std::string& decoy : c.decoys) {
       const std::string path = expand(decoy, c.name);
@@ -82,8 +81,7 @@ TEST(SolverCommand, RunsExactlyTheSolverBesideTheTool) {
       expected_files.insert(path);
     }
 
-    const auto result = mrd_test::run_in(
-        folder.string(), mrd::shell_quote((folder / "min_reaction_damage").string()));
+    const auto result = mrd_test::run_in(folder.string(), mrd::shell_quote(copy.tool));
 
     EXPECT_EQ(result.exit_status, 0) << c.name << "\n" << result.err;
     EXPECT_EQ(result.err, "") << c.name;

@@ -21,6 +21,7 @@
 #include "src/main/run_files.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tool_copy.h"
 
 namespace {
 
@@ -113,44 +114,41 @@ TEST(Signals, EndingSignalAtARandomMomentLeavesNoTemporaryFile) {
 // right after waits (saying so) until that solver has ended.
 TEST(Signals, RunStartedAfterATerminatedOneWaitsForItsSolver) {
   mrd_test::ScratchDir scratch("mrd-term");
-  const fs::path bin = scratch.path() / "bin";
+  const mrd_test::ToolCopy copy =
+      mrd_test::copy_tool(TOOL_EXE, scratch.path() / "bin", STAND_IN_SOLVER);
   const fs::path work = scratch.path() / "work";
   const std::string go = scratch.file("go");
-  fs::create_directory(bin);
   fs::create_directory(work);
-  const std::string tool = (bin / "min_reaction_damage").string();
-  fs::copy_file(TOOL_EXE, tool);
-  fs::copy_file(STAND_IN_SOLVER, bin / "mipshell");
-  fs::permissions(bin / "mipshell", fs::perms::owner_all);
-  mrd_test::write_file((bin / "solution").string(),
+  const std::string solver_ran = copy.beside("solver_ran");
+  mrd_test::write_file(copy.beside("solution"),
                        "<variable name=\"TR1\" index=\"0\" value=\"1\"/>\n");
   // The stand-in holds in the solver until "go" exists; it is made at the
   // end whatever happens, so that no solver outlives the test.
-  mrd_test::write_file((bin / "hold_until").string(), go);
+  mrd_test::write_file(copy.beside("hold_until"), go);
   struct Release {
     std::string go;
     ~Release() { mrd_test::write_file(go, ""); }
   } release{go};
 
-  mrd_test::StartedProgram first(work.string(), {tool});
-  ASSERT_TRUE(wait_until([&] { return fs::exists(bin / "solver_ran"); }));
-  fs::remove(bin / "solver_ran");
+  mrd_test::StartedProgram first(work.string(), {copy.tool});
+  ASSERT_TRUE(wait_until([&] { return fs::exists(solver_ran); }));
+  fs::remove(solver_ran);
   ASSERT_TRUE(first.send(SIGTERM));
   const auto first_result = first.wait();
   EXPECT_EQ(first_result.signal, SIGTERM) << first_result.err;
   EXPECT_EQ(first_result.out, "");
 
-  mrd_test::StartedProgram second(work.string(), {tool});
+  mrd_test::StartedProgram second(work.string(), {copy.tool});
   ASSERT_TRUE(wait_until([&] { return second.err_so_far() == kWaitingLine; }))
       << second.err_so_far();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(fs::exists(bin / "solver_ran")) << "the second run's solver started meanwhile";
+  EXPECT_FALSE(fs::exists(solver_ran)) << "the second run's solver started meanwhile";
 
   mrd_test::write_file(go, "");
   const auto second_result = second.wait();
   EXPECT_EQ(second_result.exit_status, 0) << second_result.err;
   EXPECT_EQ(second_result.err, kWaitingLine);
-  EXPECT_TRUE(fs::exists(bin / "solver_ran"));
+  EXPECT_TRUE(fs::exists(solver_ran));
   EXPECT_EQ(mrd_test::split_lines(second_result.out).front(), "getsol 0row: R11")
       << second_result.out;
 }

@@ -1,6 +1,9 @@
-// The report of a whole run of the built tool with the real solver shell.
+// What a whole run of the built tool prints: the report of the optimal
+// solution with the real solver shell, and the timing line that ends the
+// output of every run that gets as far as the report.
 #pragma once
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,5 +17,8 @@ inline const std::vector<std::string> kOptimalReport{
     "getsol 1row: C71", "getsol 2row: C20", "getsol 3row: C61", "getsol 4row: C40",
     "getsol 5row: C50", "getsol 6row: C81", "getsol 7row: C91", "getsol 8row: C31",
 };
+
+// The timing line, whole; its groups are the clicks and the seconds.
+inline const std::regex kTimingLine(R"(It took me (\d+) clicks \((\d+\.\d{6}) seconds\)\.)");
 
 }  // namespace mrd_test

@@ -27,6 +27,9 @@ struct SolveSettings {
   // of the two, its objective's constant term left out); 0 searches to
   // proven optimality. A search stopped at the gap gives outcome feasible.
   double mip_gap = 0;
+  // The search stops once it has explored this many nodes, with stop
+  // node_limit; 0 for no limit. The front sets it for automatic (solve.h).
+  int node_limit = 0;
 };
 
 // Where a branch-and-cut search stands: seconds since the solve began, nodes

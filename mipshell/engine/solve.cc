@@ -78,40 +78,45 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
   return s;
 }
 
-// Timed on GLPK's example models, CBC's preprocessing, probing and clique
-// cuts pay on models of integer columns only from 150 columns on (trick:
-// 20 s and more with GLPK, 0.04 s with CBC; sat 0.23 s against 0.05 s;
-// planarity 2.0 s against 0.9 s) and on any model from 600 integer columns
-// on (hashi 20 s and more against 0.5 s, pentomino 1.5 s against 0.08 s),
-// while on LPs and on smaller or mixed MIPs GLPK was as fast or faster (tsp
-// 0.5 s against 1.8 s, jssp 0.6 s against 2.0 s, misp 0.09 s against 0.8 s;
-// CBC's strategy alone costs up to 0.4 s). Large but easy models stay with
-// GLPK: the driver's model at 10^6 compounds (2 million integer columns)
-// takes 3.1 s and 2.0 GB with GLPK, 5.6 s and 2.5 GB with CBC, whose
-// preprocessing copies the model more than once. The rule looks at the
-// model only, so that the same model always goes to the same engine.
-EngineChoice automatic_engine(const Model& m) {
-  const int integers = integer_column_count(m);
-  if (integers == 0 || !is_mip(m) || integers > kMostColumnsForCbc) return EngineChoice::glpk;
-  const bool all_integer = integers == m.column_count();
-  if ((all_integer && integers >= 150) || integers >= 600) return EngineChoice::cbc;
-  return EngineChoice::glpk;
+// Timed on GLPK's example models (see the bench's README): CBC's
+// preprocessing, probing and clique cuts pay on hard models of integer
+// columns only from 150 columns on, while GLPK is as fast or faster on the
+// easy ones, which it solves at or near the root of its search (sudoku,
+// numbrix, crypto: 1 to 23 nodes), and on LPs and smaller MIPs. So such a
+// model goes to GLPK for a budget of nodes first, and to CBC when GLPK's
+// search is still open after it. Mixed models of 600 integer columns and
+// more split the other way: hashi takes CBC 2 nodes and 0.5 s, GLPK 20 s and
+// more; tiling takes GLPK 3.7 s, CBC 13 s. So they go to CBC for a budget
+// of nodes first, and to GLPK after it. Budgets of nodes, not of time,
+// keep the choice the same on every machine and under any load. Large but
+// easy models stay with GLPK: the driver's model at 10^6 compounds (2
+// million integer columns) takes 3.1 s and 2.0 GB with GLPK, 5.6 s and
+// 2.5 GB with CBC.
+const char* engine_name(EngineChoice engine) {
+  switch (engine) {
+    case EngineChoice::glpk:
+      return "GLPK";
+    case EngineChoice::cbc:
+      return "CBC";
+    case EngineChoice::automatic:
+      break;
+  }
+  return "auto";
 }
 
-Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  const EngineChoice choice =
-      settings.engine == EngineChoice::automatic ? automatic_engine(m) : settings.engine;
-  if (choice == EngineChoice::cbc) {
-    // CBC lives in a program of its own, so that the shell starts without
-    // its libraries on the many models GLPK solves; the program is a child
-    // too, so the time limit holds there as in the forked child.
-    const std::string program = engine_program(kCbcProgram);
-    return solve_with(
-        m, settings, monitor,
-        [&program](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
-          return solve_in_program(model, left, watch, program);
-        });
-  }
+AutomaticChoice automatic_engine(const Model& m) {
+  const int integers = integer_column_count(m);
+  if (integers == 0 || !is_mip(m) || integers > kMostColumnsForCbc) return {};
+  const bool all_integer = integers == m.column_count();
+  if (all_integer && integers >= 150)
+    return {EngineChoice::glpk, kFirstNodesOfIntegerModels, EngineChoice::cbc};
+  if (integers >= 600) return {EngineChoice::cbc, kFirstNodesOfMixedModels, EngineChoice::glpk};
+  return {};
+}
+
+namespace {
+
+Solution solve_on_glpk(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
   // Without a time limit nothing needs ending from outside, and solving in
   // this process spares the child's copies of the pages it reuses (a third
   // of the solve on the driver's model at 10^6 compounds).
@@ -120,6 +125,49 @@ Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor
                     [](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
                       return solve_in_child(model, left, watch, solve_with_glpk);
                     });
+}
+
+Solution solve_on_cbc(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  // CBC lives in a program of its own, so that the shell starts without its
+  // libraries on the many models GLPK solves; the program is a child too,
+  // so the time limit holds there as in the forked child.
+  const std::string program = engine_program(kCbcProgram);
+  return solve_with(
+      m, settings, monitor,
+      [&program](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
+        return solve_in_program(model, left, watch, program);
+      });
+}
+
+}  // namespace
+
+Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  const auto on = [&](EngineChoice engine, const SolveSettings& given) {
+    return engine == EngineChoice::cbc ? solve_on_cbc(m, given, monitor)
+                                       : solve_on_glpk(m, given, monitor);
+  };
+  if (settings.engine != EngineChoice::automatic) return on(settings.engine, settings);
+  const AutomaticChoice choice = automatic_engine(m);
+  if (choice.first_nodes == 0) return on(choice.first, settings);
+  const double started = seconds_now();
+  SolveSettings first = settings;
+  first.node_limit = choice.first_nodes;
+  Solution s = on(choice.first, first);
+  if (s.stop != SolveStop::node_limit) return s;
+  SolveSettings rest = settings;
+  if (settings.time_limit > 0) {
+    rest.time_limit = settings.time_limit - (seconds_now() - started);
+    if (rest.time_limit <= 0) {
+      s.stop = SolveStop::time_limit;
+      return s;
+    }
+  }
+  if (monitor.note) {
+    monitor.note(std::string(engine_name(choice.first)) + "'s search is still open after " +
+                 std::to_string(choice.first_nodes) + " nodes; " + engine_name(choice.then) +
+                 " solves the model.");
+  }
+  return on(choice.then, rest);
 }
 
 }  // namespace mipshell

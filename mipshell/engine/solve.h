@@ -10,17 +10,34 @@
 
 namespace mipshell {
 
-// The engine that settings.engine automatic chooses for m, from m alone:
-// CBC for a MIP of at least 150 columns that are all integer and for one of
-// at least 600 integer columns, up to kMostColumnsForCbc integer columns;
-// GLPK for every other model.
-EngineChoice automatic_engine(const Model& m);
+// What settings.engine automatic does with a model: solve it with
+// `first`, or where first_nodes is not 0, give first's search that many
+// nodes and solve the model again with `then` when it is still open after
+// them.
+struct AutomaticChoice {
+  EngineChoice first = EngineChoice::glpk;
+  int first_nodes = 0;
+  EngineChoice then = EngineChoice::glpk;
+};
 
-// Above this many integer columns automatic_engine keeps GLPK.
+// What automatic does with m, from m alone, up to kMostColumnsForCbc
+// integer columns: for a MIP of at least 150 columns that are all integer,
+// GLPK for kFirstNodesOfIntegerModels nodes and then CBC; for one of at
+// least 600 integer columns, CBC for kFirstNodesOfMixedModels nodes and then
+// GLPK; GLPK alone for every other model.
+AutomaticChoice automatic_engine(const Model& m);
+
+// Above this many integer columns automatic keeps GLPK.
 constexpr int kMostColumnsForCbc = 100000;
+constexpr int kFirstNodesOfIntegerModels = 30;
+constexpr int kFirstNodesOfMixedModels = 50;
 
-// Solves m with the engine settings.engine names (automatic_engine(m) for
-// automatic); under a time limit in a child process
+// "GLPK" or "CBC" for glpk or cbc, "auto" for automatic.
+const char* engine_name(EngineChoice engine);
+
+// Solves m with the engine settings.engine names (as automatic_engine(m)
+// says for automatic, the log of the search's switch to CBC going to
+// monitor.note); under a time limit in a child process
 // (child_solve.h), so that the limit holds for every part of the solve and a
 // crash of the library is an error. A model with a column or row that admits
 // no value is infeasible without a solve. Never throws for solver failures:

@@ -164,6 +164,7 @@ std::string encode_request(const Model& m, const SolveSettings& settings,
   w.put(static_cast<std::uint8_t>(settings.presolve));
   w.put(static_cast<std::int32_t>(settings.threads));
   w.put(settings.mip_gap);
+  w.put(static_cast<std::int32_t>(settings.node_limit));
   w.put(static_cast<std::uint8_t>(static_cast<bool>(monitor.note)));
   w.put(static_cast<std::uint8_t>(static_cast<bool>(monitor.progress)));
   w.put(monitor.progress_interval);
@@ -199,24 +200,25 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size) {
   Reader r(data, size);
   SolveRequest q;
   std::uint8_t presolve = 0, notes = 0, progress = 0;
-  std::int32_t threads = 0;
+  std::int32_t threads = 0, node_limit = 0;
   Model& m = q.model;
   const bool whole =
       r.get(q.settings.time_limit) && r.get(presolve) && r.get(threads) &&
-      r.get(q.settings.mip_gap) && r.get(notes) && r.get(progress) && r.get(q.progress_interval) &&
-      r.get_string(m.file_name) && r.get(m.sense) && r.get_string(m.objective_name) &&
-      r.get_vector(m.objective) && r.get(m.objective_constant) && r.get_names(m.column_names) &&
-      r.get_vector(m.column_lower) && r.get_vector(m.column_upper) && r.get_vector(m.column_kind) &&
-      r.get_names(m.row_names) && r.get_rows(m.rows) && r.get_vector(m.row_sense) &&
-      r.get_vector(m.row_lower) && r.get_vector(m.row_upper) && r.get_flags(m.row_unnamed) &&
-      r.get_vector(m.row_section) && r.get_names(m.sos_names) && r.get_vector(m.sos_type) &&
-      r.get_rows(m.sos_members) && r.get_names(m.indicator_names) &&
+      r.get(q.settings.mip_gap) && r.get(node_limit) && r.get(notes) && r.get(progress) &&
+      r.get(q.progress_interval) && r.get_string(m.file_name) && r.get(m.sense) &&
+      r.get_string(m.objective_name) && r.get_vector(m.objective) && r.get(m.objective_constant) &&
+      r.get_names(m.column_names) && r.get_vector(m.column_lower) && r.get_vector(m.column_upper) &&
+      r.get_vector(m.column_kind) && r.get_names(m.row_names) && r.get_rows(m.rows) &&
+      r.get_vector(m.row_sense) && r.get_vector(m.row_lower) && r.get_vector(m.row_upper) &&
+      r.get_flags(m.row_unnamed) && r.get_vector(m.row_section) && r.get_names(m.sos_names) &&
+      r.get_vector(m.sos_type) && r.get_rows(m.sos_members) && r.get_names(m.indicator_names) &&
       r.get_vector(m.indicator_column) && r.get_vector(m.indicator_value) &&
       r.get_rows(m.indicator_rows) && r.get_vector(m.indicator_sense) &&
       r.get_vector(m.indicator_rhs) && r.at_end();
   if (!whole || !well_formed(m)) return std::nullopt;
   q.settings.presolve = presolve != 0;
   q.settings.threads = threads;
+  q.settings.node_limit = node_limit;
   q.notes = notes != 0;
   q.progress = progress != 0;
   return q;
@@ -260,7 +262,7 @@ std::optional<Solution> decode_answer(const char* data, std::size_t size) {
       !r.get_vector(s.column_reduced_cost) || !r.get_vector(s.row_status) ||
       !r.get_vector(s.column_status) || !r.at_end() || outcome < 0 ||
       outcome > static_cast<std::int32_t>(SolveOutcome::error) || stop < 0 ||
-      stop > static_cast<std::int32_t>(SolveStop::interrupted)) {
+      stop > static_cast<std::int32_t>(SolveStop::node_limit)) {
     return std::nullopt;
   }
   s.outcome = static_cast<SolveOutcome>(outcome);

@@ -25,6 +25,7 @@ enum class SolveStop {
   none,         // it ran to its end
   time_limit,   // the time limit was reached
   interrupted,  // the caller's stop flag was raised
+  node_limit,   // the search explored its budget of nodes (SolveSettings)
 };
 
 // Where a row's activity or a column's value stands in the final basis of

@@ -25,9 +25,14 @@ std::string formatted(const char* format, double value) {
 }  // namespace
 
 std::string automatic_engine_line(const Model& m) {
-  const char* engine = automatic_engine(m) == EngineChoice::cbc ? "CBC" : "GLPK";
-  return std::string("Engine: ") + engine + " (auto: " + std::to_string(integer_column_count(m)) +
-         " of " + std::to_string(m.column_count()) + " columns integer).";
+  const AutomaticChoice choice = automatic_engine(m);
+  std::string engine = engine_name(choice.first);
+  if (choice.first_nodes > 0) {
+    engine += " for up to " + std::to_string(choice.first_nodes) + " nodes, then " +
+              engine_name(choice.then);
+  }
+  return "Engine: " + engine + " (auto: " + std::to_string(integer_column_count(m)) + " of " +
+         std::to_string(m.column_count()) + " columns integer).";
 }
 
 std::string describe(const Solution& solution) {

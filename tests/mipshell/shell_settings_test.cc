@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <regex>
 
 #include "tests/mipshell/test_support.h"
@@ -141,6 +142,54 @@ TEST_F(ShellSettings, EachEngineSolvesAndWritesTheSameOptimum) {
     EXPECT_TRUE(contains(run.log, std::string("mipshell> opt\n") + c.chosen +
                                       "Integer optimal solution found; objective 13.\n"))
         << c.engine << run.log;
+  }
+}
+
+// Five knapsack rows over 150 binaries as LP text, the values and weights
+// drawn from 10 to 99: GLPK's search takes 2,500 nodes on it.
+std::string knapsacks_lp() {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> weight(10, 99);
+  std::string text = "Maximize\n obj:";
+  for (int j = 0; j < 150; ++j)
+    text += " + " + std::to_string(weight(random)) + " x" + std::to_string(j);
+  text += "\nSubject To\n";
+  for (int i = 0; i < 5; ++i) {
+    text += " c" + std::to_string(i) + ":";
+    int total = 0;
+    for (int j = 0; j < 150; ++j) {
+      const int w = weight(random);
+      total += w;
+      text += " + " + std::to_string(w) + " x" + std::to_string(j);
+    }
+    text += " <= " + std::to_string(total / 2) + "\n";
+  }
+  text += "Binary\n";
+  for (int j = 0; j < 150; ++j) text += " x" + std::to_string(j) + "\n";
+  return text + "End\n";
+}
+
+TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  mrd_test::write_file(dir.file("knapsacks.lp"), knapsacks_lp());
+  static const struct {
+    const char* name;
+    const char* file;  // in the fixtures, or the scratch folder's knapsacks.lp when empty
+    const char* log;   // after opt, up to the objective
+  } cases[] = {
+      {"a small model", "general_integers.lp",
+       "Engine: GLPK (auto: 3 of 3 columns integer).\n"
+       "Integer optimal solution found; objective 13.\n"},
+      {"a hard one", "",
+       "Engine: GLPK for up to 30 nodes, then CBC (auto: 150 of 150 columns integer).\n"
+       "GLPK's search is still open after 30 nodes; CBC solves the model.\n"
+       "Integer optimal solution found; objective "},
+  };
+  for (const auto& c : cases) {
+    const std::string file = *c.file == '\0' ? dir.file("knapsacks.lp") : fixture(c.file);
+    const auto run = run_script("read " + file + "\nopt\n");
+    EXPECT_EQ(run.status, 0) << c.name << run.log;
+    EXPECT_TRUE(contains(run.log, "mipshell> opt\n" + std::string(c.log))) << c.name << run.log;
   }
 }
 

@@ -301,6 +301,10 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   if (!settings.presolve)
     for (const char* word : {"-preprocess", "off", "-presolve", "off"})
       arguments.emplace_back(word);
+  if (settings.node_limit > 0) {
+    arguments.emplace_back("-maxNodes");
+    arguments.push_back(std::to_string(settings.node_limit));
+  }
   if (settings.mip_gap > 0) {
     arguments.emplace_back("-ratioGap");
     arguments.push_back(number_text(settings.mip_gap));
@@ -330,6 +334,8 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   const bool asked_to_stop = monitor.stop != nullptr && *monitor.stop != 0;
   if (asked_to_stop || (end.status == 1 && end.secondary == 5))
     result.stop = SolveStop::interrupted;
+  else if (end.status == 1 && end.secondary == 3)
+    result.stop = SolveStop::node_limit;
   else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4) ||
            // Under a limit, a search that ends with neither a point nor a
            // proof was ended by CBC's clock, which starts before ours.

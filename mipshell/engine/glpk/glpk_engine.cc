@@ -111,8 +111,10 @@ glp_prob* build_problem(const Model& m) {
 // that the error hook's longjmp may pass over.
 struct SearchWatch {
   const SolveMonitor* monitor;
-  double started;      // seconds_now() when the solve began
-  double next_report;  // seconds_now() at which the next progress report is due
+  double started;           // seconds_now() when the solve began
+  double next_report;       // seconds_now() at which the next progress report is due
+  int node_limit;           // the nodes the search may explore; 0 for no limit
+  bool node_limit_reached;  // set when the search was stopped for it
 };
 
 // Called by the library during branch and cut. Every library call comes
@@ -124,6 +126,15 @@ void watch_search(glp_tree* tree, void* info) {
   if (monitor.stop != nullptr && *monitor.stop != 0) {
     glp_ios_terminate(tree);
     return;
+  }
+  if (watch.node_limit > 0) {
+    int active = 0, in_tree = 0, total = 0;
+    glp_ios_tree_size(tree, &active, &in_tree, &total);
+    if (total - active >= watch.node_limit) {
+      watch.node_limit_reached = true;
+      glp_ios_terminate(tree);
+      return;
+    }
   }
   // At any point of the search, as a dive down the tree never selects a node.
   if (!monitor.progress) return;
@@ -412,15 +423,17 @@ struct Attempt {
 };
 
 Attempt try_solve(const Model& m, bool presolve, double seconds_left, double mip_gap,
-                  const SolveMonitor& monitor, double started) {
+                  int node_limit, const SolveMonitor& monitor, double started) {
   Attempt a;
   a.result.mip = integer_column_count(m) > 0;
-  SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval};
+  SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval, node_limit,
+                    false};
   Capture capture;
   glp_prob* problem = build_problem(m);
   SolveCall call = prepare(problem, a.result.mip, presolve, seconds_left, mip_gap, &watch);
   if (run_guarded(&call)) {
     take_values(problem, outcome_of(call, a.result), a.result);
+    if (watch.node_limit_reached) a.result.stop = SolveStop::node_limit;
     glp_delete_prob(problem);
     return a;
   }
@@ -455,11 +468,13 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
     const double left = settings.time_limit - (seconds_now() - started);
     return left > 0.001 ? left : 0.001;
   };
-  Attempt a = try_solve(m, settings.presolve, seconds_left(), settings.mip_gap, monitor, started);
+  Attempt a = try_solve(m, settings.presolve, seconds_left(), settings.mip_gap, settings.node_limit,
+                        monitor, started);
   if (a.library_failed && settings.presolve) {
     if (monitor.note)
       monitor.note("The presolver failed (" + a.message + "); solving without presolvers.");
-    a = try_solve(m, false, seconds_left(), settings.mip_gap, monitor, started);
+    a = try_solve(m, false, seconds_left(), settings.mip_gap, settings.node_limit, monitor,
+                  started);
   }
   if (a.library_failed) {
     Solution failed;

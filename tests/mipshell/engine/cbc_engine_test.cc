@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -262,19 +263,23 @@ Model binary_columns(int n) {
   return m;
 }
 
-TEST(AutomaticEngine, CbcTakesLargeIntegerModelsAndGlpkTheRest) {
+TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOther) {
+  using mipshell::AutomaticChoice;
+  const AutomaticChoice glpk{};
+  const AutomaticChoice glpk_then_cbc{EngineChoice::glpk, mipshell::kFirstNodesOfIntegerModels,
+                                      EngineChoice::cbc};
+  const AutomaticChoice cbc_then_glpk{EngineChoice::cbc, mipshell::kFirstNodesOfMixedModels,
+                                      EngineChoice::glpk};
   static const struct {
     const char* name;
     Model (*make)();
-    EngineChoice engine;
+    const AutomaticChoice& choice;
   } cases[] = {
       {"the driver's model",
-       [] { return mipshell::read_lp_with_glpk(fixture("min_reaction_damage.lp")); },
-       EngineChoice::glpk},
-      {"an LP", [] { return mipshell::read_lp_with_glpk(fixture("continuous.lp")); },
-       EngineChoice::glpk},
-      {"149 binary columns", [] { return many_optima(149); }, EngineChoice::glpk},
-      {"150 binary columns", [] { return many_optima(150); }, EngineChoice::cbc},
+       [] { return mipshell::read_lp_with_glpk(fixture("min_reaction_damage.lp")); }, glpk},
+      {"an LP", [] { return mipshell::read_lp_with_glpk(fixture("continuous.lp")); }, glpk},
+      {"149 binary columns", [] { return many_optima(149); }, glpk},
+      {"150 binary columns", [] { return many_optima(150); }, glpk_then_cbc},
       {"150 binary columns and a continuous one",
        [] {
          Model m = many_optima(150);
@@ -282,7 +287,7 @@ TEST(AutomaticEngine, CbcTakesLargeIntegerModelsAndGlpkTheRest) {
          m.objective.push_back(0);
          return m;
        },
-       EngineChoice::glpk},
+       glpk},
       {"600 binary columns and a continuous one",
        [] {
          Model m = many_optima(600);
@@ -290,22 +295,83 @@ TEST(AutomaticEngine, CbcTakesLargeIntegerModelsAndGlpkTheRest) {
          m.objective.push_back(0);
          return m;
        },
-       EngineChoice::cbc},
+       cbc_then_glpk},
       {"the slow search (30 of 38 integer)",
-       [] { return mipshell::read_lp_with_glpk(fixture("slow_search.lp")); }, EngineChoice::glpk},
+       [] { return mipshell::read_lp_with_glpk(fixture("slow_search.lp")); }, glpk},
       // Large but easy models, such as the driver's at 10^6 compounds, stay
       // with GLPK.
-      {"100000 binary columns", [] { return binary_columns(100000); }, EngineChoice::cbc},
-      {"100001 binary columns", [] { return binary_columns(100001); }, EngineChoice::glpk},
+      {"100000 binary columns", [] { return binary_columns(100000); }, glpk_then_cbc},
+      {"100001 binary columns", [] { return binary_columns(100001); }, glpk},
+  };
+  for (const auto& c : cases) {
+    const AutomaticChoice choice = mipshell::automatic_engine(c.make());
+    EXPECT_EQ(choice.first, c.choice.first) << c.name;
+    EXPECT_EQ(choice.first_nodes, c.choice.first_nodes) << c.name;
+    if (choice.first_nodes > 0) EXPECT_EQ(choice.then, c.choice.then) << c.name;
+  }
+}
+
+// Five knapsack rows over n binaries with weights from 10 to 99 and room
+// for half of each row's weight, the values from 10 to 99 to maximise:
+// GLPK's search takes 2,500 nodes on 150 of them.
+Model knapsacks(int n) {
+  Model m;
+  m.sense = mipshell::ObjectiveSense::maximize;
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> weight(10, 99);
+  std::vector<int> columns;
+  for (int j = 0; j < n; ++j) {
+    add_column(m, "x" + std::to_string(j), 0, 1, ColumnKind::binary);
+    m.objective.back() = weight(random);
+    columns.push_back(j);
+  }
+  for (int i = 0; i < 5; ++i) {
+    std::vector<double> weights;
+    double total = 0;
+    for (int j = 0; j < n; ++j) {
+      weights.push_back(weight(random));
+      total += weights.back();
+    }
+    add_row(m, "c" + std::to_string(i), columns, weights, RowSense::less_equal, 0,
+            std::floor(total / 2));
+  }
+  return m;
+}
+
+TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLogSaysSo) {
+  static const struct {
+    const char* name;
+    Model (*make)();
+    const char* note;  // empty: the first engine answers
+  } cases[] = {
+      {"an easy model", [] { return many_optima(150); }, ""},
+      {"a hard one", [] { return knapsacks(150); },
+       "GLPK's search is still open after 30 nodes; CBC solves the model."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();
-    EXPECT_EQ(mipshell::automatic_engine(m), c.engine) << c.name;
+    std::vector<std::string> notes;
+    mipshell::SolveMonitor monitor;
+    monitor.note = [&](const std::string& line) { notes.push_back(line); };
+    const Solution s = mipshell::solve(m, {}, monitor);
+    EXPECT_EQ(s.outcome, SolveOutcome::optimal) << c.name << s.detail;
+    EXPECT_EQ(s.objective, mipshell::solve(m, on(EngineChoice::glpk)).objective) << c.name;
+    EXPECT_EQ(notes, std::string(c.note).empty() ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{c.note})
+        << c.name;
   }
-  // The hard one solves to its optimum through automatic.
-  const Solution s = mipshell::solve(many_optima(150), {});
-  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
-  EXPECT_EQ(s.objective, 75);
+}
+
+TEST(NodeLimit, EachEngineStopsItsSearchThereAndKeepsItsBestPoint) {
+  for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
+    mipshell::SolveSettings settings = on(engine);
+    settings.node_limit = 2;
+    const Model m = mipshell::read_lp_with_glpk(fixture("slow_search.lp"));
+    const Solution s = mipshell::solve(m, settings);
+    EXPECT_EQ(s.stop, mipshell::SolveStop::node_limit) << name_of(engine) << s.detail;
+    EXPECT_TRUE(s.outcome == SolveOutcome::feasible || s.outcome == SolveOutcome::no_solution)
+        << name_of(engine) << static_cast<int>(s.outcome) << s.detail;
+  }
 }
 
 }  // namespace

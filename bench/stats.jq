@@ -94,13 +94,15 @@ def peer_summary:
     "| median time ratio, mipshell / glpsol | \($median_glpsol | round3) | <= 0.9 | \(verdict($median_glpsol; 0.9)) |",
     "| median time ratio, mipshell / cbc | \($median_cbc | round3) | <= 0.9 | \(verdict($median_cbc; 0.9)) |";
 
-# Each model's times against both peers.
+# Each model's times against both peers, with what auto chose and each
+# engine alone (one round; "-" over the cap).
 def cbc_table:
-  "| model | integer | mipshell | cbc | agree | mipshell time | glpsol time | cbc time | ratio to the faster peer |",
-  "|---|--:|---|---|---|--:|--:|--:|--:|",
+  "| model | integer | mipshell | cbc | agree | auto chose | mipshell time | GLPK engine alone | CBC engine alone | glpsol time | cbc time | ratio to the faster peer |",
+  "|---|--:|---|---|---|---|--:|--:|--:|--:|--:|--:|",
   (.[] | "| \(.name) | \(.ints) | \(.m.status) | \(.c.status) | " +
          (if .cbc_over_cap then "over the cap: cbc" elif .over_cap then "-" elif agrees_with_cbc then "yes" else "NO" end) +
-         " | \(.m.time | secs) | \(.g.time | secs) | \(if .cbc_over_cap then "-" else (.c.time | secs) end) | " +
+         " | \(.chose // "-") | \(.m.time | secs) | \(.engines.glpk | secs) | \(.engines.cbc | secs)" +
+         " | \(.g.time | secs) | \(if .cbc_over_cap then "-" else (.c.time | secs) end) | " +
          "\(if .over_cap then "-" else (peer_ratio | round3) end) |");
 
 # Reading the driver's large model alone: mipshell's read against glpsol's

@@ -22,6 +22,8 @@
 #include <iterator>
 #include <utility>
 
+#include "src/common/whole_file.h"
+
 namespace mipshell {
 
 namespace {
@@ -130,13 +132,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-// The mode an ordinary newly created file gets: 0666 less the umask.
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 [[noreturn]] void fail(const std::string& path, int error_number) {
   throw file_error("cannot write", path, errno_text(error_number));
@@ -290,20 +285,10 @@ int create_temp_file(const WriteTarget& target) {
 // replaces, with the replaced file's owner and group where the system allows
 // it; where it does not, without the setuid, setgid and sticky bits.
 void take_over_mode(int fd, const WriteTarget& target) {
-  mode_t mode = new_file_mode();
-  if (target.exists) {
-    mode = target.mode & 07777;
-    struct stat status;
-    if (::fstat(fd, &status) != 0) fail(target.path, errno);
-    if (status.st_uid != target.owner || status.st_gid != target.group) {
-      // Allowed to the superuser, or to a user who owns the file and is a
-      // member of its group; any other change of owner is refused.
-      if (::fchown(fd, target.owner, target.group) != 0 || ::fstat(fd, &status) != 0 ||
-          status.st_uid != target.owner || status.st_gid != target.group)
-        mode &= 0777;
-    }
-  }
-  if (::fchmod(fd, mode) != 0) fail(target.path, errno);
+  const mrd::ReplacedFile replaced{target.mode, target.owner, target.group};
+  if (const int error_number = mrd::give_mode(fd, target.exists ? &replaced : nullptr,
+                                              mrd::Ownership::kept_where_allowed))
+    fail(target.path, error_number);
 }
 
 constexpr const char* kChanged = "changed since it was checked";
@@ -313,54 +298,31 @@ constexpr const char* kChanged = "changed since it was checked";
 // one inspected. The ending signals must be blocked. Clears temp_exists
 // once the temporary name no longer holds the new file.
 void put_in_place(const WriteTarget& target) {
-  const int folder = target.folder_fd;
-  const char* name = target.name.c_str();
-  if (!target.exists) {
-    if (::renameat2(folder, temp_name, folder, name, RENAME_NOREPLACE) == 0) {
+  const mrd::CheckedName checked{target.folder_fd, target.name, target.exists, target.device,
+                                 target.inode};
+  int error_number = 0;
+  switch (mrd::place_file(checked, temp_name, mrd::WithoutOneStepRename::link_free_names,
+                          &error_number)) {
+    case mrd::Placed::done:
       temp_exists = 0;
       return;
-    }
-    int error_number = errno;
-    if (error_number == EINVAL || error_number == ENOSYS) {
-      // A file system without the flag: a second name, made only where the
-      // name is free, and then the temporary one removed.
-      if (::linkat(folder, temp_name, folder, name, 0) == 0) {
-        ::unlinkat(folder, temp_name, 0);
-        temp_exists = 0;
-        return;
-      }
-      error_number = errno;
-    }
-    if (error_number == EEXIST) refuse(target.path, "appeared since it was checked");
-    fail(target.path, error_number);
-  }
-  if (::renameat2(folder, temp_name, folder, name, RENAME_EXCHANGE) != 0) {
-    const int error_number = errno;
-    if (error_number == ENOENT) refuse(target.path, kChanged);
-    if (error_number == EINVAL || error_number == ENOSYS)
+    case mrd::Placed::taken:
+      refuse(target.path, "appeared since it was checked");
+    case mrd::Placed::changed:
+      refuse(target.path, kChanged);
+    case mrd::Placed::no_swap:
       refuse(target.path,
              "this file system cannot replace a file in one step; the file is kept as it is");
-    fail(target.path, error_number);
+    case mrd::Placed::not_put_back:
+      // What came in its place is not ours to remove: say where it is now.
+      temp_exists = 0;
+      refuse(target.path, std::string(kChanged) + ", and what was there could not be put back (" +
+                              errno_text(error_number) + "); it is now '" + target.folder + "/" +
+                              temp_name + "'");
+    case mrd::Placed::failed:
+      break;
   }
-  // The temporary name now holds what was at the target's name.
-  struct stat swapped_out;
-  const bool same = ::fstatat(folder, temp_name, &swapped_out, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISREG(swapped_out.st_mode) && swapped_out.st_dev == target.device &&
-                    swapped_out.st_ino == target.inode;
-  if (same) {
-    ::unlinkat(folder, temp_name, 0);
-    temp_exists = 0;
-    return;
-  }
-  if (::renameat2(folder, temp_name, folder, name, RENAME_EXCHANGE) != 0) {
-    // What came in its place is not ours to remove: say where it is now.
-    const int error_number = errno;
-    temp_exists = 0;
-    refuse(target.path, std::string(kChanged) + ", and what was there could not be put back (" +
-                            errno_text(error_number) + "); it is now '" + target.folder + "/" +
-                            temp_name + "'");
-  }
-  refuse(target.path, kChanged);
+  fail(target.path, error_number);
 }
 
 }  // namespace
@@ -389,15 +351,8 @@ void BufferedFile::flush_if_full() {
 }
 
 void BufferedFile::flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t written = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw file_error("cannot write", name_, errno_text(errno));
-    }
-    done += static_cast<std::size_t>(written);
-  }
+  if (const int error_number = mrd::write_all(fd_, pending_.data(), pending_.size()))
+    throw file_error("cannot write", name_, errno_text(error_number));
   pending_.clear();
 }
 

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "src/common/whole_file.h"
+
 namespace mrd {
 namespace {
 
@@ -67,26 +69,6 @@ class EndingSignalsHeld {
   sigset_t before_;
 };
 
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Writes all of `bytes` to `fd`; returns 0, or the reason why a write failed.
-int write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
 bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -129,15 +111,6 @@ Target find_target(const std::string& path) {
   }
 }
 
-// The permission bits of the new file that replaces a regular file with
-// `old` status: the old file's, without setuid, setgid and sticky when the
-// new file (`created`) belongs to another owner or group.
-mode_t kept_mode(const struct stat& old, const struct stat& created) {
-  mode_t mode = old.st_mode & 07777;
-  if (old.st_uid != created.st_uid || old.st_gid != created.st_gid) mode &= 0777;
-  return mode;
-}
-
 // A temporary file beside `name` holding `bytes`: created exclusively (a
 // link planted under the temporary name makes mkostemp pick another name,
 // never follow it), written, given its mode and closed. The caller removes
@@ -152,14 +125,11 @@ std::string write_temporary(const std::string& path, const std::string& name,
     ::unlink(temp_name.c_str());
     fail(path, what, error);
   };
-  if (const int error = write_all(fd, bytes)) give_up("cannot write", error);
-  mode_t mode = new_file_mode();
-  if (old != nullptr) {
-    struct stat created;
-    if (::fstat(fd, &created) != 0) give_up("cannot write", errno);
-    mode = kept_mode(*old, created);
-  }
-  if (::fchmod(fd, mode) != 0) give_up("cannot write", errno);
+  if (const int error = write_all(fd, bytes.data(), bytes.size())) give_up("cannot write", error);
+  const ReplacedFile replaced =
+      old != nullptr ? ReplacedFile{old->st_mode, old->st_uid, old->st_gid} : ReplacedFile{};
+  if (const int error = give_mode(fd, old != nullptr ? &replaced : nullptr, Ownership::writer))
+    give_up("cannot write", error);
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) give_up("cannot close", errno);
@@ -229,38 +199,32 @@ void replace_file(const std::string& path, const std::function<void(std::ostream
       if (error == EINVAL) fail_because(path, "cannot replace", kNoSwap);
       fail(path, "cannot replace", error);
     };
-    if (!target.exists) {
-      // The name was free when it was checked: it gets the new file only
-      // if it still is.
-      if (::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.name.c_str(),
-                      RENAME_NOREPLACE) == 0) {
+    const CheckedName checked{AT_FDCWD, target.name, target.exists, target.status.st_dev,
+                              target.status.st_ino};
+    int error = 0;
+    switch (place_file(checked, temp_name, WithoutOneStepRename::refuse, &error)) {
+      case Placed::done:
         return;
-      }
-      if (errno != EEXIST || attempt == kAttempts) give_up(errno);
-      ::unlink(temp_name.c_str());
-      continue;
-    }
-    // Swapped in one step: the name then holds the new file, and the
-    // temporary name what stood there, which goes only if it is the file
-    // that was checked. Anything else is swapped back.
-    if (::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.name.c_str(), RENAME_EXCHANGE) !=
-        0) {
-      if (errno != ENOENT || attempt == kAttempts) give_up(errno);
-      ::unlink(temp_name.c_str());
-      continue;
-    }
-    struct stat swapped_out;
-    if (::lstat(temp_name.c_str(), &swapped_out) == 0 && same_file(swapped_out, target.status)) {
-      ::unlink(temp_name.c_str());
-      return;
-    }
-    if (::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.name.c_str(), RENAME_EXCHANGE) !=
-        0) {
-      fail(path, "cannot replace: what stood there changed, and was left as " + temp_name);
-    }
-    ::unlink(temp_name.c_str());
-    if (attempt == kAttempts) {
-      fail_because(path, "cannot replace", "it keeps changing while it is replaced");
+      case Placed::no_swap:
+        give_up(EINVAL);
+        break;
+      case Placed::failed:
+        give_up(error);
+        break;
+      case Placed::not_put_back:
+        fail(path, "cannot replace: what stood there changed, and was left as " + temp_name, error);
+      case Placed::taken:
+      case Placed::changed:
+        // Checked and tried again, a few times.
+        if (attempt == kAttempts) {
+          if (target.exists && error != ENOENT) {
+            ::unlink(temp_name.c_str());
+            fail_because(path, "cannot replace", "it keeps changing while it is replaced");
+          }
+          give_up(error);
+        }
+        ::unlink(temp_name.c_str());
+        continue;
     }
   }
 }
@@ -296,27 +260,6 @@ void remove_earlier_file(const std::string& path, const std::string& what) {
     if (attempt == kAttempts) {
       fail_because(path, action, "it keeps changing while it is removed");
     }
-  }
-}
-
-std::string file_kind(unsigned int mode) {
-  switch (mode & S_IFMT) {
-    case S_IFLNK:
-      return "a symbolic link";
-    case S_IFIFO:
-      return "a FIFO";
-    case S_IFCHR:
-      return "a character device";
-    case S_IFBLK:
-      return "a block device";
-    case S_IFSOCK:
-      return "a socket";
-    case S_IFDIR:
-      return "a folder";
-    case S_IFREG:
-      return "a regular file";
-    default:
-      return "an unknown kind of file";
   }
 }
 

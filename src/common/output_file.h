@@ -47,7 +47,8 @@ void close_output_file(std::ofstream& out, const std::string& file_name);
 // put in place, or when what stands there is not a regular file; the
 // temporary file is then removed and what stood there is left as it was.
 // SIGHUP, SIGINT, SIGQUIT, SIGTERM and other ending signals are blocked
-// while the temporary file exists and take effect afterwards. An error that
+// while the temporary file exists and take effect afterwards. The steps are
+// those of whole_file.h, with the tool's policy that header states. An error that
 // `write` throws passes through before any file is made.
 void replace_file(const std::string& path, const std::function<void(std::ostream&)>& write);
 
@@ -58,10 +59,5 @@ void replace_file(const std::string& path, const std::function<void(std::ostream
 // anything but a regular file (a symbolic link, which is not followed, a
 // FIFO, a device, a socket, a folder); that is then left as it was.
 void remove_earlier_file(const std::string& path, const std::string& what);
-
-// What kind of entry a file mode stands for, for messages: "a symbolic
-// link", "a FIFO", "a character device", "a block device", "a socket", "a
-// folder", "a regular file", or "an unknown kind of file".
-std::string file_kind(unsigned int mode);
 
 }  // namespace mrd

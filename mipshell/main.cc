@@ -65,8 +65,9 @@ int print_to_standard_output(const std::function<void(std::ostream&)>& print) {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::string_view first = argc > 1 ? argv[1] : "";
-  if (argc == 2 && first == "--help")
+  if (argc == 2 && first == "--help") {
     return print_to_standard_output([](std::ostream& out) { mipshell::print_usage(out); });
+  }
   if (argc == 2 && first == "--version") {
     return print_to_standard_output(
         [](std::ostream& out) { out << "mipshell " << MIPSHELL_VERSION << '\n'; });

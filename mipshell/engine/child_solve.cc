@@ -97,8 +97,9 @@ class Watcher {
  public:
   Watcher(pid_t child, int fd, const SolveSettings& settings, const SolveMonitor& monitor)
       : child_(child), fd_(fd), monitor_(monitor) {
-    if (settings.time_limit > 0)
+    if (settings.time_limit > 0) {
       deadline_ = seconds_now() + settings.time_limit + time_limit_grace(settings.time_limit);
+    }
   }
 
   Solution run() {
@@ -272,8 +273,9 @@ void answer_as_child(int fd, const Model& m, const SolveSettings& settings, bool
 Solution solve_in_child(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                         const Engine& engine) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0)
+  if (pipe2(fds, O_CLOEXEC) != 0) {
     return failed(std::string("cannot start the solver: ") + std::strerror(errno));
+  }
   // SIGUSR1 stays blocked from before the fork until the child has its
   // handler, so that a stop sent at once is not lost.
   sigset_t stop_signal, caller_mask;
@@ -303,8 +305,9 @@ Solution solve_in_child(const Model& m, const SolveSettings& settings, const Sol
 Solution solve_in_program(const Model& m, const SolveSettings& settings,
                           const SolveMonitor& monitor, const std::string& program) {
   int down[2], up[2];
-  if (pipe2(down, O_CLOEXEC) != 0)
+  if (pipe2(down, O_CLOEXEC) != 0) {
     return failed(std::string("cannot start the solver: ") + std::strerror(errno));
+  }
   if (pipe2(up, O_CLOEXEC) != 0) {
     const int error = errno;
     ::close(down[0]);

@@ -70,16 +70,19 @@ Model relaxation(const Model& m) {
 // and semi-integer columns in every case.
 std::vector<Member> candidates(const Model& base) {
   std::vector<bool> held(static_cast<std::size_t>(base.column_count()), false);
-  for (int j = 0; j < base.column_count(); ++j)
+  for (int j = 0; j < base.column_count(); ++j) {
     held[static_cast<std::size_t>(j)] = is_semi_kind(base.column_kind[static_cast<std::size_t>(j)]);
+  }
   for (const int j : base.sos_members.column) held[static_cast<std::size_t>(j)] = true;
   for (const int j : base.indicator_rows.column) held[static_cast<std::size_t>(j)] = true;
   for (const int j : base.indicator_column) held[static_cast<std::size_t>(j)] = true;
 
   std::vector<Member> members;
-  for (int i = 0; i < base.row_count(); ++i)
-    if (base.row_sense[static_cast<std::size_t>(i)] != RowSense::free)
+  for (int i = 0; i < base.row_count(); ++i) {
+    if (base.row_sense[static_cast<std::size_t>(i)] != RowSense::free) {
       members.push_back({MemberKind::row, i});
+    }
+  }
   for (int j = 0; j < base.column_count(); ++j) {
     const std::size_t k = static_cast<std::size_t>(j);
     if (held[k]) continue;
@@ -152,8 +155,9 @@ Verdict check(const Model& base, const SolveSettings& settings, const SolveMonit
   }
   const Solution s = solve(base, left, watch);
   ++c.solves;
-  if (s.outcome == SolveOutcome::error)
+  if (s.outcome == SolveOutcome::error) {
     throw std::runtime_error("cannot find a conflict: " + s.detail);
+  }
   return verdict_of(s, c);
 }
 
@@ -247,10 +251,11 @@ std::string expression(const Model& m, int i) {
   std::string text;
   for (std::size_t k = begin; k < end; ++k) {
     const double a = m.rows.value[k];
-    if (k == begin)
+    if (k == begin) {
       text += a < 0 ? "-" : "";
-    else
+    } else {
       text += a < 0 ? " - " : " + ";
+    }
     if (std::fabs(a) != 1) text += number(std::fabs(a)) + " ";
     text += m.column_names[m.rows.column[k]];
   }

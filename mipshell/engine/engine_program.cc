@@ -23,10 +23,11 @@ std::string executable_folder() {
 
 std::string engine_program(std::string_view name) {
   const std::string folder = executable_folder();
-  const std::string beside = folder + std::string(name);
-  const std::string installed = folder + MIPSHELL_LIBEXEC_FROM_BIN "/" + std::string(name);
-  if (::access(beside.c_str(), X_OK) != 0 && ::access(installed.c_str(), X_OK) == 0)
+  std::string beside = folder + std::string(name);
+  std::string installed = folder + MIPSHELL_LIBEXEC_FROM_BIN "/" + std::string(name);
+  if (::access(beside.c_str(), X_OK) != 0 && ::access(installed.c_str(), X_OK) == 0) {
     return installed;
+  }
   return beside;
 }
 

@@ -118,8 +118,9 @@ class Reformulator {
     if (sos1 ? n < 2 : n < 3) return;  // nothing to restrict
     std::vector<int> binaries;
     const std::size_t count = sos1 ? n : n - 1;
-    for (std::size_t p = 0; p < count; ++p)
+    for (std::size_t p = 0; p < count; ++p) {
       binaries.push_back(add_binary(name + "#" + std::to_string(p + 1)));
+    }
     for (std::size_t p = 0; p < n; ++p) {
       std::vector<int> on;
       if (sos1) {
@@ -198,8 +199,10 @@ bool needs_reformulation(const Model& m) { return !first_special_part(m).empty()
 Reformulation reformulate(const Model& m) { return Reformulator(m).run(); }
 
 void map_back(const Reformulation& r, int original_columns, Solution& s) {
-  if (!has_solution(s) || s.column_value.size() != static_cast<std::size_t>(r.model.column_count()))
+  if (!has_solution(s) ||
+      s.column_value.size() != static_cast<std::size_t>(r.model.column_count())) {
     return;
+  }
   std::vector<double>& x = s.column_value;
   const auto off = [&](int b) { return b < 0 || std::fabs(x[static_cast<std::size_t>(b)]) < 0.5; };
   for (const Switched& w : r.switched) {

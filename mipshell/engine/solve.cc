@@ -40,8 +40,9 @@ bool has_empty_range(const Model& m) {
                               m.column_kind[j] == ColumnKind::semi_integer;
     if (lower > upper && !zero_allowed) return true;
   }
-  for (std::size_t i = 0; i < m.row_lower.size(); ++i)
+  for (std::size_t i = 0; i < m.row_lower.size(); ++i) {
     if (m.row_lower[i] > m.row_upper[i]) return true;
+  }
   return false;
 }
 
@@ -64,8 +65,9 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
       if (!reformulation->refusal.empty()) return failed(m, reformulation->refusal);
     }
     SolveSettings left = settings;
-    if (settings.time_limit > 0)
+    if (settings.time_limit > 0) {
       left.time_limit = std::max(0.001, settings.time_limit - (seconds_now() - started));
+    }
     s = engine(reformulation ? reformulation->model : m, left, monitor);
   } catch (const std::bad_alloc&) {
     return failed(m, "out of memory");
@@ -108,8 +110,9 @@ AutomaticChoice automatic_engine(const Model& m) {
   const int integers = integer_column_count(m);
   if (integers == 0 || !is_mip(m) || integers > kMostColumnsForCbc) return {};
   const bool all_integer = integers == m.column_count();
-  if (all_integer && integers >= 150)
+  if (all_integer && integers >= 150) {
     return {EngineChoice::glpk, kFirstNodesOfIntegerModels, EngineChoice::cbc};
+  }
   if (integers >= 600) return {EngineChoice::cbc, kFirstNodesOfMixedModels, EngineChoice::glpk};
   return {};
 }

@@ -94,8 +94,9 @@ class WriteDispositions {
     replace_default(SIGXFSZ, ignore);
   }
   ~WriteDispositions() {
-    for (std::size_t i = 0; i < count_; ++i)
+    for (std::size_t i = 0; i < count_; ++i) {
       ::sigaction(saved_[i].signal_number, &saved_[i].previous, nullptr);
+    }
   }
   WriteDispositions(const WriteDispositions&) = delete;
   WriteDispositions& operator=(const WriteDispositions&) = delete;
@@ -159,8 +160,9 @@ std::pair<std::string, std::string> split_path(const std::string& path) {
     const std::string prefix = folder.substr(0, end);
     if (prefix.back() == '/') continue;
     struct stat status;
-    if (::stat(prefix.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+    if (::stat(prefix.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
       refuse(path, "'" + prefix + "' is not a folder");
+    }
   }
   fail(path, ENOTDIR);
 }
@@ -210,8 +212,9 @@ void check_link_may_be_followed(const std::string& path, int folder_fd,
   if (::fstat(folder_fd, &folder_status) != 0) fail(path, errno);
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
   if ((folder_status.st_mode & kShared) == kShared && link_status.st_uid != ::geteuid() &&
-      link_status.st_uid != folder_status.st_uid)
+      link_status.st_uid != folder_status.st_uid) {
     refuse(path, "symbolic link of another user in a shared folder, not followed");
+  }
 }
 
 // Where the link name in the open folder leads, as a path usable from the
@@ -223,7 +226,7 @@ std::string link_destination(const std::string& path, int folder_fd, const std::
   if (length < 0) fail(path, errno);
   if (static_cast<std::size_t>(length) >= sizeof text) fail(path, ENAMETOOLONG);
   if (length == 0) fail(path, ENOENT);
-  const std::string destination(text, static_cast<std::size_t>(length));
+  std::string destination(text, static_cast<std::size_t>(length));
   if (destination[0] == '/' || folder == ".") return destination;
   return folder.back() == '/' ? folder + destination : folder + "/" + destination;
 }
@@ -273,9 +276,10 @@ int create_temp_file(const WriteTarget& target) {
     const int error_number = errno;
     if (error_number == EEXIST) continue;
     // Creating the file changes the folder, not the file: say so.
-    if (error_number == EACCES || error_number == EPERM || error_number == EROFS)
+    if (error_number == EACCES || error_number == EPERM || error_number == EROFS) {
       refuse(target.path, "cannot create a file in the folder '" + target.folder +
                               "': " + errno_text(error_number));
+    }
     fail(target.path, error_number);
   }
   fail(target.path, EEXIST);
@@ -287,8 +291,9 @@ int create_temp_file(const WriteTarget& target) {
 void take_over_mode(int fd, const WriteTarget& target) {
   const mrd::ReplacedFile replaced{target.mode, target.owner, target.group};
   if (const int error_number = mrd::give_mode(fd, target.exists ? &replaced : nullptr,
-                                              mrd::Ownership::kept_where_allowed))
+                                              mrd::Ownership::kept_where_allowed)) {
     fail(target.path, error_number);
+  }
 }
 
 constexpr const char* kChanged = "changed since it was checked";
@@ -351,8 +356,9 @@ void BufferedFile::flush_if_full() {
 }
 
 void BufferedFile::flush() {
-  if (const int error_number = mrd::write_all(fd_, pending_.data(), pending_.size()))
+  if (const int error_number = mrd::write_all(fd_, pending_.data(), pending_.size())) {
     throw file_error("cannot write", name_, errno_text(error_number));
+  }
   pending_.clear();
 }
 
@@ -424,8 +430,9 @@ WriteTarget inspect_write_target(const std::string& path) {
       const int error_number = errno;
       // Nothing is created through a link: where it leads may not be where
       // the user thinks.
-      if (error_number == ENOENT && links > 0)
+      if (error_number == ENOENT && links > 0) {
         refuse(path, "symbolic link to '" + current + "', which does not exist");
+      }
       if (error_number != ENOENT) fail(path, error_number);
     } else if (S_ISLNK(status.st_mode)) {
       if (links == kMaxLinks) fail(path, ELOOP);

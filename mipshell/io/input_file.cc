@@ -30,8 +30,9 @@ bool starts_with_gzip_magic(int fd) {
 
 InputFile::InputFile(const std::string& path) : path_(path), fd_(open_input_file(path)) {
   struct stat status;
-  if (::fstat(fd_, &status) == 0 && status.st_size > 0)
+  if (::fstat(fd_, &status) == 0 && status.st_size > 0) {
     size_on_disk_ = static_cast<std::size_t>(status.st_size);
+  }
   if (!starts_with_gzip_magic(fd_)) return;
   compressed_ = true;
   // zlib takes the descriptor over and closes it with the gzFile.
@@ -69,14 +70,16 @@ std::size_t InputFile::read(char* buffer, std::size_t capacity) {
     // zlib names the stream by its descriptor ("<fd:3>: ..."); the path is
     // named already.
     std::string_view reason = message != nullptr ? message : "";
-    if (reason.rfind("<fd:", 0) == 0 && reason.find(": ") != std::string_view::npos)
+    if (reason.rfind("<fd:", 0) == 0 && reason.find(": ") != std::string_view::npos) {
       reason.remove_prefix(reason.find(": ") + 2);
+    }
     throw file_error("cannot read", path_,
                      "the compressed data are damaged (" + std::string(reason) + ")");
   }
   // A stream that ends before its trailer is a file cut short.
-  if (got == 0 && code == Z_BUF_ERROR)
+  if (got == 0 && code == Z_BUF_ERROR) {
     throw file_error("cannot read", path_, "the compressed file ends early; it may be cut short");
+  }
   return static_cast<std::size_t>(got);
 }
 

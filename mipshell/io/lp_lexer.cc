@@ -26,8 +26,9 @@ constexpr std::array<std::uint8_t, 256> make_classes() {
   for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] = kNameStart | kNameChar;
   for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<std::size_t>(c)] = kNameStart | kNameChar;
   for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = kNameChar | kDigit;
-  for (const char c : std::string_view("!\"#$%&()/,;?@_`'{}|~"))
+  for (const char c : std::string_view("!\"#$%&()/,;?@_`'{}|~")) {
     classes[static_cast<unsigned char>(c)] = kNameStart | kNameChar;
+  }
   classes['.'] = kNameChar;
   classes['['] = kNameChar;
   classes[']'] = kNameChar;
@@ -116,14 +117,16 @@ void LpLexer::scan_word(LpTokenData& token) {
     // The name's characters that the buffer holds, taken at once.
     std::size_t n = 0;
     while (pos_ + n < size_ &&
-           (kClasses[static_cast<unsigned char>(data_[pos_ + n])] & kNameChar) != 0)
+           (kClasses[static_cast<unsigned char>(data_[pos_ + n])] & kNameChar) != 0) {
       ++n;
+    }
     const std::size_t room = kLpMaxTokenLength - token.text.size();
     token.text.append(data_ + pos_, std::min(n, room));
-    if (n > room)
+    if (n > room) {
       fail_at(token.line, token.column,
               "the name '" + token.text.substr(0, 20) + "...' is longer than " +
                   std::to_string(kLpMaxTokenLength) + " characters");
+    }
     pos_ += n;
     // A name that reaches the buffer's end may go on in the next block.
     if (pos_ < size_ || !fill(0)) return;
@@ -132,10 +135,11 @@ void LpLexer::scan_word(LpTokenData& token) {
 
 void LpLexer::scan_number(LpTokenData& token) {
   auto take = [&](int c) {
-    if (token.text.size() == kLpMaxTokenLength)
+    if (token.text.size() == kLpMaxTokenLength) {
       fail_at(token.line, token.column,
               "the number '" + token.text.substr(0, 20) + "...' is longer than " +
                   std::to_string(kLpMaxTokenLength) + " characters");
+    }
     token.text += static_cast<char>(c);
     ++pos_;
   };
@@ -244,8 +248,9 @@ constexpr std::size_t kMaxBlanksAhead = 4096;
 bool LpLexer::text_follows(std::string_view text, bool consume) {
   std::size_t at = 0;
   while (at < kMaxBlanksAhead && is_blank(byte_at(at))) ++at;
-  for (std::size_t i = 0; i < text.size(); ++i)
+  for (std::size_t i = 0; i < text.size(); ++i) {
     if (lower(byte_at(at + i)) != static_cast<unsigned char>(text[i])) return false;
+  }
   if (has_class(byte_at(at + text.size()), kNameStart)) return false;
   if (consume) advance(at + text.size());
   return true;

@@ -54,8 +54,9 @@ enum : std::uint8_t { kGeneral = 1, kBinary = 2, kSemi = 4 };
 
 std::string lower_case(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
+  for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   return out;
 }
 
@@ -95,8 +96,9 @@ class TakenNames {
  public:
   explicit TakenNames(char prefix) : prefix_(prefix) {}
   void note(std::string_view name) {
-    if (name.size() >= 2 && name[0] == prefix_ && name[1] >= '0' && name[1] <= '9')
+    if (name.size() >= 2 && name[0] == prefix_ && name[1] >= '0' && name[1] <= '9') {
       names_.insert(name);
+    }
   }
   // Name number (counted from 1): prefix and number, or the first of
   // prefix, number, "_1", "_2", ... that no listed name equals.
@@ -236,8 +238,9 @@ class LpParser {
 
 Keyword LpParser::keyword_here() {
   const LpTokenData& t = lex_.peek(0);
-  if (t.kind != LpToken::word || !t.line_start || t.text.size() > 15 || lex_.ahead() != 1)
+  if (t.kind != LpToken::word || !t.line_start || t.text.size() > 15 || lex_.ahead() != 1) {
     return Keyword::none;
+  }
   // Most lines start with a name: the first letter rules out most of them.
   switch (t.text[0] | 0x20) {
     case 'b':
@@ -287,8 +290,9 @@ double LpParser::number_of(const LpTokenData& t) {
   double value = 0;
   const char* end = t.text.data() + t.text.size();
   const auto result = std::from_chars(t.text.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end)
+  if (result.ec != std::errc() || result.ptr != end) {
     fail(t, "the number " + shown(t) + " is out of range");
+  }
   return value;
 }
 
@@ -305,8 +309,9 @@ double LpParser::bound_number_of(const LpTokenData& t, int sign) {
     if (std::fabs(approximate) < 1) fail(t, "the number " + shown(t) + " is out of range");
     return sign * kInfinity;
   }
-  if (result.ec != std::errc() || result.ptr != end)
+  if (result.ec != std::errc() || result.ptr != end) {
     fail(t, "the number " + shown(t) + " is out of range");
+  }
   if (value >= kInfiniteBound) return sign * kInfinity;
   return sign * value;
 }
@@ -368,8 +373,9 @@ int LpParser::column(std::string_view name) {
 void LpParser::parse() {
   if (lex_.peek(0).kind == LpToken::end_of_file) cut_short();
   Keyword keyword = keyword_here();
-  if (keyword != Keyword::minimize && keyword != Keyword::maximize)
+  if (keyword != Keyword::minimize && keyword != Keyword::maximize) {
     unexpected(lex_.peek(0), "'Minimize' or 'Maximize'");
+  }
   parse_objective(keyword);
   Section section = Section::objective;
   RowSection row_section = RowSection::constraints;
@@ -407,9 +413,10 @@ void LpParser::parse() {
           section = Section::bounds;
           break;
         case Keyword::general:
-          if (lex_.text_follows("constraints", false))
+          if (lex_.text_follows("constraints", false)) {
             fail(start,
                  "found '" + start.text + " Constraints': general constraints are not supported");
+          }
           section = Section::general;
           break;
         case Keyword::binary:
@@ -458,9 +465,10 @@ void LpParser::parse_objective(Keyword keyword) {
   m_.sense = keyword == Keyword::maximize ? ObjectiveSense::maximize : ObjectiveSense::minimize;
   const LpTokenData start = lex_.peek(0);
   lex_.next();
-  if (lex_.text_follows("multi-objectives", false))
+  if (lex_.text_follows("multi-objectives", false)) {
     fail(start,
          "found '" + start.text + " multi-objectives': multiple objectives are not supported");
+  }
   if (lex_.peek(0).kind == LpToken::word && keyword_here() == Keyword::none &&
       lex_.peek(1).kind == LpToken::colon) {
     m_.objective_name = lex_.peek(0).text;
@@ -478,17 +486,19 @@ void LpParser::add_term(SparseRows* row, std::size_t row_begin, int j, double va
   const std::size_t c = static_cast<std::size_t>(j);
   if (row == nullptr) {
     m_.objective[c] += value;
-    if (!std::isfinite(m_.objective[c]))
+    if (!std::isfinite(m_.objective[c])) {
       fail(at, "the coefficients of '" + std::string(column_name(j)) +
                    "' in the objective sum beyond the range of a double");
+    }
     return;
   }
   const std::size_t p = row_begin + position_[c];
   if (p < row->column.size() && row->column[p] == j) {
     row->value[p] += value;
-    if (!std::isfinite(row->value[p]))
+    if (!std::isfinite(row->value[p])) {
       fail(at, "the coefficients of '" + std::string(column_name(j)) +
                    "' in this row sum beyond the range of a double");
+    }
     return;
   }
   position_[c] = static_cast<std::uint32_t>(row->column.size() - row_begin);
@@ -514,8 +524,9 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
     const LpTokenData& t = lex_.peek(0);
     if (!signed_term) {
       if (!first) return true;
-      if (t.kind != LpToken::number && t.kind != LpToken::word && t.kind != LpToken::open_bracket)
+      if (t.kind != LpToken::number && t.kind != LpToken::word && t.kind != LpToken::open_bracket) {
         return false;
+      }
       if (t.kind == LpToken::word && keyword_here() != Keyword::none) return false;
     }
     first = false;
@@ -533,8 +544,9 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
         fail(name, "found '[': quadratic terms are not supported");
       } else {
         *constant += value;
-        if (!std::isfinite(*constant))
+        if (!std::isfinite(*constant)) {
           fail(number, "the constants sum beyond the range of a double");
+        }
       }
     } else if (t.kind == LpToken::word) {
       const int j = column(t.text);
@@ -547,8 +559,9 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
       unexpected(t, "a coefficient or a name");
     }
     const LpTokenData& after = lex_.peek(0);
-    if (after.kind == LpToken::other && (after.text == "^" || after.text == "*"))
+    if (after.kind == LpToken::other && (after.text == "^" || after.text == "*")) {
       fail(after, "found " + shown(after) + ": quadratic terms are not supported");
+    }
   }
 }
 
@@ -575,8 +588,9 @@ int LpParser::rhs_number_offset() {
 void LpParser::refuse_unreachable(double value, bool lower_side, bool equation,
                                   const LpTokenData& at) {
   if ((equation && !std::isfinite(value)) || (lower_side && value == kInfinity) ||
-      (!lower_side && value == -kInfinity))
+      (!lower_side && value == -kInfinity)) {
     fail(at, "the right-hand side " + shown(at) + " is infinite, so no activity satisfies the row");
+  }
 }
 
 // Reads "[sign] number" or "[sign] inf" where a bound or right-hand side
@@ -637,22 +651,25 @@ void LpParser::parse_row(RowSection section) {
       second_op = lex_.peek(0).kind;
       second_token = lex_.peek(0);
       lex_.next();
-      if (op == LpToken::equal || second_op != op)
+      if (op == LpToken::equal || second_op != op) {
         unexpected(second_token, "the end of the row or a second sense like the first");
+      }
       const LpTokenData second_value = lex_.peek(rhs_number_offset());
       second = parse_rhs();
       refuse_unreachable(second, op == LpToken::greater_equal, false, second_value);
     }
     // left op expression + constant [op second]
     const double near = left - constant;
-    if (std::isfinite(left) && !std::isfinite(near))
+    if (std::isfinite(left) && !std::isfinite(near)) {
       fail(first, "the right-hand side less the constants lies beyond the range of a double");
+    }
     if (op == LpToken::less_equal || op == LpToken::equal) lower = near;
     if (op == LpToken::greater_equal || op == LpToken::equal) upper = near;
     if (second_op != LpToken::other) {
       const double far = second - constant;
-      if (std::isfinite(second) && !std::isfinite(far))
+      if (std::isfinite(second) && !std::isfinite(far)) {
         fail(first, "the right-hand side less the constants lies beyond the range of a double");
+      }
       if (op == LpToken::less_equal) upper = far;
       if (op == LpToken::greater_equal) lower = far;
       sense = RowSense::ranged;
@@ -670,8 +687,9 @@ void LpParser::parse_row(RowSection section) {
     if (lex_.peek(0).kind == LpToken::arrow) {
       const bool condition = op == LpToken::equal && constant == 0 && (rhs == 0 || rhs == 1) &&
                              rows.column.size() == row_begin + 1 && rows.value[row_begin] == 1;
-      if (!condition)
+      if (!condition) {
         fail(lex_.peek(0), "found '->' after a condition other than 'name = 0' or 'name = 1'");
+      }
       const int indicator_column = rows.column[row_begin];
       rows.column.resize(row_begin);
       rows.value.resize(row_begin);
@@ -681,20 +699,22 @@ void LpParser::parse_row(RowSection section) {
     }
     sense = sense_of(op);
     const double bound = rhs - constant;
-    if (std::isfinite(rhs) && !std::isfinite(bound))
+    if (std::isfinite(rhs) && !std::isfinite(bound)) {
       fail(rhs_token, "the right-hand side less the constants lies beyond the range of a double");
+    }
     if (op == LpToken::less_equal || op == LpToken::equal) upper = bound;
     if (op == LpToken::greater_equal || op == LpToken::equal) lower = bound;
     if (op == LpToken::equal) lower = upper = bound;
   }
   // An infinite bound that every activity meets is no bound.
   if (!std::isfinite(lower) || !std::isfinite(upper)) {
-    if (std::isfinite(lower))
+    if (std::isfinite(lower)) {
       sense = RowSense::greater_equal;
-    else if (std::isfinite(upper))
+    } else if (std::isfinite(upper)) {
       sense = RowSense::less_equal;
-    else
+    } else {
       sense = RowSense::free;
+    }
   } else if (sense == RowSense::ranged && lower == upper) {
     sense = RowSense::equal;
   }
@@ -758,8 +778,9 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
   lex_.next();
   const LpTokenData rhs_token = lex_.peek(0);
   const double rhs = parse_rhs() - constant;
-  if (!std::isfinite(rhs))
+  if (!std::isfinite(rhs)) {
     fail(rhs_token, "the right-hand side of an indicator row must be finite");
+  }
   std::size_t kept = rows.start.back();
   for (std::size_t k = kept; k < rows.column.size(); ++k) {
     if (rows.value[k] == 0) continue;
@@ -780,16 +801,18 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
 }
 
 void LpParser::set_lower(int j, double value, const LpTokenData& at) {
-  if (value == kInfinity)
+  if (value == kInfinity) {
     fail(at, "the lower bound " + shown(at) + " is infinite, so column '" +
                  std::string(column_name(j)) + "' can take no value");
+  }
   m_.column_lower[static_cast<std::size_t>(j)] = value;
 }
 
 void LpParser::set_upper(int j, double value, const LpTokenData& at) {
-  if (value == -kInfinity)
+  if (value == -kInfinity) {
     fail(at, "the upper bound " + shown(at) + " is minus infinity, so column '" +
                  std::string(column_name(j)) + "' can take no value");
+  }
   m_.column_upper[static_cast<std::size_t>(j)] = value;
 }
 
@@ -820,15 +843,17 @@ void LpParser::parse_bound() {
     lex_.next();
     const LpTokenData value_token = lex_.peek(rhs_number_offset());
     const double value = parse_rhs();
-    if (op == LpToken::equal && !std::isfinite(value))
+    if (op == LpToken::equal && !std::isfinite(value)) {
       fail(value_token, "a column cannot be fixed at the infinite value " + shown(value_token));
+    }
     if (op != LpToken::greater_equal) set_upper(j, value, value_token);
     if (op != LpToken::less_equal) set_lower(j, value, value_token);
     return;
   }
   if (start.kind != LpToken::number && start.kind != LpToken::plus &&
-      start.kind != LpToken::minus && !is_infinity_word(start))
+      start.kind != LpToken::minus && !is_infinity_word(start)) {
     unexpected(start, "a bound or a section keyword");
+  }
   const LpTokenData value_token = lex_.peek(rhs_number_offset());
   const double value = parse_rhs();
   const LpTokenData& op_token = lex_.peek(0);
@@ -840,21 +865,24 @@ void LpParser::parse_bound() {
   const int j = column(name.text);
   lex_.next();
   note_line(j);
-  if (op == LpToken::equal && !std::isfinite(value))
+  if (op == LpToken::equal && !std::isfinite(value)) {
     fail(value_token, "a column cannot be fixed at the infinite value " + shown(value_token));
+  }
   if (op != LpToken::greater_equal) set_lower(j, value, value_token);
   if (op != LpToken::less_equal) set_upper(j, value, value_token);
   if (op == LpToken::equal || !is_sense(lex_.peek(0).kind)) return;
   const LpTokenData second_op = lex_.peek(0);
-  if (second_op.kind != op)
+  if (second_op.kind != op) {
     unexpected(second_op, "the end of the bound or a second sense like the first");
+  }
   lex_.next();
   const LpTokenData second_token = lex_.peek(rhs_number_offset());
   const double second = parse_rhs();
-  if (op == LpToken::less_equal)
+  if (op == LpToken::less_equal) {
     set_upper(j, second, second_token);
-  else
+  } else {
     set_lower(j, second, second_token);
+  }
 }
 
 void LpParser::parse_declaration(Section section) {
@@ -923,10 +951,11 @@ void LpParser::finish() {
   for (std::size_t k = 0; k < m_.indicator_column.size(); ++k) {
     const std::size_t j = static_cast<std::size_t>(m_.indicator_column[k]);
     const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
-    if ((flags_[j] & (kGeneral | kBinary)) == 0 || (flags_[j] & kSemi) != 0 || !unit_bounds)
+    if ((flags_[j] & (kGeneral | kBinary)) == 0 || (flags_[j] & kSemi) != 0 || !unit_bounds) {
       lex_.fail_at(indicator_place_[k].line, indicator_place_[k].column,
                    "the indicator column '" + std::string(column_name(static_cast<int>(j))) +
                        "' is not binary; declare it in a Binary section");
+    }
     flags_[j] |= kBinary;
   }
   for (std::size_t j = 0; j < columns; ++j) {
@@ -934,12 +963,13 @@ void LpParser::finish() {
     if (f == 0) continue;
     const bool integral = (f & (kGeneral | kBinary)) != 0;
     const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
-    if ((f & kSemi) != 0)
+    if ((f & kSemi) != 0) {
       m_.column_kind[j] = integral ? ColumnKind::semi_integer : ColumnKind::semi_continuous;
-    else if ((f & kBinary) != 0 && unit_bounds)
+    } else if ((f & kBinary) != 0 && unit_bounds) {
       m_.column_kind[j] = ColumnKind::binary;
-    else
+    } else {
       m_.column_kind[j] = ColumnKind::integer;
+    }
   }
   for (std::size_t j = 0; j < bound_line_.size(); ++j) {
     if (m_.column_lower[j] <= m_.column_upper[j]) continue;
@@ -954,19 +984,24 @@ void LpParser::finish() {
   // Names for what the file left unnamed.
   TakenNames taken_rows('c');
   taken_rows.note(m_.objective_name);
-  for (int i = 0; i < m_.row_count(); ++i)
+  for (int i = 0; i < m_.row_count(); ++i) {
     if (!m_.row_unnamed[static_cast<std::size_t>(i)]) taken_rows.note(m_.row_names[i]);
+  }
   for (int j = 0; j < m_.column_count(); ++j) taken_rows.note(m_.column_names[j]);
-  if (taken_rows.takes_generated_name(m_.row_unnamed))
+  if (taken_rows.takes_generated_name(m_.row_unnamed)) {
     name_unnamed(m_.row_names, m_.row_unnamed, taken_rows);
+  }
   TakenNames taken_sets('s');
-  for (int k = 0; k < m_.sos_count(); ++k)
+  for (int k = 0; k < m_.sos_count(); ++k) {
     if (!sos_unnamed_[static_cast<std::size_t>(k)]) taken_sets.note(m_.sos_names[k]);
+  }
   name_unnamed(m_.sos_names, sos_unnamed_, taken_sets);
   TakenNames taken_indicators('i');
-  for (int k = 0; k < m_.indicator_count(); ++k)
-    if (!indicator_unnamed_[static_cast<std::size_t>(k)])
+  for (int k = 0; k < m_.indicator_count(); ++k) {
+    if (!indicator_unnamed_[static_cast<std::size_t>(k)]) {
       taken_indicators.note(m_.indicator_names[k]);
+    }
+  }
   name_unnamed(m_.indicator_names, indicator_unnamed_, taken_indicators);
 }
 

@@ -47,15 +47,17 @@ void check_name(std::string_view what, std::string_view name) {
 bool is_risky(std::string_view name) {
   if (name.size() > 8) return false;
   std::string word(name);
-  for (char& c : word)
+  for (char& c : word) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   static const char* const kWords[] = {
       "minimize", "minimum", "min",      "maximize", "maximum", "max",     "st",       "s.t.",
       "st.",      "subject", "such",     "bounds",   "bound",   "general", "generals", "gen",
       "integers", "binary",  "binaries", "bin",      "semi",    "semis",   "sos",      "lazy",
       "user",     "end",     "free",     "inf",      "infinity"};
-  for (const char* w : kWords)
+  for (const char* w : kWords) {
     if (word == w) return true;
+  }
   return false;
 }
 
@@ -136,26 +138,29 @@ int objective_columns(const Model& m) {
     mention_entries(m.indicator_rows, k);
   }
   std::size_t mentioned_end = 0;
-  for (std::size_t j = 0; j < columns; ++j)
+  for (std::size_t j = 0; j < columns; ++j) {
     if (first[j] != kNone) mentioned_end = j + 1;
+  }
   std::size_t k0 = mentioned_end;
   if (k0 > 0) {
     --k0;
     while (k0 > 0 && first[k0 - 1] != kNone && first[k0 - 1] < first[k0]) --k0;
   }
   std::size_t last_nonzero = 0;
-  for (std::size_t j = 0; j < columns; ++j)
+  for (std::size_t j = 0; j < columns; ++j) {
     if (m.objective[j] != 0) last_nonzero = j + 1;
+  }
   return static_cast<int>(std::max(k0, last_nonzero));
 }
 
 void write_entries(LpText& text, const Model& m, const SparseRows& rows, int i, bool at_start,
                    const std::string& what) {
   if (rows.begin(i) == rows.end(i)) {
-    if (m.column_count() == 0)
+    if (m.column_count() == 0) {
       throw std::runtime_error(what +
                                " has no entries and the model no columns: the LP format cannot "
                                "state it");
+    }
     text.term(0, m.column_names[0], true, true);
     return;
   }
@@ -217,17 +222,21 @@ void write_declarations(LpText& text, const Model& m, const char* keyword, Pick 
 void check_model(const Model& m) {
   if (!m.objective_name.empty()) check_name("the objective", m.objective_name);
   for (int j = 0; j < m.column_count(); ++j) check_name("the column", m.column_names[j]);
-  for (int i = 0; i < m.row_count(); ++i)
+  for (int i = 0; i < m.row_count(); ++i) {
     if (!m.row_unnamed[static_cast<std::size_t>(i)]) check_name("the row", m.row_names[i]);
+  }
   for (int k = 0; k < m.sos_count(); ++k) {
     check_name("the SOS set", m.sos_names[k]);
-    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e)
-      if (std::signbit(m.sos_members.value[e]) && m.sos_members.value[e] != 0)
+    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+      if (std::signbit(m.sos_members.value[e]) && m.sos_members.value[e] != 0) {
         throw std::runtime_error("the LP format cannot hold the negative weights of the SOS set '" +
                                  std::string(m.sos_names[k]) + "'");
+      }
+    }
   }
-  for (int k = 0; k < m.indicator_count(); ++k)
+  for (int k = 0; k < m.indicator_count(); ++k) {
     check_name("the indicator constraint", m.indicator_names[k]);
+  }
 }
 
 const char* section_keyword(RowSection section) {
@@ -314,8 +323,9 @@ void write_lp(BufferedFile& out, const Model& m) {
     }
     text.end_line();
   }
-  if (!open || (m.indicator_count() > 0 && section != RowSection::constraints))
+  if (!open || (m.indicator_count() > 0 && section != RowSection::constraints)) {
     text.line("Subject To");
+  }
   for (int k = 0; k < m.indicator_count(); ++k) {
     const std::size_t r = static_cast<std::size_t>(k);
     s += ' ';
@@ -339,10 +349,12 @@ void write_lp(BufferedFile& out, const Model& m) {
   for (const int j : m.indicator_rows.column) mentioned[static_cast<std::size_t>(j)] = true;
   for (const int j : m.indicator_column) mentioned[static_cast<std::size_t>(j)] = true;
   bool any_empty = false;
-  for (int i = 0; i < m.row_count() && !any_empty; ++i)
+  for (int i = 0; i < m.row_count() && !any_empty; ++i) {
     any_empty = m.rows.begin(i) == m.rows.end(i);
-  for (int k = 0; k < m.indicator_count() && !any_empty; ++k)
+  }
+  for (int k = 0; k < m.indicator_count() && !any_empty; ++k) {
     any_empty = m.indicator_rows.begin(k) == m.indicator_rows.end(k);
+  }
   if (any_empty && m.column_count() > 0) mentioned[0] = true;  // an empty row names it
   bool bounds_open = false;
   bool binary_bounds = false;
@@ -371,8 +383,9 @@ void write_lp(BufferedFile& out, const Model& m) {
     for (int j = 0; j < m.column_count(); ++j) {
       const std::size_t c = static_cast<std::size_t>(j);
       if (m.column_kind[c] != ColumnKind::binary ||
-          (m.column_lower[c] == 0 && m.column_upper[c] == 1))
+          (m.column_lower[c] == 0 && m.column_upper[c] == 1)) {
         continue;
+      }
       write_bound_line(text, m.column_names[j], m.column_lower[c], m.column_upper[c], true);
     }
   }

@@ -75,10 +75,11 @@ class MpsLines {
       size_ -= pos_;
       pos_ = 0;
     }
-    if (size_ == kBlockSize)
+    if (size_ == kBlockSize) {
       throw file_error("cannot read", file_name_,
                        "line " + std::to_string(line_ + 1) + ": the line is longer than " +
                            std::to_string(kBlockSize) + " bytes");
+    }
     const std::size_t got = file_->read(block_.get() + size_, kBlockSize - size_);
     if (got > 0) {
       size_ += got;
@@ -126,8 +127,9 @@ enum : std::uint8_t {
 
 std::string upper_case(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
+  for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return out;
 }
 
@@ -261,8 +263,9 @@ double MpsParser::coefficient(std::size_t field) const {
   const char* end = text.data() + text.size();
   const auto result = numeric ? std::from_chars(text.data(), end, value)
                               : std::from_chars_result{text.data(), std::errc::invalid_argument};
-  if (result.ec == std::errc::result_out_of_range)
+  if (result.ec == std::errc::result_out_of_range) {
     fail(field, "the number " + shown(fields_[field]) + " is out of range");
+  }
   if (result.ec != std::errc() || result.ptr != end) unexpected(field, "a number");
   return value;
 }
@@ -290,8 +293,9 @@ double MpsParser::bound_value(std::size_t field) const {
   if (result.ec == std::errc::result_out_of_range && result.ptr == end) {
     // Too large or too small: strtod tells which.
     const double approximate = std::strtod(std::string(text).c_str(), nullptr);
-    if (std::fabs(approximate) < 1)
+    if (std::fabs(approximate) < 1) {
       fail(field, "the number " + shown(fields_[field]) + " is out of range");
+    }
     return sign * kInfinity;
   }
   if (result.ec != std::errc() || result.ptr != end) unexpected(field, "a number");
@@ -345,8 +349,9 @@ bool MpsParser::header() {
     next = Section::sos;
   } else if (word == "ENDATA") {
     expect_fields(1);
-    if ((seen_ & (1u << static_cast<unsigned>(Section::rows))) == 0)
+    if ((seen_ & (1u << static_cast<unsigned>(Section::rows))) == 0) {
       fail(0, "found 'ENDATA' before the section 'ROWS'");
+    }
     if (sense_wanted_) fail(0, "found 'ENDATA' where the objective's sense was expected");
     finish();
     return true;
@@ -360,13 +365,16 @@ bool MpsParser::header() {
   const bool needs_rows = next == Section::columns;
   const bool needs_columns = next == Section::rhs || next == Section::ranges ||
                              next == Section::bounds || next == Section::sos;
-  if (needs_rows && (seen_ & (1u << static_cast<unsigned>(Section::rows))) == 0)
+  if (needs_rows && (seen_ & (1u << static_cast<unsigned>(Section::rows))) == 0) {
     fail(0, "found " + shown(fields_[0]) + " before the section 'ROWS'");
-  if (needs_columns && (seen_ & (1u << static_cast<unsigned>(Section::columns))) == 0)
+  }
+  if (needs_columns && (seen_ & (1u << static_cast<unsigned>(Section::columns))) == 0) {
     fail(0, "found " + shown(fields_[0]) + " before the section 'COLUMNS'");
+  }
   if ((next == Section::rows || next == Section::name || next == Section::objsense) &&
-      (seen_ & (1u << static_cast<unsigned>(Section::columns))) != 0)
+      (seen_ & (1u << static_cast<unsigned>(Section::columns))) != 0) {
     fail(0, "found " + shown(fields_[0]) + " after the section 'COLUMNS'");
+  }
   if (section_ == Section::columns) end_column();
   if (section_ == Section::sos && sos_open_) {
     m_.sos_members.end_row();
@@ -377,10 +385,11 @@ bool MpsParser::header() {
   if (next == Section::name) {
     // The problem's name, which the model does not keep; it may hold blanks.
   } else if (next == Section::objsense) {
-    if (fields_.size() > 1)
+    if (fields_.size() > 1) {
       objsense_line(1);
-    else
+    } else {
       sense_wanted_ = true;
+    }
   } else if (next == Section::rhs || next == Section::ranges || next == Section::bounds ||
              next == Section::sos) {
     // Some writers put a set's name or a count after the section's word.
@@ -391,23 +400,26 @@ bool MpsParser::header() {
 }
 
 void MpsParser::objsense_line(std::size_t first) {
-  if (!sense_wanted_ && first == 0)
+  if (!sense_wanted_ && first == 0) {
     unexpected(0, "a section's name (the objective's sense is given already)");
+  }
   const std::string word = upper_case(fields_[first]);
-  if (word == "MAX" || word == "MAXIMIZE")
+  if (word == "MAX" || word == "MAXIMIZE") {
     m_.sense = ObjectiveSense::maximize;
-  else if (word == "MIN" || word == "MINIMIZE")
+  } else if (word == "MIN" || word == "MINIMIZE") {
     m_.sense = ObjectiveSense::minimize;
-  else
+  } else {
     unexpected(first, "'MAX', 'MAXIMIZE', 'MIN' or 'MINIMIZE'");
+  }
   expect_fields(first + 1);
   sense_wanted_ = false;
 }
 
 void MpsParser::rows_line() {
   const std::string type = upper_case(fields_[0]);
-  if (type != "N" && type != "E" && type != "L" && type != "G")
+  if (type != "N" && type != "E" && type != "L" && type != "G") {
     unexpected(0, "'N', 'E', 'L' or 'G'");
+  }
   if (fields_.size() < 2) unexpected(1, "a row's name");
   expect_fields(2);
   const std::string_view name = fields_[1];
@@ -458,11 +470,13 @@ void MpsParser::columns_line() {
   // A line of fixed format may leave the column's name blank: the column
   // goes on.
   if ((fields_.size() == 2 || fields_.size() == 4) && current_column_ >= 0 && is_row(0) &&
-      !is_column(0))
+      !is_column(0)) {
     fields_.insert(fields_.begin(), m_.column_names[current_column_]);
+  }
   if (fields_.size() != 3 && fields_.size() != 5) {
-    if (fields_.size() < 3)
+    if (fields_.size() < 3) {
       unexpected(fields_.size(), fields_.size() == 1 ? "a row's name" : "a number");
+    }
     if (fields_.size() == 4) unexpected(4, "a number");
     unexpected(5, "the end of the line");
   }
@@ -470,10 +484,11 @@ void MpsParser::columns_line() {
   if (current_column_ < 0 || m_.column_names[current_column_] != name) {
     bool added = false;
     const int j = column_index_.find_or_add(m_.column_names, name, &added);
-    if (!added)
+    if (!added) {
       fail(0, "the column " + shown(name) +
                   " comes earlier in the section 'COLUMNS', apart "
                   "from this line");
+    }
     end_column();
     current_column_ = j;
     m_.column_lower.push_back(0);
@@ -489,18 +504,20 @@ void MpsParser::columns_line() {
     if (row == kDroppedRow) continue;
     if (row == kObjectiveRow) {
       m_.objective[j] += value;
-      if (!std::isfinite(m_.objective[j]))
+      if (!std::isfinite(m_.objective[j])) {
         fail(f + 1, "the entries of column " + shown(name) +
                         " in the objective sum beyond the range of a double");
+      }
       continue;
     }
     const std::size_t r = static_cast<std::size_t>(row);
     if (row_last_column_[r] == current_column_) {
       double& sum = entry_value_[row_last_entry_[r]];
       sum += value;
-      if (!std::isfinite(sum))
+      if (!std::isfinite(sum)) {
         fail(f + 1, "the entries of column " + shown(name) + " in row " + shown(fields_[f]) +
                         " sum beyond the range of a double");
+      }
       continue;
     }
     row_last_column_[r] = current_column_;
@@ -543,9 +560,10 @@ void MpsParser::rhs_line(bool ranges) {
     }
     const char type = row_type_[r];
     if ((type == 'E' && !std::isfinite(value)) || (type == 'G' && value == kInfinity) ||
-        (type == 'L' && value == -kInfinity))
+        (type == 'L' && value == -kInfinity)) {
       fail(f + 1, "the right-hand side " + shown(fields_[f + 1]) +
                       " is infinite, so no activity satisfies the row");
+    }
     rhs_[r] = value;
   }
 }
@@ -555,8 +573,9 @@ void MpsParser::bounds_line() {
   const bool valued =
       type == "UP" || type == "LO" || type == "FX" || type == "LI" || type == "UI" || type == "SC";
   const bool bare = type == "FR" || type == "MI" || type == "PL" || type == "BV";
-  if (!valued && !bare)
+  if (!valued && !bare) {
     unexpected(0, "'UP', 'LO', 'FX', 'FR', 'MI', 'PL', 'BV', 'LI', 'UI' or 'SC'");
+  }
   const std::size_t count = fields_.size();
   std::size_t column_field = 1;
   bool has_value = valued;
@@ -587,14 +606,16 @@ void MpsParser::bounds_line() {
   }
   const std::string name(m_.column_names[j]);
   auto refuse_lower = [&] {
-    if (value == kInfinity)
+    if (value == kInfinity) {
       fail(value_field, "the lower bound " + shown(fields_[value_field]) +
                             " is infinite, so column '" + name + "' can take no value");
+    }
   };
   auto refuse_upper = [&] {
-    if (value == -kInfinity)
+    if (value == -kInfinity) {
       fail(value_field, "the upper bound " + shown(fields_[value_field]) +
                             " is minus infinity, so column '" + name + "' can take no value");
+    }
   };
   auto set_upper = [&] {
     refuse_upper();
@@ -619,9 +640,10 @@ void MpsParser::bounds_line() {
   } else if (type == "LO") {
     set_lower();
   } else if (type == "FX") {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
       fail(value_field,
            "a column cannot be fixed at the infinite value " + shown(fields_[value_field]));
+    }
     m_.column_lower[c] = m_.column_upper[c] = value;
     flags_[c] |= kLowerSet;
   } else if (type == "FR") {
@@ -742,21 +764,23 @@ void MpsParser::finish() {
   const std::size_t rows = static_cast<std::size_t>(m_.row_count());
   std::vector<std::size_t>& start = m_.rows.start;
   start.assign(rows + 1, 0);
-  for (std::size_t k = 0; k < entry_row_.size(); ++k)
+  for (std::size_t k = 0; k < entry_row_.size(); ++k) {
     if (entry_value_[k] != 0) ++start[static_cast<std::size_t>(entry_row_[k]) + 1];
+  }
   for (std::size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
   m_.rows.column.resize(start[rows]);
   m_.rows.value.resize(start[rows]);
   {
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     const std::size_t columns = column_start_.size() - 1;
-    for (std::size_t j = 0; j < columns; ++j)
+    for (std::size_t j = 0; j < columns; ++j) {
       for (std::size_t k = column_start_[j]; k < column_start_[j + 1]; ++k) {
         if (entry_value_[k] == 0) continue;
         const std::size_t p = next[static_cast<std::size_t>(entry_row_[k])]++;
         m_.rows.column[p] = static_cast<int>(j);
         m_.rows.value[p] = entry_value_[k];
       }
+    }
   }
   std::vector<int>().swap(entry_row_);
   std::vector<double>().swap(entry_value_);
@@ -789,16 +813,17 @@ void MpsParser::finish() {
         break;
     }
     RowSense sense;
-    if (!std::isfinite(lower) && !std::isfinite(upper))
+    if (!std::isfinite(lower) && !std::isfinite(upper)) {
       sense = RowSense::free;
-    else if (!std::isfinite(lower))
+    } else if (!std::isfinite(lower)) {
       sense = RowSense::less_equal;
-    else if (!std::isfinite(upper))
+    } else if (!std::isfinite(upper)) {
       sense = RowSense::greater_equal;
-    else if (lower == upper)
+    } else if (lower == upper) {
       sense = RowSense::equal;
-    else
+    } else {
       sense = RowSense::ranged;
+    }
     m_.row_sense[r] = sense;
     m_.row_lower[r] = lower;
     m_.row_upper[r] = upper;
@@ -810,12 +835,13 @@ void MpsParser::finish() {
     const std::uint8_t f = flags_[j];
     const bool integral = (f & (kMarked | kIntegral | kBinary)) != 0;
     const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
-    if ((f & kSemi) != 0)
+    if ((f & kSemi) != 0) {
       m_.column_kind[j] = integral ? ColumnKind::semi_integer : ColumnKind::semi_continuous;
-    else if ((f & kBinary) != 0 && (f & (kMarked | kIntegral)) == 0 && unit_bounds)
+    } else if ((f & kBinary) != 0 && (f & (kMarked | kIntegral)) == 0 && unit_bounds) {
       m_.column_kind[j] = ColumnKind::binary;
-    else if (integral)
+    } else if (integral) {
       m_.column_kind[j] = ColumnKind::integer;
+    }
   }
   for (std::size_t j = 0; j < bound_line_.size(); ++j) {
     if (m_.column_lower[j] <= m_.column_upper[j]) continue;

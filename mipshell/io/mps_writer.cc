@@ -16,8 +16,9 @@ namespace {
 
 bool mps_name_ok(std::string_view name) {
   if (name.empty() || name[0] == '$') return false;
-  for (const char c : name)
+  for (const char c : name) {
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') return false;
+  }
   return true;
 }
 
@@ -32,10 +33,12 @@ void check_name(std::string_view what, std::string_view name) {
 void check_unique(const NameList& names, std::string_view what) {
   std::unordered_set<std::string_view> seen;
   seen.reserve(static_cast<std::size_t>(names.size()));
-  for (int i = 0; i < names.size(); ++i)
-    if (!seen.insert(names[i]).second)
+  for (int i = 0; i < names.size(); ++i) {
+    if (!seen.insert(names[i]).second) {
       throw std::runtime_error("the MPS format cannot tell apart the two " + std::string(what) +
                                " named '" + std::string(names[i]) + "'");
+    }
+  }
 }
 
 // The objective's name: its own, or the first of obj, obj_1, ... that no row
@@ -45,9 +48,10 @@ std::string objective_name(const Model& m) {
   rows.reserve(static_cast<std::size_t>(m.row_count()));
   for (int i = 0; i < m.row_count(); ++i) rows.insert(m.row_names[i]);
   if (!m.objective_name.empty()) {
-    if (rows.count(m.objective_name) != 0)
+    if (rows.count(m.objective_name) != 0) {
       throw std::runtime_error("the MPS format cannot tell the objective from the row named '" +
                                m.objective_name + "'");
+    }
     return m.objective_name;
   }
   std::string name = "obj";
@@ -56,25 +60,30 @@ std::string objective_name(const Model& m) {
 }
 
 void check_model(const Model& m) {
-  if (m.indicator_count() > 0)
+  if (m.indicator_count() > 0) {
     throw std::runtime_error("the MPS format cannot hold the indicator constraint '" +
                              std::string(m.indicator_names[0]) + "'");
+  }
   if (!m.objective_name.empty()) check_name("the objective", m.objective_name);
   for (int j = 0; j < m.column_count(); ++j) check_name("the column", m.column_names[j]);
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t r = static_cast<std::size_t>(i);
     const std::string name(m.row_names[i]);
     check_name("the row", name);
-    if (name == "MARKER" || name == "'MARKER'")
+    if (name == "MARKER" || name == "'MARKER'") {
       throw std::runtime_error("the MPS format cannot hold a row named '" + name +
                                "', which marks integer columns there");
-    if (m.row_section[r] == RowSection::lazy_constraints)
+    }
+    if (m.row_section[r] == RowSection::lazy_constraints) {
       throw std::runtime_error("the MPS format cannot hold the lazy constraint '" + name + "'");
-    if (m.row_section[r] == RowSection::user_cuts)
+    }
+    if (m.row_section[r] == RowSection::user_cuts) {
       throw std::runtime_error("the MPS format cannot hold the user cut '" + name + "'");
-    if (m.row_sense[r] == RowSense::ranged && !(m.row_lower[r] < m.row_upper[r]))
+    }
+    if (m.row_sense[r] == RowSense::ranged && !(m.row_lower[r] < m.row_upper[r])) {
       throw std::runtime_error("the MPS format cannot hold the empty range of the row '" + name +
                                "'");
+    }
   }
   for (int k = 0; k < m.sos_count(); ++k) check_name("the SOS set", m.sos_names[k]);
   check_unique(m.row_names, "rows");
@@ -92,17 +101,21 @@ struct RangeForm {
 RangeForm range_form(double lower, double upper) {
   const double width = upper - lower;
   double r = width;
-  for (int step = 0; step < 8; ++step, r = std::nextafter(r, kInfinity))
+  for (int step = 0; step < 8; ++step, r = std::nextafter(r, kInfinity)) {
     if (lower + r == upper) return {'G', lower, r};
+  }
   r = width;
-  for (int step = 0; step < 8; ++step, r = std::nextafter(r, 0.0))
+  for (int step = 0; step < 8; ++step, r = std::nextafter(r, 0.0)) {
     if (lower + r == upper) return {'G', lower, r};
+  }
   r = width;
-  for (int step = 0; step < 8; ++step, r = std::nextafter(r, kInfinity))
+  for (int step = 0; step < 8; ++step, r = std::nextafter(r, kInfinity)) {
     if (upper - r == lower) return {'L', upper, r};
+  }
   r = width;
-  for (int step = 0; step < 8; ++step, r = std::nextafter(r, 0.0))
+  for (int step = 0; step < 8; ++step, r = std::nextafter(r, 0.0)) {
     if (upper - r == lower) return {'L', upper, r};
+  }
   return {'G', lower, width};
 }
 
@@ -126,10 +139,11 @@ class MpsText {
   }
   void bound(const char* type, std::string_view column, double value) {
     s_.append(" ").append(type).append(" BND  ").append(column).append("  ");
-    if (value == kInfinity)
+    if (value == kInfinity) {
       s_ += "1e30";
-    else
+    } else {
       append_number(s_, value);
+    }
     end_line();
   }
 
@@ -193,12 +207,13 @@ void write_mps(BufferedFile& out, const Model& m) {
   std::vector<double> entry_value(m.rows.entries());
   {
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (int i = 0; i < m.row_count(); ++i)
+    for (int i = 0; i < m.row_count(); ++i) {
       for (std::size_t k = m.rows.begin(i); k < m.rows.end(i); ++k) {
         const std::size_t p = next[static_cast<std::size_t>(m.rows.column[k])]++;
         entry_row[p] = i;
         entry_value[p] = m.rows.value[k];
       }
+    }
   }
   s += "COLUMNS";
   text.end_line();
@@ -214,10 +229,12 @@ void write_mps(BufferedFile& out, const Model& m) {
       marked = integral;
     }
     const std::string_view name = m.column_names[static_cast<int>(j)];
-    if (m.objective[j] != 0 || start[j] == start[j + 1])
+    if (m.objective[j] != 0 || start[j] == start[j + 1]) {
       text.entry(name, objective, m.objective[j]);
-    for (std::size_t k = start[j]; k < start[j + 1]; ++k)
+    }
+    for (std::size_t k = start[j]; k < start[j + 1]; ++k) {
       text.entry(name, m.row_names[entry_row[k]], entry_value[k]);
+    }
   }
   if (marked) {
     s.append("    M").append(std::to_string(++markers)).append("  'MARKER'  'INTEND'");
@@ -232,10 +249,11 @@ void write_mps(BufferedFile& out, const Model& m) {
   for (std::size_t r = 0; r < rows; ++r) {
     if (forms[r].rhs == 0) continue;
     s.append("    RHS  ").append(m.row_names[static_cast<int>(r)]).append("  ");
-    if (forms[r].rhs == kInfinity)
+    if (forms[r].rhs == kInfinity) {
       s += "1e30";
-    else
+    } else {
       append_number(s, forms[r].rhs);
+    }
     text.end_line();
   }
   bool ranges = false;
@@ -263,10 +281,11 @@ void write_mps(BufferedFile& out, const Model& m) {
       case ColumnKind::semi_continuous:
       case ColumnKind::semi_integer:
         text.bound("SC", name, upper);
-        if (lower == -kInfinity)
+        if (lower == -kInfinity) {
           text.bound("MI", name);
-        else if (lower != 0)
+        } else if (lower != 0) {
           text.bound("LO", name, lower);
+        }
         continue;
       case ColumnKind::continuous:
       case ColumnKind::integer:

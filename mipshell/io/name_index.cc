@@ -55,8 +55,9 @@ void* map_zeros(std::size_t bytes) {
   char* aligned = raw + (kHugePage - address % kHugePage) % kHugePage;
   if (aligned > raw) ::munmap(raw, static_cast<std::size_t>(aligned - raw));
   char* end = aligned + length;
-  if (raw + length + extra > end)
+  if (raw + length + extra > end) {
     ::munmap(end, static_cast<std::size_t>(raw + length + extra - end));
+  }
   // Only advice: without huge pages the table works the same, more slowly.
   ::madvise(aligned, length, MADV_HUGEPAGE);
   return aligned;
@@ -85,8 +86,9 @@ NameIndex::~NameIndex() {
 
 void NameIndex::plan(std::size_t names) {
   std::size_t capacity = kFirstCapacity;
-  while (capacity < kMaxCapacity && capacity / kLoadDenominator * kLoadNumerator < names)
+  while (capacity < kMaxCapacity && capacity / kLoadDenominator * kLoadNumerator < names) {
     capacity *= 2;
+  }
   planned_ = capacity;
 }
 
@@ -96,8 +98,9 @@ std::uint64_t NameIndex::hash(std::string_view name) {
   const std::size_t digits = name.size() - stem;
   if (digits == 0 || digits > kMaxRunDigits) return hash_bytes(name);
   std::uint64_t number = 0;
-  for (std::size_t k = stem; k < name.size(); ++k)
+  for (std::size_t k = stem; k < name.size(); ++k) {
     number = number * 10 + static_cast<std::uint64_t>(name[k] - '0');
+  }
   // The stem, the count of digits and the number less its last bits pick
   // the home; the last bits place the name within it.
   const std::uint64_t group = mix((number >> kRunBits) ^ (std::uint64_t{digits} << 58));
@@ -125,8 +128,10 @@ std::size_t NameIndex::locate(const NameList& names, const Probe& probe) const {
     if (slot.index_plus_1 == 0) return at;
     // Length and key at once; a long name is confirmed from the list.
     if (std::memcmp(&slot.length, &probe.slot.length, 1 + kKey) == 0 &&
-        (probe.name.size() <= kKey || names[static_cast<int>(slot.index_plus_1) - 1] == probe.name))
+        (probe.name.size() <= kKey ||
+         names[static_cast<int>(slot.index_plus_1) - 1] == probe.name)) {
       return at;
+    }
   }
 }
 

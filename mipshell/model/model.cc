@@ -18,8 +18,9 @@ void NameList::replace(int i, std::string_view name) {
   text_.replace(begin, old_length, name);
   const std::ptrdiff_t shift =
       static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(old_length);
-  for (std::size_t k = index; k < ends_.size(); ++k)
+  for (std::size_t k = index; k < ends_.size(); ++k) {
     ends_[k] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ends_[k]) + shift);
+  }
 }
 
 void NameList::reserve(std::size_t names, std::size_t characters) {
@@ -66,8 +67,9 @@ int add_column(Model& m, std::string_view name, double lower, double upper, Colu
 int add_row(Model& m, std::string_view name, const std::vector<int>& columns,
             const std::vector<double>& coefficients, RowSense sense, double lower, double upper,
             RowSection section, bool unnamed) {
-  for (std::size_t k = 0; k < columns.size() && k < coefficients.size(); ++k)
+  for (std::size_t k = 0; k < columns.size() && k < coefficients.size(); ++k) {
     m.rows.add_entry(columns[k], coefficients[k]);
+  }
   m.rows.end_row();
   switch (sense) {
     case RowSense::less_equal:
@@ -107,19 +109,22 @@ std::pair<double, double> effective_bounds(const Model& m, int column) {
 std::string first_special_part(const Model& m) {
   for (int j = 0; j < m.column_count(); ++j) {
     const ColumnKind kind = m.column_kind[static_cast<std::size_t>(j)];
-    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer)
+    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer) {
       return "semi-continuous or semi-integer column ('" + std::string(m.column_names[j]) + "')";
+    }
   }
   if (m.sos_count() > 0) return "SOS ('" + std::string(m.sos_names[0]) + "')";
-  if (m.indicator_count() > 0)
+  if (m.indicator_count() > 0) {
     return "indicator constraint ('" + std::string(m.indicator_names[0]) + "')";
+  }
   return "";
 }
 
 double row_activity(const Model& m, int row, const std::vector<double>& x) {
   double sum = 0;
-  for (std::size_t k = m.rows.begin(row); k < m.rows.end(row); ++k)
+  for (std::size_t k = m.rows.begin(row); k < m.rows.end(row); ++k) {
     sum += m.rows.value[k] * x[static_cast<std::size_t>(m.rows.column[k])];
+  }
   return sum;
 }
 

@@ -33,12 +33,14 @@ bool beyond(double excess, double bound) {
 // The first bound of [lower, upper] that value breaks, as the message's
 // tail "by E (<what> V, lower bound L)", or "".
 std::string bound_breach(const char* what, double value, double lower, double upper) {
-  if (beyond(lower - value, lower))
+  if (beyond(lower - value, lower)) {
     return " by " + number(lower - value) + " (" + what + " " + number(value) + ", lower bound " +
            number(lower) + ")";
-  if (beyond(value - upper, upper))
+  }
+  if (beyond(value - upper, upper)) {
     return " by " + number(value - upper) + " (" + what + " " + number(value) + ", upper bound " +
            number(upper) + ")";
+  }
   return "";
 }
 
@@ -66,9 +68,10 @@ std::string column_violation(const Model& m, int j, double value) {
   }
   if (is_integer_kind(kind)) {
     const double off = std::fabs(value - std::round(value));
-    if (off > kCheckTolerance)
+    if (off > kCheckTolerance) {
       return kPoint + std::string("the integrality of column ") + name + " by " + number(off) +
              " (value " + number(value) + ")";
+    }
   }
   return "";
 }
@@ -87,9 +90,11 @@ std::vector<std::size_t> members_by_weight(const Model& m, int k) {
 std::string sos_violation(const Model& m, int k, const std::vector<double>& x) {
   const std::vector<std::size_t> order = members_by_weight(m, k);
   std::vector<std::size_t> non_zero;  // positions in order
-  for (std::size_t p = 0; p < order.size(); ++p)
-    if (!is_zero(x[static_cast<std::size_t>(m.sos_members.column[order[p]])]))
+  for (std::size_t p = 0; p < order.size(); ++p) {
+    if (!is_zero(x[static_cast<std::size_t>(m.sos_members.column[order[p]])])) {
       non_zero.push_back(p);
+    }
+  }
   const bool sos1 = m.sos_type[static_cast<std::size_t>(k)] == 1;
   const bool broken =
       sos1 ? non_zero.size() > 1
@@ -111,8 +116,9 @@ std::string indicator_violation(const Model& m, int k, const std::vector<double>
   const int b = m.indicator_column[i];
   if (!is_zero(x[static_cast<std::size_t>(b)] - m.indicator_value[i])) return "";
   double activity = 0;
-  for (std::size_t e = m.indicator_rows.begin(k); e < m.indicator_rows.end(k); ++e)
+  for (std::size_t e = m.indicator_rows.begin(k); e < m.indicator_rows.end(k); ++e) {
     activity += m.indicator_rows.value[e] * x[static_cast<std::size_t>(m.indicator_rows.column[e])];
+  }
   const double rhs = m.indicator_rhs[i];
   const RowSense sense = m.indicator_sense[i];
   const std::string breach =
@@ -153,8 +159,9 @@ std::string basis_shortfall(const Model& m, const Solution& s) {
        {count("row duals", s.row_dual.size(), rows, "rows"),
         count("row statuses", s.row_status.size(), rows, "rows"),
         count("reduced costs", s.column_reduced_cost.size(), columns, "columns"),
-        count("column statuses", s.column_status.size(), columns, "columns")})
+        count("column statuses", s.column_status.size(), columns, "columns")}) {
     if (!reason.empty()) return reason;
+  }
   return "";
 }
 
@@ -198,12 +205,14 @@ SolutionQuality measure_quality(const Model& m, const std::vector<double>& x) {
     const double value = x[k];
     const ColumnKind kind = m.column_kind[k];
     double off = excess(value, m.column_lower[k], m.column_upper[k]);
-    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer)
+    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer) {
       off = std::min(off, std::fabs(value));
+    }
     q.max_bound_violation = std::max(q.max_bound_violation, off);
-    if (is_integer_kind(kind))
+    if (is_integer_kind(kind)) {
       q.max_integrality_violation =
           std::max(q.max_integrality_violation, std::fabs(value - std::round(value)));
+    }
   }
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
@@ -255,8 +264,9 @@ void check_solution(const Model& m, Solution& s) {
   s.objective = objective;
   s.quality = measure_quality(m, s.column_value);
   s.row_activity.resize(static_cast<std::size_t>(m.row_count()));
-  for (int i = 0; i < m.row_count(); ++i)
+  for (int i = 0; i < m.row_count(); ++i) {
     s.row_activity[static_cast<std::size_t>(i)] = row_activity(m, i, s.column_value);
+  }
 }
 
 }  // namespace mipshell

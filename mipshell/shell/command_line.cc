@@ -46,8 +46,9 @@ std::optional<std::string_view> resolve_prefix(std::string_view word,
                                                const std::vector<std::string_view>& names,
                                                const std::vector<int>& meaning,
                                                std::string_view what) {
-  for (const std::string_view name : names)
+  for (const std::string_view name : names) {
     if (name == word) return name;
+  }
   std::vector<std::size_t> found;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (word.empty() || names[i].substr(0, word.size()) != word) continue;

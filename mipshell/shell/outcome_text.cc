@@ -77,8 +77,9 @@ std::string progress_line(const SolveProgress& progress) {
   } else {
     line += "best integer " + formatted("%.10g", without_noise(progress.best_integer));
   }
-  if (!std::isnan(progress.bound))
+  if (!std::isnan(progress.bound)) {
     line += ", bound " + formatted("%.10g", without_noise(progress.bound));
+  }
   if (std::isfinite(progress.gap)) line += ", gap " + formatted("%.2f", progress.gap * 100) + "%";
   line += '.';
   return line;

@@ -25,14 +25,16 @@ std::optional<double> parse_decimal(std::string_view text) {
   const bool decimal_characters = std::all_of(text.begin(), text.end(), [](char c) {
     return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
   });
-  if (text.empty() || !decimal_characters || (!is_digit(text.front()) && text.front() != '.'))
+  if (text.empty() || !decimal_characters || (!is_digit(text.front()) && text.front() != '.')) {
     return std::nullopt;
+  }
   const std::string copy(text);
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value) || value < 0)
+  if (end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value) || value < 0) {
     return std::nullopt;
+  }
   return value;
 }
 
@@ -57,8 +59,9 @@ std::optional<EngineChoice> parse_engine(std::string_view text) {
 }
 
 std::optional<int> parse_threads(std::string_view text) {
-  if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), is_digit))
+  if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), is_digit)) {
     return std::nullopt;
+  }
   const int threads = std::stoi(std::string(text));
   if (threads < 1 || threads > kMostThreads) return std::nullopt;
   return threads;

@@ -46,11 +46,13 @@ std::string counted(int count, const char* noun) {
 // The file name of a read or write, and its type word if given; a usage
 // error for too few or too many words.
 void check_file_arguments(const Command& c, const char* usage) {
-  if (c.args.empty() || c.args.size() > 2)
+  if (c.args.empty() || c.args.size() > 2) {
     throw std::invalid_argument(std::string("usage: ") + usage);
+  }
   // The system would see the name only up to its first NUL, another file.
-  if (c.args[0].find('\0') != std::string::npos)
+  if (c.args[0].find('\0') != std::string::npos) {
     throw std::invalid_argument("a file name cannot hold a NUL character");
+  }
 }
 
 void do_read(ShellState& s, const Command& c) {
@@ -60,15 +62,17 @@ void do_read(ShellState& s, const Command& c) {
   ModelFormat format = format_from_name(c.args[0]).value_or(ModelFormat::lp);
   if (c.args.size() == 2) {
     const std::optional<ModelFormat> named = format_from_word(c.args[1]);
-    if (!named)
+    if (!named) {
       throw std::invalid_argument("unknown file type '" + c.args[1] +
                                   "' for read; 'lp' and 'mps' are known");
+    }
     format = *named;
   }
   std::vector<std::string> warnings;
   Model loaded = read_model(c.args[0], format, &warnings);
-  for (const std::string& warning : warnings)
+  for (const std::string& warning : warnings) {
     s.log << "Warning: '" << loaded.file_name << "': " << warning << '\n';
+  }
   s.log << "Read '" << loaded.file_name << "': " << counted(loaded.row_count(), "row") << ", "
         << counted(loaded.column_count(), "column") << " (" << integer_column_count(loaded)
         << " integer).\n";
@@ -82,8 +86,9 @@ void do_opt(ShellState& s, const Command& c) {
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
   s.solution.reset();
   const InterruptCatcher catcher(s.options.interactive);
-  if (s.settings.engine == EngineChoice::automatic)
+  if (s.settings.engine == EngineChoice::automatic) {
     s.log << automatic_engine_line(*s.current) << '\n';
+  }
   if (s.options.interactive && is_mip(*s.current)) s.log << "Solving; Ctrl-C stops the search.\n";
   s.log.flush();  // what the log holds so far shows while a long solve runs
   SolveMonitor monitor;
@@ -156,20 +161,23 @@ void do_set(ShellState& s, const Command& c) {
   const std::string& value = c.args[1];
   if (setting == "timelimit") {
     const std::optional<double> seconds = parse_time_limit(value);
-    if (!seconds)
+    if (!seconds) {
       throw std::invalid_argument("time limit '" + value +
                                   "' is neither a number of seconds nor 'none'");
+    }
     s.settings.time_limit = *seconds;
   } else if (setting == "engine") {
     const std::optional<EngineChoice> engine = parse_engine(value);
-    if (!engine)
+    if (!engine) {
       throw std::invalid_argument("engine '" + value + "' is none of auto, glpk and cbc");
+    }
     s.settings.engine = *engine;
   } else if (setting == "threads") {
     const std::optional<int> threads = parse_threads(value);
-    if (!threads)
+    if (!threads) {
       throw std::invalid_argument("threads '" + value + "' is not a whole number from 1 to " +
                                   std::to_string(kMostThreads));
+    }
     s.settings.threads = *threads;
   } else if (setting == "mipgap") {
     const std::optional<double> gap = parse_mip_gap(value);
@@ -194,8 +202,9 @@ void do_display(ShellState& s, const Command& c) {
     return;
   }
   if (topic == "conflict" && n == 1) {
-    if (!s.conflict)
+    if (!s.conflict) {
       throw std::runtime_error("no conflict to display; 'conflict' has not found one");
+    }
     for (const std::string& line : conflict_lines(*s.current, *s.conflict)) s.log << line << '\n';
     return;
   }
@@ -205,8 +214,9 @@ void do_display(ShellState& s, const Command& c) {
     return;
   }
   std::optional<std::string_view> part;
-  if (topic == "solution" && (n == 2 || n == 3))
+  if (topic == "solution" && (n == 2 || n == 3)) {
     part = resolve_prefix(c.args[1], {"objective", "variables"}, {0, 1}, "part of the solution");
+  }
   const bool objective = n == 2 && part == "objective";
   const bool variables = part == "variables";
   if (!objective && !variables) throw std::invalid_argument(usage);
@@ -257,14 +267,17 @@ void do_write(ShellState& s, const Command& c) {
   std::optional<ModelFormat> model_format = format_from_name(path);
   if (c.args.size() == 2) {
     model_format = format_from_word(c.args[1]);
-    if (!model_format && c.args[1] != "sol")
+    if (!model_format && c.args[1] != "sol") {
       throw std::invalid_argument("unknown file type '" + c.args[1] +
                                   "' for write; 'sol', 'lp' and 'mps' are known");
+    }
   }
-  if (model_format && !s.current)
+  if (model_format && !s.current) {
     throw std::runtime_error("no model loaded; use 'read FILE' first");
-  if (!model_format && !s.solution)
+  }
+  if (!model_format && !s.solution) {
     throw std::runtime_error("no solution to write; 'opt' has not found one");
+  }
   // What is asked about is what gets written: the write refuses should the
   // file have been changed while the question waited.
   const WriteTarget target = inspect_write_target(path);
@@ -354,8 +367,9 @@ const CommandInfo* find_command(std::string_view word) {
   }
   const std::optional<std::string_view> name = resolve_prefix(word, names, meanings, "command");
   if (!name) return nullptr;
-  for (const CommandInfo& info : kCommands)
+  for (const CommandInfo& info : kCommands) {
     if (info.name == *name) return &info;
+  }
   return nullptr;
 }
 
@@ -366,8 +380,9 @@ void do_help(ShellState& s, const Command& c) {
     return;
   }
   const CommandInfo* info = find_command(c.args[0]);
-  if (info == nullptr)
+  if (info == nullptr) {
     throw std::invalid_argument("unknown command '" + c.args[0] + "'; 'help' lists the commands");
+  }
   for (const CommandInfo& other : kCommands) {
     if (other.meaning == info->meaning && other.help != nullptr) s.log << other.help;
   }
@@ -377,13 +392,15 @@ void do_help(ShellState& s, const Command& c) {
 bool execute(ShellState& s, const Command& c) {
   if (c.name == "y" || c.name == "n") {
     // A script's answer to a question that was not asked (the file was new).
-    if (s.options.interactive)
+    if (s.options.interactive) {
       s.log << "Note: no question pending; '" << c.name << "' passed over.\n";
+    }
     return true;
   }
   const CommandInfo* info = find_command(c.name);
-  if (info == nullptr)
+  if (info == nullptr) {
     throw std::invalid_argument("unknown command '" + c.name + "'; 'help' lists the commands");
+  }
   if (info->run == nullptr) return false;
   Command named = c;
   named.name = info->name;
@@ -445,8 +462,9 @@ void print_usage(std::ostream& out) {
 
 void print_commands(std::ostream& out) {
   out << "Commands:\n";
-  for (const CommandInfo& info : kCommands)
+  for (const CommandInfo& info : kCommands) {
     if (info.help != nullptr) out << info.help;
+  }
 }
 
 }  // namespace mipshell

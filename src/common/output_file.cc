@@ -128,8 +128,9 @@ std::string write_temporary(const std::string& path, const std::string& name,
   if (const int error = write_all(fd, bytes.data(), bytes.size())) give_up("cannot write", error);
   const ReplacedFile replaced =
       old != nullptr ? ReplacedFile{old->st_mode, old->st_uid, old->st_gid} : ReplacedFile{};
-  if (const int error = give_mode(fd, old != nullptr ? &replaced : nullptr, Ownership::writer))
+  if (const int error = give_mode(fd, old != nullptr ? &replaced : nullptr, Ownership::writer)) {
     give_up("cannot write", error);
+  }
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) give_up("cannot close", errno);

@@ -34,6 +34,9 @@ IntList convertible_values(const ResultTable& table) {
 
 }  // namespace
 
+// The tables are taken by value, as the library's declaration has always
+// taken them.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void get_pre(IntList list_1, IntList list_2, ResultTable table_1, ResultTable table_2,
              IntList list_3, IntList list_4, IntListCollection& collection_1,
              IntListCollection& collection_2, IntListCollection& collection_3,

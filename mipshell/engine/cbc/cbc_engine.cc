@@ -30,11 +30,13 @@ double seconds_now() {
 
 // What the engine refuses before the libraries see the model.
 std::string not_native(const Model& m) {
-  if (const std::string part = first_special_part(m); !part.empty())
+  if (const std::string part = first_special_part(m); !part.empty()) {
     return "the CBC engine takes no " + part;
-  if (m.rows.entries() > static_cast<std::size_t>(INT_MAX))
+  }
+  if (m.rows.entries() > static_cast<std::size_t>(INT_MAX)) {
     return "the model has more coefficients than the CBC engine takes (" + std::to_string(INT_MAX) +
            ")";
+  }
   return number_out_of_range(m);
 }
 
@@ -90,8 +92,9 @@ void load(const Model& m, OsiClpSolverInterface& solver) {
   solver.loadProblem(matrix, column_lower.data(), column_upper.data(), m.objective.data(),
                      row_lower.data(), row_upper.data());
   solver.setObjSense(m.sense == ObjectiveSense::maximize ? -1 : 1);
-  for (int j = 0; j < columns; ++j)
+  for (int j = 0; j < columns; ++j) {
     if (is_integer_kind(m.column_kind[static_cast<std::size_t>(j)])) solver.setInteger(j);
+  }
 }
 
 // The messages of the libraries off: CLP's, and Osi's around it.
@@ -137,9 +140,10 @@ class Watch : public CbcEventHandler {
     progress.bound = model_->getBestPossibleObjValue() + state_->objective_constant;
     if (!std::isfinite(progress.bound)) progress.bound = NAN;
     progress.gap = NAN;
-    if (has_integer && !std::isnan(progress.bound))
+    if (has_integer && !std::isnan(progress.bound)) {
       progress.gap = std::abs(progress.best_integer - progress.bound) /
                      std::max(1e-10, std::abs(progress.best_integer));
+    }
     monitor.progress(progress);
     return noAction;
   }
@@ -298,9 +302,11 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
     arguments.emplace_back("-threads");
     arguments.push_back(std::to_string(100 + settings.threads));
   }
-  if (!settings.presolve)
-    for (const char* word : {"-preprocess", "off", "-presolve", "off"})
+  if (!settings.presolve) {
+    for (const char* word : {"-preprocess", "off", "-presolve", "off"}) {
       arguments.emplace_back(word);
+    }
+  }
   if (settings.node_limit > 0) {
     arguments.emplace_back("-maxNodes");
     arguments.push_back(std::to_string(settings.node_limit));
@@ -332,15 +338,16 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   const bool out_of_time =
       seconds_left > 0 && seconds_now() - search_started >= seconds_left - 1e-3;
   const bool asked_to_stop = monitor.stop != nullptr && *monitor.stop != 0;
-  if (asked_to_stop || (end.status == 1 && end.secondary == 5))
+  if (asked_to_stop || (end.status == 1 && end.secondary == 5)) {
     result.stop = SolveStop::interrupted;
-  else if (end.status == 1 && end.secondary == 3)
+  } else if (end.status == 1 && end.secondary == 3) {
     result.stop = SolveStop::node_limit;
-  else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4) ||
-           // Under a limit, a search that ends with neither a point nor a
-           // proof was ended by CBC's clock, which starts before ours.
-           (seconds_left > 0 && !end.infeasible && !end.optimal && !has_point))
+  } else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4) ||
+             // Under a limit, a search that ends with neither a point nor a
+             // proof was ended by CBC's clock, which starts before ours.
+             (seconds_left > 0 && !end.infeasible && !end.optimal && !has_point)) {
     result.stop = SolveStop::time_limit;
+  }
   // CBC calls a search that stopped at the caller's gap optimal; it is
   // only where the gap closed.
   const bool gap_left =
@@ -359,9 +366,10 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
                     std::to_string(end.secondary);
     return;
   }
-  if (has_solution(result))
+  if (has_solution(result)) {
     take_values(model.bestSolution(), m.column_count(), model.getObjValue(), m.objective_constant,
                 result);
+  }
 }
 
 }  // namespace
@@ -385,8 +393,9 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     OsiClpSolverInterface solver;
     silence(solver);
     load(m, solver);
-    if (!solve_relaxation(solver, settings.presolve, seconds_left(), m, result) || !result.mip)
+    if (!solve_relaxation(solver, settings.presolve, seconds_left(), m, result) || !result.mip) {
       return result;
+    }
     // Integer infeasibility is CBC's to find; a relaxation that is optimal
     // says nothing yet about the MIP.
     result.outcome = SolveOutcome::error;

@@ -202,8 +202,9 @@ void run_solve(SolveCall* call) {
   }
   int status = 0;
   call->simplex_code = solve_plain_relaxation(call, &status);
-  if (call->mip && call->simplex_code == 0 && status == GLP_OPT)
+  if (call->mip && call->simplex_code == 0 && status == GLP_OPT) {
     call->search_code = glp_intopt(call->problem, &call->search);
+  }
 }
 
 void return_from_error(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(info), 1); }
@@ -380,9 +381,10 @@ void take_values(glp_prob* problem, Values values, Solution& result) {
   result.objective = search ? glp_mip_obj_val(problem) : glp_get_obj_val(problem);
   const int columns = glp_get_num_cols(problem);
   result.column_value.resize(static_cast<std::size_t>(columns));
-  for (int j = 1; j <= columns; ++j)
+  for (int j = 1; j <= columns; ++j) {
     result.column_value[static_cast<std::size_t>(j - 1)] =
         search ? glp_mip_col_val(problem, j) : glp_get_col_prim(problem, j);
+  }
   if (!result.mip && values == Values::simplex) take_basis(problem, result);
 }
 
@@ -447,8 +449,9 @@ Attempt try_solve(const Model& m, bool presolve, double seconds_left, double mip
 
 // What the engine refuses before the library sees the model.
 std::string not_native(const Model& m) {
-  if (const std::string part = first_special_part(m); !part.empty())
+  if (const std::string part = first_special_part(m); !part.empty()) {
     return "the GLPK engine takes no " + part;
+  }
   return number_out_of_range(m);
 }
 
@@ -471,8 +474,9 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
   Attempt a = try_solve(m, settings.presolve, seconds_left(), settings.mip_gap, settings.node_limit,
                         monitor, started);
   if (a.library_failed && settings.presolve) {
-    if (monitor.note)
+    if (monitor.note) {
       monitor.note("The presolver failed (" + a.message + "); solving without presolvers.");
+    }
     a = try_solve(m, false, seconds_left(), settings.mip_gap, settings.node_limit, monitor,
                   started);
   }

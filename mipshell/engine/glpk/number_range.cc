@@ -33,13 +33,16 @@ bool finite_out_of_range(double value) {
 std::string column_reason(const Model& m, int j) {
   const std::size_t k = static_cast<std::size_t>(j);
   const std::string owner = "column " + quoted(m.column_names[j]);
-  if (finite_out_of_range(m.column_lower[k]))
+  if (finite_out_of_range(m.column_lower[k])) {
     return range_reason("lower bound", m.column_lower[k], owner);
+  }
   // A fixed column is named by its lower bound, as the library stores one value.
-  if (m.column_upper[k] != m.column_lower[k] && finite_out_of_range(m.column_upper[k]))
+  if (m.column_upper[k] != m.column_lower[k] && finite_out_of_range(m.column_upper[k])) {
     return range_reason("upper bound", m.column_upper[k], owner);
-  if (!magnitude_in_range(m.objective[k]))
+  }
+  if (!magnitude_in_range(m.objective[k])) {
     return range_reason("objective coefficient", m.objective[k], owner);
+  }
   return "";
 }
 
@@ -53,10 +56,12 @@ std::string row_reason(const Model& m, int i) {
   const std::size_t k = static_cast<std::size_t>(i);
   const bool ranged = m.row_sense[k] == RowSense::ranged;
   const std::string owner = "row " + row;
-  if (finite_out_of_range(m.row_lower[k]))
+  if (finite_out_of_range(m.row_lower[k])) {
     return range_reason(ranged ? "lower bound" : "right-hand side", m.row_lower[k], owner);
-  if (m.row_upper[k] != m.row_lower[k] && finite_out_of_range(m.row_upper[k]))
+  }
+  if (m.row_upper[k] != m.row_lower[k] && finite_out_of_range(m.row_upper[k])) {
     return range_reason(ranged ? "upper bound" : "right-hand side", m.row_upper[k], owner);
+  }
   return "";
 }
 
@@ -68,10 +73,12 @@ bool magnitude_in_range(double value) {
 }
 
 std::string number_out_of_range(const Model& m) {
-  for (int j = 0; j < m.column_count(); ++j)
+  for (int j = 0; j < m.column_count(); ++j) {
     if (std::string reason = column_reason(m, j); !reason.empty()) return reason;
-  for (int i = 0; i < m.row_count(); ++i)
+  }
+  for (int i = 0; i < m.row_count(); ++i) {
     if (std::string reason = row_reason(m, i); !reason.empty()) return reason;
+  }
   return "";
 }
 

@@ -1,6 +1,6 @@
 // Every feature of the LP format solved end to end: each fixture in
-// data/lp/ states on its first line the objective worked out by hand
-// ("\ objective: 7.5") or that the model has none ("\ infeasible",
+// tests/mipshell/data/lp/ states on its first line the objective worked out
+// by hand ("\ objective: 7.5") or that the model has none ("\ infeasible",
 // "\ unbounded"), and the shell's read and opt must come to the same.
 #include <gtest/gtest.h>
 

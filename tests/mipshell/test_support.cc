@@ -33,6 +33,13 @@ ShellRun run_script(const std::string& script) {
   return {status, log.str()};
 }
 
+mrd_test::CommandResult run_mipshell(const fs::path& folder, const std::string& input,
+                                     const std::string& arguments, const std::string& set_up) {
+  mrd_test::write_file((folder / kCommandsFile).string(), input);
+  return mrd_test::run_in(folder.string(), set_up + mrd::shell_quote(MIPSHELL_EXE) + " " +
+                                               arguments + " < " + kCommandsFile);
+}
+
 std::string xml_errors(const std::string& path) {
   const auto result = mrd_test::run_in(".", "xmllint --noout " + mrd::shell_quote(path));
   if (result.exit_status == 0) return "";

@@ -1,15 +1,18 @@
 // Helpers of the solver shell's tests: fixture paths, running the command
-// loop on a script, a test whose scratch folders have every XML file in them
+// loop on a script in the test's process or the built executable on it
+// through /bin/sh, a test whose scratch folders have every XML file in them
 // parsed before they go, and picking the item and objective lines out of a
 // solution file.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
 
 namespace mipshell_test {
@@ -29,6 +32,17 @@ struct ShellRun {
 
 // Runs the command loop on script, with echo on as for redirected input.
 ShellRun run_script(const std::string& script);
+
+// The file in the folder of run_mipshell that holds the commands.
+inline constexpr char kCommandsFile[] = "commands";
+
+// Runs the built executable through /bin/sh in `folder`, as the tool starts
+// it, with `arguments` and its standard input from kCommandsFile there, which
+// is made to hold `input`, after the shell commands in `set_up` (as in
+// "ulimit -f 4 && "). Throws std::runtime_error when the file cannot be written.
+mrd_test::CommandResult run_mipshell(const std::filesystem::path& folder, const std::string& input,
+                                     const std::string& arguments = "",
+                                     const std::string& set_up = "");
 
 // Parses the file at path with xmllint; returns "" when it is well-formed
 // XML, else what xmllint said (or that it could not be run).

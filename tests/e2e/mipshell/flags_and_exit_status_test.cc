@@ -14,17 +14,9 @@ namespace {
 
 using Executable = mipshell_test::ShellFilesTest;
 
+using mipshell_test::kCommandsFile;
+using mipshell_test::run_mipshell;
 using mrd_test::read_file;
-
-// Runs the executable in dir through the command shell with arguments and
-// the given standard input, after the shell commands in set_up, if any.
-mrd_test::CommandResult run_executable(const mrd_test::ScratchDir& dir,
-                                       const std::string& arguments, const std::string& input,
-                                       const std::string& set_up = "") {
-  mrd_test::write_file(dir.file("commands"), input);
-  return mrd_test::run_in(dir.path().string(), set_up + mrd::shell_quote(MIPSHELL_EXE) + " " +
-                                                   arguments + " < commands");
-}
 
 const char* const kDriverScript =
     "read min_reaction_damage.lp\nopt\nwrite min_reaction_damage_sol sol\ny\nquit\n";
@@ -33,7 +25,7 @@ TEST_F(Executable, RunsTheDriversScript) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   mrd_test::write_file(dir.file("min_reaction_damage.lp"),
                        read_file(mipshell_test::fixture("min_reaction_damage.lp")));
-  const auto result = run_executable(dir, "", kDriverScript);
+  const auto result = run_mipshell(dir.path(), kDriverScript);
   EXPECT_EQ(result.exit_status, 0) << result.out;
   EXPECT_EQ(result.err, "");
   EXPECT_NE(result.out.find("mipshell> read min_reaction_damage.lp\n"), std::string::npos)
@@ -47,14 +39,14 @@ TEST_F(Executable, AFileSizeLimitFailsTheWriteAndTheShellGoesOn) {
   mrd_test::write_file(dir.file("min_reaction_damage.lp"),
                        read_file(mipshell_test::fixture("min_reaction_damage.lp")));
   // 4 blocks of 512 bytes: the log fits, the solution file (3.5 kB) does not.
-  const auto result = run_executable(dir, "", "read min_reaction_damage.lp\nopt\nwrite sol\ny\n",
-                                     "ulimit -f 4 && ");
+  const auto result = run_mipshell(dir.path(), "read min_reaction_damage.lp\nopt\nwrite sol\ny\n",
+                                   "", "ulimit -f 4 && ");
   EXPECT_EQ(result.exit_status, 1) << result.out;
   EXPECT_NE(result.out.find("Error: sol: cannot write: " + std::string(std::strerror(EFBIG)) +
                             "\nmipshell> y\nmipshell> \n"),
             std::string::npos)
       << result.out;
-  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"commands", "min_reaction_damage.lp"}));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{kCommandsFile, "min_reaction_damage.lp"}));
 }
 
 TEST_F(Executable, ExitStatusReportsFailedCommands) {
@@ -70,7 +62,7 @@ TEST_F(Executable, ExitStatusReportsFailedCommands) {
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& dir = new_scratch_dir();
-    const auto result = run_executable(dir, "", c.input);
+    const auto result = run_mipshell(dir.path(), c.input);
     EXPECT_EQ(result.exit_status, c.status) << c.input << result.out;
     EXPECT_EQ(result.err, "") << c.input;
   }
@@ -101,7 +93,7 @@ TEST_F(Executable, HandlesItsArguments) {
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& dir = new_scratch_dir();
-    const auto result = run_executable(dir, c.arguments, "opt\n");
+    const auto result = run_mipshell(dir.path(), "opt\n", c.arguments);
     EXPECT_EQ(result.exit_status, c.status) << c.arguments;
     for (const auto& [text, part] :
          {std::pair{result.out, c.out_part}, std::pair{result.err, c.err_part}}) {
@@ -154,13 +146,13 @@ TEST_F(Executable, HelpListsEveryCommand) {
       {"quit", "quit\n"},
   };
   const mrd_test::ScratchDir& dir = new_scratch_dir();
-  const auto usage = run_executable(dir, "--help", "");
-  const auto help = run_executable(dir, "", "help\n");
+  const auto usage = run_mipshell(dir.path(), "", "--help");
+  const auto help = run_mipshell(dir.path(), "help\n");
   for (const auto& c : cases) {
     const std::string line = "\n  " + std::string(c.listed);
     EXPECT_NE(usage.out.find(line), std::string::npos) << c.listed;
     EXPECT_NE(help.out.find(line), std::string::npos) << c.listed;
-    const auto used = run_executable(dir, "", c.input);
+    const auto used = run_mipshell(dir.path(), c.input);
     EXPECT_EQ(used.out.find("unknown command"), std::string::npos) << c.input << used.out;
   }
 }
@@ -172,7 +164,7 @@ TEST_F(Executable, LogOfTheDriversScriptIsATranscript) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   mrd_test::write_file(dir.file("min_reaction_damage.lp"),
                        read_file(mipshell_test::fixture("min_reaction_damage.lp")));
-  const auto result = run_executable(dir, "", kDriverScript);
+  const auto result = run_mipshell(dir.path(), kDriverScript);
   EXPECT_EQ(result.out,
             "mipshell> read min_reaction_damage.lp\n"
             "Read 'min_reaction_damage.lp': 37 rows, 30 columns (28 integer).\n"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "src/solver/outside_solver.h"
 #include "tests/mipshell/test_support.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
@@ -20,6 +19,9 @@ namespace fs = std::filesystem;
 
 // The solution files these tests write are parsed as XML when they end.
 using ShellCommand = mipshell_test::ShellFilesTest;
+
+using mipshell_test::kCommandsFile;
+using mipshell_test::run_mipshell;
 
 // A model whose names hold characters that XML escapes, in rows as well as
 // in columns, as far as the LP format allows them in names.
@@ -33,17 +35,10 @@ const char* const kNamesModel =
     " x&y a'b c\"d\n"
     "End\n";
 
-// The solver shell run in `folder` on the file "script" there, which holds
-// `script`; its log captured.
-mrd_test::CommandResult run_solver_shell(const fs::path& folder, const std::string& script) {
-  mrd_test::write_file((folder / "script").string(), script);
-  return mrd_test::run_in(folder.string(), mrd::shell_quote(MIPSHELL_EXE) + " < script");
-}
-
 TEST_F(ShellCommand, EscapesRowAndColumnNamesInTheSolution) {
   const mrd_test::ScratchDir& work = new_scratch_dir();
   mrd_test::write_file(work.file("names.lp"), kNamesModel);
-  const auto result = run_solver_shell(work.path(), "read names.lp\nopt\nwrite sol sol\nquit\n");
+  const auto result = run_mipshell(work.path(), "read names.lp\nopt\nwrite sol sol\nquit\n");
   ASSERT_EQ(result.exit_status, 0) << result.out;
   const std::vector<std::string> lines = mrd_test::read_lines(work.file("sol"));
   std::vector<std::string> names;
@@ -71,13 +66,13 @@ TEST_F(ShellCommand, WritesOnlyThePathItIsGiven) {
       {"through a folder and back",
        "sub/../x",
        "Solution written to 'sub/../x'.",
-       {"names.lp", "script", "link", "x", "sub/keep"},
+       {"names.lp", kCommandsFile, "link", "x", "sub/keep"},
        false},
       // The link stays; the file it leads to is replaced.
       {"over a link to a file outside",
        "link",
        "Solution written to 'link'.",
-       {"names.lp", "script", "link", "sub/keep"},
+       {"names.lp", kCommandsFile, "link", "sub/keep"},
        true},
   };
   for (const auto& c : cases) {
@@ -90,7 +85,7 @@ TEST_F(ShellCommand, WritesOnlyThePathItIsGiven) {
     mrd_test::write_file(outside, "outside\n");
     fs::create_symlink("../outside", work / "link");
 
-    const auto result = run_solver_shell(
+    const auto result = run_mipshell(
         work, "read names.lp\nopt\nwrite " + std::string(c.target) + " sol\ny\nquit\n");
 
     EXPECT_NE(result.out.find(std::string(c.log_line) + "\n"), std::string::npos) << c.name << "\n"
@@ -144,7 +139,7 @@ TEST_F(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& work = new_scratch_dir();
     mrd_test::write_file(work.file("m.lp"), c.model);
-    const auto result = run_solver_shell(work.path(), "read m.lp\nopt\nquit\n");
+    const auto result = run_mipshell(work.path(), "read m.lp\nopt\nquit\n");
     EXPECT_EQ(result.exit_status, c.exit_status) << c.model << "\n" << result.out;
     EXPECT_NE(result.out.find(std::string(c.log_line) + "\n"), std::string::npos) << c.model << "\n"
                                                                                   << result.out;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,6 +135,12 @@ class Watcher {
       return s;
     }
     return failed(ending_reason(reap()));
+  }
+
+  // Ends the child without its answer.
+  void end() const {
+    ::kill(child_, SIGKILL);
+    reap();
   }
 
  private:
@@ -270,11 +277,51 @@ void answer_as_child(int fd, const Model& m, const SolveSettings& settings, bool
   _exit(0);
 }
 
+struct RunningSolve::State {
+  State(pid_t child, int fd, const SolveSettings& settings, const SolveMonitor& monitor)
+      : watcher(child, fd, settings, monitor), fd(fd) {}
+  Watcher watcher;
+  int fd;
+};
+
+RunningSolve::RunningSolve(Solution failed) : failed_(std::move(failed)) {}
+
+RunningSolve::RunningSolve(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+RunningSolve::RunningSolve(RunningSolve&& other) noexcept = default;
+
+RunningSolve::~RunningSolve() { cancel(); }
+
+Solution RunningSolve::wait() {
+  if (!state_) return std::move(failed_);
+  Solution s = state_->watcher.run();
+  ::close(state_->fd);
+  state_.reset();
+  return s;
+}
+
+void RunningSolve::cancel() {
+  if (!state_) return;
+  state_->watcher.end();
+  ::close(state_->fd);
+  state_.reset();
+}
+
 Solution solve_in_child(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                         const Engine& engine) {
+  return start_in_child(m, settings, monitor, engine).wait();
+}
+
+Solution solve_in_program(const Model& m, const SolveSettings& settings,
+                          const SolveMonitor& monitor, const std::string& program) {
+  return start_in_program(m, settings, monitor, program).wait();
+}
+
+RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
+                            const SolveMonitor& monitor, const Engine& engine) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
-    return failed(std::string("cannot start the solver: ") + std::strerror(errno));
+    return RunningSolve(failed(std::string("cannot start the solver: ") + std::strerror(errno)));
   }
   // SIGUSR1 stays blocked from before the fork until the child has its
   // handler, so that a stop sent at once is not lost.
@@ -295,24 +342,23 @@ Solution solve_in_child(const Model& m, const SolveSettings& settings, const Sol
   ::close(fds[1]);
   if (child < 0) {
     ::close(fds[0]);
-    return failed(std::string("cannot start the solver: ") + std::strerror(fork_error));
+    return RunningSolve(
+        failed(std::string("cannot start the solver: ") + std::strerror(fork_error)));
   }
-  Solution s = Watcher(child, fds[0], settings, monitor).run();
-  ::close(fds[0]);
-  return s;
+  return RunningSolve(std::make_unique<RunningSolve::State>(child, fds[0], settings, monitor));
 }
 
-Solution solve_in_program(const Model& m, const SolveSettings& settings,
-                          const SolveMonitor& monitor, const std::string& program) {
+RunningSolve start_in_program(const Model& m, const SolveSettings& settings,
+                              const SolveMonitor& monitor, const std::string& program) {
   int down[2], up[2];
   if (pipe2(down, O_CLOEXEC) != 0) {
-    return failed(std::string("cannot start the solver: ") + std::strerror(errno));
+    return RunningSolve(failed(std::string("cannot start the solver: ") + std::strerror(errno)));
   }
   if (pipe2(up, O_CLOEXEC) != 0) {
     const int error = errno;
     ::close(down[0]);
     ::close(down[1]);
-    return failed(std::string("cannot start the solver: ") + std::strerror(error));
+    return RunningSolve(failed(std::string("cannot start the solver: ") + std::strerror(error)));
   }
   sigset_t stop_signal, caller_mask;
   sigemptyset(&stop_signal);
@@ -342,15 +388,14 @@ Solution solve_in_program(const Model& m, const SolveSettings& settings,
   if (child < 0) {
     ::close(down[1]);
     ::close(up[0]);
-    return failed(std::string("cannot start the solver: ") + std::strerror(fork_error));
+    return RunningSolve(
+        failed(std::string("cannot start the solver: ") + std::strerror(fork_error)));
   }
   // A program that ends before reading it all still answers or dies, which
   // the watcher tells.
   write_whole(down[1], encode_request(m, settings, monitor));
   ::close(down[1]);
-  Solution s = Watcher(child, up[0], settings, monitor).run();
-  ::close(up[0]);
-  return s;
+  return RunningSolve(std::make_unique<RunningSolve::State>(child, up[0], settings, monitor));
 }
 
 }  // namespace mipshell

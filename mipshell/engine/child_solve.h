@@ -10,6 +10,7 @@
 // through a pipe (solve_wire.h).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "mipshell/engine/engine.h"
@@ -35,6 +36,36 @@ Solution solve_in_child(const Model& m, const SolveSettings& settings, const Sol
 // be started gives outcome error naming it.
 Solution solve_in_program(const Model& m, const SolveSettings& settings,
                           const SolveMonitor& monitor, const std::string& program);
+
+// A solve started in a child process or an engine's program and answered
+// later, so that the caller can do other work meanwhile: wait() gives what
+// solve_in_child() or solve_in_program() would have, counting the time limit
+// from the start; cancel(), or letting it go without waiting, ends the
+// child. The monitor given at the start must outlive it.
+class RunningSolve {
+ public:
+  struct State;
+  explicit RunningSolve(Solution failed);
+  explicit RunningSolve(std::unique_ptr<State> state);
+  RunningSolve(RunningSolve&& other) noexcept;
+  RunningSolve& operator=(RunningSolve&&) = delete;
+  RunningSolve(const RunningSolve&) = delete;
+  RunningSolve& operator=(const RunningSolve&) = delete;
+  ~RunningSolve();
+
+  Solution wait();
+  void cancel();
+
+ private:
+  std::unique_ptr<State> state_;
+  Solution failed_;  // the answer when the child could not be started
+};
+
+// solve_in_child() and solve_in_program(), started and not waited for.
+RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
+                            const SolveMonitor& monitor, const Engine& engine);
+RunningSolve start_in_program(const Model& m, const SolveSettings& settings,
+                              const SolveMonitor& monitor, const std::string& program);
 
 // The child's side of both: raises the engine's stop flag on SIGUSR1 (let
 // through here if it came while blocked), ignores SIGINT and SIGPIPE, sends

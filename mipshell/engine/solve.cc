@@ -119,58 +119,65 @@ AutomaticChoice automatic_engine(const Model& m) {
 
 namespace {
 
-Solution solve_on_glpk(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  // Without a time limit nothing needs ending from outside, and solving in
-  // this process spares the child's copies of the pages it reuses (a third
-  // of the solve on the driver's model at 10^6 compounds).
-  if (settings.time_limit <= 0) return solve_with(m, settings, monitor, solve_with_glpk);
-  return solve_with(m, settings, monitor,
-                    [](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
-                      return solve_in_child(model, left, watch, solve_with_glpk);
-                    });
+// GLPK on a model that needs no reformulating: in this process without a
+// time limit, where nothing needs ending from outside and the child's copies
+// of the pages it reuses are spared (a third of the solve on the driver's
+// model at 10^6 compounds); in a forked child under one.
+Solution run_glpk(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  if (settings.time_limit <= 0) return solve_with_glpk(m, settings, monitor);
+  return solve_in_child(m, settings, monitor, solve_with_glpk);
 }
 
-Solution solve_on_cbc(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  // CBC lives in a program of its own, so that the shell starts without its
-  // libraries on the many models GLPK solves; the program is a child too,
-  // so the time limit holds there as in the forked child.
-  const std::string program = engine_program(kCbcProgram);
-  return solve_with(
-      m, settings, monitor,
-      [&program](const Model& model, const SolveSettings& left, const SolveMonitor& watch) {
-        return solve_in_program(model, left, watch, program);
-      });
+// CBC lives in a program of its own, so that the shell starts without its
+// libraries on the many models GLPK solves; the program is a child too, so
+// the time limit holds there as in the forked child.
+Solution run_cbc(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  return solve_in_program(m, settings, monitor, engine_program(kCbcProgram));
+}
+
+// Automatic's two engines on a model that needs no reformulating: the one
+// that takes over starts at once beside the first, in a child of its own,
+// so that no time is lost when the first's search is still open after its
+// budget. Whose answer counts depends on the first's count of nodes alone.
+Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings& settings,
+              const SolveMonitor& monitor) {
+  RunningSolve then = choice.then == EngineChoice::cbc
+                          ? start_in_program(m, settings, monitor, engine_program(kCbcProgram))
+                          : start_in_child(m, settings, monitor, solve_with_glpk);
+  SolveSettings first = settings;
+  first.node_limit = choice.first_nodes;
+  Solution s =
+      choice.first == EngineChoice::cbc ? run_cbc(m, first, monitor) : run_glpk(m, first, monitor);
+  if (s.stop != SolveStop::node_limit) {
+    then.cancel();
+    return s;
+  }
+  if (monitor.note) {
+    monitor.note(std::string(engine_name(choice.first)) + "'s search is still open after " +
+                 std::to_string(choice.first_nodes) + " nodes; " + engine_name(choice.then) +
+                 ", solving alongside, answers.");
+  }
+  return then.wait();
 }
 
 }  // namespace
 
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  const auto on = [&](EngineChoice engine, const SolveSettings& given) {
-    return engine == EngineChoice::cbc ? solve_on_cbc(m, given, monitor)
-                                       : solve_on_glpk(m, given, monitor);
+  const auto on = [](EngineChoice engine) -> Engine {
+    return [engine](const Model& model, const SolveSettings& given, const SolveMonitor& watch) {
+      return engine == EngineChoice::cbc ? run_cbc(model, given, watch)
+                                         : run_glpk(model, given, watch);
+    };
   };
-  if (settings.engine != EngineChoice::automatic) return on(settings.engine, settings);
+  if (settings.engine != EngineChoice::automatic)
+    return solve_with(m, settings, monitor, on(settings.engine));
   const AutomaticChoice choice = automatic_engine(m);
-  if (choice.first_nodes == 0) return on(choice.first, settings);
-  const double started = seconds_now();
-  SolveSettings first = settings;
-  first.node_limit = choice.first_nodes;
-  Solution s = on(choice.first, first);
-  if (s.stop != SolveStop::node_limit) return s;
-  SolveSettings rest = settings;
-  if (settings.time_limit > 0) {
-    rest.time_limit = settings.time_limit - (seconds_now() - started);
-    if (rest.time_limit <= 0) {
-      s.stop = SolveStop::time_limit;
-      return s;
-    }
-  }
-  if (monitor.note) {
-    monitor.note(std::string(engine_name(choice.first)) + "'s search is still open after " +
-                 std::to_string(choice.first_nodes) + " nodes; " + engine_name(choice.then) +
-                 " solves the model.");
-  }
-  return on(choice.then, rest);
+  if (choice.first_nodes == 0) return solve_with(m, settings, monitor, on(choice.first));
+  return solve_with(
+      m, settings, monitor,
+      [&choice](const Model& model, const SolveSettings& given, const SolveMonitor& watch) {
+        return race(choice, model, given, watch);
+      });
 }
 
 }  // namespace mipshell

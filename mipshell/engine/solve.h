@@ -11,9 +11,9 @@
 namespace mipshell {
 
 // What settings.engine automatic does with a model: solve it with
-// `first`, or where first_nodes is not 0, give first's search that many
-// nodes and solve the model again with `then` when it is still open after
-// them.
+// `first`, or where first_nodes is not 0, solve it with `first` and `then`
+// side by side and keep first's answer when its search ends within
+// first_nodes nodes, then's answer when it is still open after them.
 struct AutomaticChoice {
   EngineChoice first = EngineChoice::glpk;
   int first_nodes = 0;
@@ -22,9 +22,10 @@ struct AutomaticChoice {
 
 // What automatic does with m, from m alone, up to kMostColumnsForCbc
 // integer columns: for a MIP of at least 150 columns that are all integer,
-// GLPK for kFirstNodesOfIntegerModels nodes and then CBC; for one of at
-// least 600 integer columns, CBC for kFirstNodesOfMixedModels nodes and then
-// GLPK; GLPK alone for every other model.
+// GLPK first with kFirstNodesOfIntegerModels nodes and CBC beside it; for
+// one of at least 600 integer columns, CBC first with
+// kFirstNodesOfMixedModels nodes and GLPK beside it; GLPK alone for every
+// other model.
 AutomaticChoice automatic_engine(const Model& m);
 
 // Above this many integer columns automatic keeps GLPK.
@@ -36,8 +37,8 @@ constexpr int kFirstNodesOfMixedModels = 50;
 const char* engine_name(EngineChoice engine);
 
 // Solves m with the engine settings.engine names (as automatic_engine(m)
-// says for automatic, the log of the search's switch to CBC going to
-// monitor.note); under a time limit in a child process
+// says for automatic, a note going to monitor.note when the second engine's
+// answer counts); under a time limit in a child process
 // (child_solve.h), so that the limit holds for every part of the solve and a
 // crash of the library is an error. A model with a column or row that admits
 // no value is infeasible without a solve. Never throws for solver failures:

@@ -28,8 +28,8 @@ std::string automatic_engine_line(const Model& m) {
   const AutomaticChoice choice = automatic_engine(m);
   std::string engine = engine_name(choice.first);
   if (choice.first_nodes > 0) {
-    engine += " for up to " + std::to_string(choice.first_nodes) + " nodes, then " +
-              engine_name(choice.then);
+    engine += ", with " + std::string(engine_name(choice.then)) +
+              " alongside should its search pass " + std::to_string(choice.first_nodes) + " nodes";
   }
   return "Engine: " + engine + " (auto: " + std::to_string(integer_column_count(m)) + " of " +
          std::to_string(m.column_count()) + " columns integer).";

@@ -12,7 +12,9 @@
 namespace mipshell {
 
 // The line that says which engine automatic chose for m and what it looked
-// at, e.g. "Engine: CBC (auto: 676 of 676 columns integer)."
+// at, e.g. "Engine: GLPK (auto: 28 of 30 columns integer)." or "Engine:
+// GLPK, with CBC alongside should its search pass 30 nodes (auto: 676 of 676
+// columns integer)."
 std::string automatic_engine_line(const Model& m);
 
 // One log line on the solution, e.g. "Integer optimal solution found;

@@ -336,9 +336,8 @@ const CommandInfo kCommands[] = {
      "  set timelimit SECONDS|none\n"
      "                     stop opt after SECONDS (0 or none: no limit, the default)\n"
      "  set engine auto|glpk|cbc\n"
-     "                     the engine of opt; auto (the default) tries GLPK, then\n"
-     "                     CBC on large integer models, CBC, then GLPK on large\n"
-     "                     mixed ones, and gives GLPK the rest\n"
+     "                     the engine of opt; auto (the default) runs both side by\n"
+     "                     side on large integer models and gives GLPK the rest\n"
      "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"
      "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
      "                     (0, the default, to 1)\n"},

@@ -346,7 +346,7 @@ TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLo
   } cases[] = {
       {"an easy model", [] { return many_optima(150); }, ""},
       {"a hard one", [] { return knapsacks(150); },
-       "GLPK's search is still open after 30 nodes; CBC solves the model."},
+       "GLPK's search is still open after 30 nodes; CBC, solving alongside, answers."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();

@@ -181,8 +181,9 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
        "Engine: GLPK (auto: 3 of 3 columns integer).\n"
        "Integer optimal solution found; objective 13.\n"},
       {"a hard one", "",
-       "Engine: GLPK for up to 30 nodes, then CBC (auto: 150 of 150 columns integer).\n"
-       "GLPK's search is still open after 30 nodes; CBC solves the model.\n"
+       "Engine: GLPK, with CBC alongside should its search pass 30 nodes (auto: 150 of 150 "
+       "columns integer).\n"
+       "GLPK's search is still open after 30 nodes; CBC, solving alongside, answers.\n"
        "Integer optimal solution found; objective "},
   };
   for (const auto& c : cases) {

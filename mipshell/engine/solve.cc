@@ -169,8 +169,9 @@ Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor
                                          : run_glpk(model, given, watch);
     };
   };
-  if (settings.engine != EngineChoice::automatic)
+  if (settings.engine != EngineChoice::automatic) {
     return solve_with(m, settings, monitor, on(settings.engine));
+  }
   const AutomaticChoice choice = automatic_engine(m);
   if (choice.first_nodes == 0) return solve_with(m, settings, monitor, on(choice.first));
   return solve_with(

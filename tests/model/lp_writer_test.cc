@@ -52,8 +52,9 @@ TEST(CreateLp, StreamFormMatchesTheDriverModelExactly) {
       model_lines(mrd::kModelFile, mrd::kReactionCount, mrd::kCompoundCount);
   ASSERT_EQ(lines.size(), 70u);
   ASSERT_EQ(driver_model().size(), 70u);
-  for (std::size_t i = 0; i < lines.size(); ++i)
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i], driver_model()[i]) << "line " << i + 1;
+  }
 }
 
 // Generated rows and declarations follow the counts; the first 26 lines,

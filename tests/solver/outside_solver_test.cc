@@ -41,8 +41,9 @@ TEST(ShellQuote, RealShellReadsTheWordBack) {
   ASSERT_NE(pipe, nullptr);
   std::string echoed;
   char buffer[256];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
     echoed.append(buffer, n);
+  }
   EXPECT_EQ(::pclose(pipe), 0);
   EXPECT_EQ(echoed, word);
 }

@@ -74,8 +74,9 @@ TEST(Run, SolvesTheModelAndListsEveryReactionAndCompound) {
   std::vector<std::string> file_order = reactions;
   file_order.insert(file_order.end(), compounds.begin(), compounds.end());
   std::vector<std::string> reported;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     reported.push_back(lines[i].substr(lines[i].find(": ") + 2));
+  }
   EXPECT_EQ(reported, file_order);
 }
 

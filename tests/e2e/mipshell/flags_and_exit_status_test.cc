@@ -97,10 +97,11 @@ TEST_F(Executable, HandlesItsArguments) {
     EXPECT_EQ(result.exit_status, c.status) << c.arguments;
     for (const auto& [text, part] :
          {std::pair{result.out, c.out_part}, std::pair{result.err, c.err_part}}) {
-      if (*part == '\0' || part[std::strlen(part) - 1] == '\n')
+      if (*part == '\0' || part[std::strlen(part) - 1] == '\n') {
         EXPECT_EQ(text, part) << c.arguments;
-      else
+      } else {
         EXPECT_NE(text.find(part), std::string::npos) << c.arguments << ": " << text;
+      }
     }
   }
 }

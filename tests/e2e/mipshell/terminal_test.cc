@@ -63,8 +63,9 @@ bool read_until(int fd, std::string& text, const std::string& part, std::size_t 
     char block[4096];
     const ssize_t got = ::read(fd, block, sizeof block);
     if (got <= 0) return text.find(part, from) != std::string::npos;  // the other end closed
-    for (ssize_t i = 0; i < got; ++i)
+    for (ssize_t i = 0; i < got; ++i) {
       if (block[i] != '\r') text += block[i];
+    }
   }
   return true;
 }

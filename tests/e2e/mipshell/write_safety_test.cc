@@ -46,8 +46,9 @@ class PipedShell {
     if (pid_ == 0) {
       ::signal(SIGPIPE, SIG_DFL);
       if (::chdir(folder.c_str()) != 0 || ::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0 ||
-          ::dup2(out[1], 2) < 0)
+          ::dup2(out[1], 2) < 0) {
         ::_exit(126);
+      }
       ::execl(MIPSHELL_EXE, MIPSHELL_EXE, static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -208,8 +209,9 @@ TEST_F(ShellWriteSafety, LeavesTheStandardStreamLinksOfAPrivateDevAlone) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   const auto probe =
       mrd_test::run_in(dir.path().string(), unshare + " sh -c 'mount -t tmpfs none /dev'");
-  if (probe.exit_status != 0)
+  if (probe.exit_status != 0) {
     GTEST_SKIP() << "no private mount namespace with a /dev of its own here: " << probe.err;
+  }
 
   mrd_test::write_file(dir.file("script"), kSolve +
                                                "write /dev/stdout\ny\n"
@@ -259,8 +261,9 @@ TEST_F(ShellWriteSafety, ALogOnAFullDeviceFailsTheShell) {
   const auto probe = mrd_test::run_in(
       dir.path().string(),
       unshare + " sh -c 'mount -t tmpfs none /dev && mknod -m 666 /dev/full c 1 7'");
-  if (probe.exit_status != 0)
+  if (probe.exit_status != 0) {
     GTEST_SKIP() << "no private mount namespace with a device node of its own here: " << probe.err;
+  }
 
   mrd_test::write_file(dir.file("script"), kSolve + "quit\n");
   const std::string shell = mrd::shell_quote(MIPSHELL_EXE);

@@ -100,16 +100,18 @@ Expected expected_of(const std::string& path) {
   }
   const std::string text(line);
   const std::string mark = "\\ objective: ";
-  if (text.rfind(mark, 0) == 0)
+  if (text.rfind(mark, 0) == 0) {
     return {SolveOutcome::optimal, std::strtod(text.c_str() + mark.size(), nullptr)};
+  }
   if (text.rfind("\\ unbounded", 0) == 0) return {SolveOutcome::unbounded, 0};
   return {SolveOutcome::infeasible, 0};
 }
 
 TEST(CbcEngine, EachEngineReachesTheHandWorkedObjectivesOfTheFormatsFixtures) {
   std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(fixture("lp")))
+  for (const auto& entry : std::filesystem::directory_iterator(fixture("lp"))) {
     if (entry.path().extension() == ".lp") paths.push_back(entry.path().string());
+  }
   ASSERT_GT(paths.size(), 20u);
   for (const std::string& path : paths) {
     const Model m = mipshell::read_lp(path);
@@ -220,8 +222,9 @@ Model many_optima(int n = 12) {
   Model m;
   m.sense = mipshell::ObjectiveSense::maximize;
   for (int j = 0; j < n; ++j) add_column(m, "x" + std::to_string(j), 0, 1, ColumnKind::binary);
-  for (int j = 0; j < n; ++j)
+  for (int j = 0; j < n; ++j) {
     add_row(m, "r" + std::to_string(j), {j, (j + 1) % n}, {1, 1}, RowSense::less_equal, 0, 1);
+  }
   m.objective.assign(n, 1);
   return m;
 }

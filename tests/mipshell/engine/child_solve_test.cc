@@ -224,7 +224,7 @@ namespace {
 // its standard input.
 std::string script(const mrd_test::ScratchDir& dir, const std::string& name,
                    const std::string& body, bool executable = true) {
-  const std::string path = dir.file(name);
+  std::string path = dir.file(name);
   mrd_test::write_file(path, "#!/bin/sh\n" + body + "\n");
   std::filesystem::permissions(
       path, executable ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read);

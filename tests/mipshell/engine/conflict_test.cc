@@ -72,9 +72,10 @@ Model bound_in_conflict() {
 Model chain(int n, double last) {
   Model m;
   for (int k = 0; k <= n; ++k) add_column(m, "x" + std::to_string(k), 0, k == n ? last : kInfinity);
-  for (int k = 0; k < n; ++k)
+  for (int k = 0; k < n; ++k) {
     add_row(m, "r" + std::to_string(k), {k, k + 1}, {-1, 1}, RowSense::greater_equal, 1, 0);
-  m.objective.assign(static_cast<std::size_t>(n + 1), 1);
+  }
+  m.objective.assign(static_cast<std::size_t>(n) + 1, 1);
   return m;
 }
 
@@ -89,8 +90,9 @@ Model restricted(const Model& m, const Conflict& c, int skip_row = -1, int skip_
   r.objective.assign(r.objective.size(), 0);
   auto in = [](const std::vector<int>& list, int k, int skip) {
     if (k == skip) return false;
-    for (const int member : list)
+    for (const int member : list) {
       if (member == k) return true;
+    }
     return false;
   };
   for (int i = 0; i < m.row_count(); ++i) {
@@ -105,8 +107,9 @@ Model restricted(const Model& m, const Conflict& c, int skip_row = -1, int skip_
     const bool keep_upper = in(c.upper_bounds, j, skip_upper);
     if (!keep_lower) r.column_lower[k] = -kInfinity;
     if (!keep_upper) r.column_upper[k] = kInfinity;
-    if ((!keep_lower || !keep_upper) && r.column_kind[k] == ColumnKind::binary)
+    if ((!keep_lower || !keep_upper) && r.column_kind[k] == ColumnKind::binary) {
       r.column_kind[k] = ColumnKind::integer;
+    }
   }
   return r;
 }
@@ -149,8 +152,9 @@ TEST(FindConflict, FindsTheConflictWorkedOutByHandAndItIsIrreducible) {
     const Model m = t.model();
     const Conflict c = mipshell::find_conflict(m);
     Strings rows = t.rows;
-    if (rows.empty())  // the chain: every row
+    if (rows.empty()) {  // the chain: every row
       for (int i = 0; i < m.row_count(); ++i) rows.push_back(std::string(m.row_names[i]));
+    }
     EXPECT_EQ(names(m.row_names, c.rows), rows) << t.name;
     EXPECT_EQ(names(m.column_names, c.lower_bounds), t.lower) << t.name;
     EXPECT_EQ(names(m.column_names, c.upper_bounds), t.upper) << t.name;
@@ -162,14 +166,17 @@ TEST(FindConflict, FindsTheConflictWorkedOutByHandAndItIsIrreducible) {
     EXPECT_EQ(c.detail, "") << t.name;
 
     EXPECT_FALSE(has_point(restricted(m, c))) << t.name;
-    for (const int i : c.rows)
+    for (const int i : c.rows) {
       EXPECT_TRUE(has_point(restricted(m, c, i))) << t.name << ": without row " << m.row_names[i];
-    for (const int j : c.lower_bounds)
+    }
+    for (const int j : c.lower_bounds) {
       EXPECT_TRUE(has_point(restricted(m, c, -1, j)))
           << t.name << ": without the lower bound of " << m.column_names[j];
-    for (const int j : c.upper_bounds)
+    }
+    for (const int j : c.upper_bounds) {
       EXPECT_TRUE(has_point(restricted(m, c, -1, -1, j)))
           << t.name << ": without the upper bound of " << m.column_names[j];
+    }
   }
 }
 

@@ -60,10 +60,11 @@ TEST(GlpkEngine, TheDriversModelSolvesToTheValuesOfTheShellsFormerSolver) {
             << name << " presolve " << presolve << " child " << child;
       }
       ASSERT_EQ(s.row_activity.size(), 37u);
-      for (int i = 0; i < m.row_count(); ++i)
+      for (int i = 0; i < m.row_count(); ++i) {
         EXPECT_EQ(s.row_activity[static_cast<std::size_t>(i)],
                   mipshell::row_activity(m, i, s.column_value))
             << i;
+      }
     }
   }
 }
@@ -106,8 +107,9 @@ TEST(GlpkEngine, SameValuesWithAndWithoutPresolvers) {
     EXPECT_EQ(plain.outcome, SolveOutcome::optimal) << file;
     EXPECT_EQ(presolved.objective, plain.objective) << file;
     ASSERT_EQ(presolved.column_value.size(), plain.column_value.size()) << file;
-    for (std::size_t j = 0; j < plain.column_value.size(); ++j)
+    for (std::size_t j = 0; j < plain.column_value.size(); ++j) {
       EXPECT_NEAR(presolved.column_value[j], plain.column_value[j], 1e-9) << file << " " << j;
+    }
   }
 }
 

@@ -39,7 +39,7 @@ Model small_mip() {
 }
 
 // An engine that answers with the given outcome, point and objective.
-mipshell::Engine planted(SolveOutcome outcome, std::vector<double> x, double objective) {
+mipshell::Engine planted(SolveOutcome outcome, const std::vector<double>& x, double objective) {
   return [=](const Model&, const mipshell::SolveSettings&, const mipshell::SolveMonitor&) {
     Solution s;
     s.outcome = outcome;
@@ -192,7 +192,7 @@ Model indicator_model(mipshell::ObjectiveSense sense, std::vector<double> object
   return m;
 }
 
-Model with_sos(Model m, const char* name, int type, std::vector<double> weights) {
+Model with_sos(Model m, const char* name, int type, const std::vector<double>& weights) {
   add_set(m, name, type, {0, 1, 2}, weights);
   return m;
 }
@@ -296,8 +296,9 @@ TEST(Solve, ReformulatedFeaturesReachTheOptimumWorkedOutByHand) {
       }
       EXPECT_NEAR(s.objective, c.objective, 1e-9) << c.name << " presolve " << presolve;
       ASSERT_EQ(s.column_value.size(), c.x.size()) << c.name;
-      for (std::size_t j = 0; j < c.x.size(); ++j)
+      for (std::size_t j = 0; j < c.x.size(); ++j) {
         EXPECT_NEAR(s.column_value[j], c.x[j], 1e-9) << c.name << " column " << j;
+      }
       EXPECT_EQ(s.row_activity.size(), static_cast<std::size_t>(c.model.row_count())) << c.name;
     }
   }

@@ -54,8 +54,9 @@ TEST(SolveWire, ARequestCutShortOrWithBytesLeftOverIsRefused) {
   const Model m = mipshell::read_model(std::string(MIPSHELL_TEST_DATA) + "/lp/sos_sets.lp",
                                        mipshell::ModelFormat::lp);
   const std::string bytes = mipshell::encode_request(m, {}, {});
-  for (std::size_t size = 0; size < bytes.size(); ++size)
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_FALSE(mipshell::decode_request(bytes.data(), size).has_value()) << size;
+  }
   const std::string longer = bytes + '\0';
   EXPECT_FALSE(mipshell::decode_request(longer.data(), longer.size()).has_value());
 }
@@ -110,8 +111,9 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   EXPECT_EQ(back->objective, -4.5);
   EXPECT_EQ(back->column_value, s.column_value);
   EXPECT_EQ(back->detail, "why");
-  for (std::size_t size = 0; size < bytes.size(); ++size)
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_FALSE(mipshell::decode_answer(bytes.data(), size).has_value()) << size;
+  }
   std::string unknown = bytes;
   const std::int32_t past_the_outcomes = 99;
   std::memcpy(&unknown[0], &past_the_outcomes, sizeof past_the_outcomes);

@@ -634,8 +634,9 @@ std::string error_in_child_as(uid_t uid, gid_t gid, const std::function<void()>&
   if (child == 0) {
     ::close(report[0]);
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-                             ::setresuid(uid, uid, uid) != 0))
+                             ::setresuid(uid, uid, uid) != 0)) {
       ::_exit(10);
+    }
     const std::string error = error_of(body);
     ::_exit(::write(report[1], error.data(), error.size()) == static_cast<ssize_t>(error.size())
                 ? 0
@@ -644,8 +645,9 @@ std::string error_in_child_as(uid_t uid, gid_t gid, const std::function<void()>&
   ::close(report[1]);
   std::string error;
   char block[512];
-  for (ssize_t got; (got = ::read(report[0], block, sizeof block)) > 0;)
+  for (ssize_t got; (got = ::read(report[0], block, sizeof block)) > 0;) {
     error.append(block, static_cast<std::size_t>(got));
+  }
   ::close(report[0]);
   int status = 0;
   EXPECT_EQ(::waitpid(child, &status, 0), child);

@@ -23,10 +23,12 @@ bool translate(const std::string& work, const std::string& format, const std::st
 }  // namespace
 
 std::string glpk_corpus_missing() {
-  if (mrd_test::run_in(".", "command -v glpsol >/dev/null 2>&1").exit_status != 0)
+  if (mrd_test::run_in(".", "command -v glpsol >/dev/null 2>&1").exit_status != 0) {
     return "glpsol is missing (scripts/install-deps installs glpk-utils)";
-  if (!std::filesystem::is_directory(kExamples))
+  }
+  if (!std::filesystem::is_directory(kExamples)) {
     return "GLPK's examples are missing (scripts/install-deps installs glpk-utils)";
+  }
   return "";
 }
 
@@ -47,12 +49,15 @@ std::vector<CorpusModel> glpk_corpus(const std::string& folder) {
       format = "--mps";
     }
     if (translate(work, format, source, "--wlp", stem + ".lp")) model.lp = stem + ".lp";
-    if (extension == ".mod" && translate(work, format, source, "--wmps", stem + ".mps"))
+    if (extension == ".mod" && translate(work, format, source, "--wmps", stem + ".mps")) {
       model.fixed_mps = stem + ".mps";
-    if (translate(work, format, source, "--wfreemps", stem + ".free.mps"))
+    }
+    if (translate(work, format, source, "--wfreemps", stem + ".free.mps")) {
       model.free_mps = stem + ".free.mps";
-    if (!model.lp.empty() || !model.fixed_mps.empty() || !model.free_mps.empty())
+    }
+    if (!model.lp.empty() || !model.fixed_mps.empty() || !model.free_mps.empty()) {
       corpus.push_back(model);
+    }
   }
   return corpus;
 }

@@ -62,8 +62,9 @@ TEST(CompressedFile, ReadsTheSameModelAsThePlainFileInEitherFormat) {
 TEST(CompressedFile, ACutOrDamagedFileIsRefusedWithTheReason) {
   mrd_test::ScratchDir dir("mipshell-test");
   std::string big = "Minimize\n obj: x0\nSubject To\n";
-  for (int i = 0; i < 2000; ++i)
+  for (int i = 0; i < 2000; ++i) {
     big += " c" + std::to_string(i) + ": x" + std::to_string(i) + " >= 1\n";
+  }
   big += "End\n";
   const std::string packed = gzipped(big);
   std::string damaged = packed;

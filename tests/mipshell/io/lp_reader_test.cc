@@ -68,8 +68,9 @@ const char* sense_name(mipshell::RowSense sense) {
 
 std::string entries(const Model& m, const mipshell::SparseRows& rows, int i) {
   std::string out;
-  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k)
+  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
     out += " " + number(rows.value[k]) + " " + std::string(m.column_names[rows.column[k]]);
+  }
   return out;
 }
 
@@ -84,10 +85,12 @@ std::string describe(const Model& m) {
   std::string out = m.sense == mipshell::ObjectiveSense::minimize ? "min" : "max";
   if (!m.objective_name.empty()) out += " " + m.objective_name;
   out += ":";
-  for (int j = 0; j < m.column_count(); ++j)
-    if (m.objective[static_cast<std::size_t>(j)] != 0)
+  for (int j = 0; j < m.column_count(); ++j) {
+    if (m.objective[static_cast<std::size_t>(j)] != 0) {
       out += " " + number(m.objective[static_cast<std::size_t>(j)]) + " " +
              std::string(m.column_names[j]);
+    }
+  }
   if (m.objective_constant != 0) out += " + " + number(m.objective_constant);
   out += "\n";
   for (int j = 0; j < m.column_count(); ++j) {
@@ -103,10 +106,11 @@ std::string describe(const Model& m) {
     out += std::string(" ") + sense_name(m.row_sense[r]) + " [" + number(m.row_lower[r]) + ", " +
            number(m.row_upper[r]) + "]:" + entries(m, m.rows, i) + "\n";
   }
-  for (int k = 0; k < m.sos_count(); ++k)
+  for (int k = 0; k < m.sos_count(); ++k) {
     out += "sos " + std::string(m.sos_names[k]) + " S" +
            std::to_string(m.sos_type[static_cast<std::size_t>(k)]) + ":" +
            entries(m, m.sos_members, k) + "\n";
+  }
   for (int k = 0; k < m.indicator_count(); ++k) {
     const std::size_t r = static_cast<std::size_t>(k);
     out += "ind " + std::string(m.indicator_names[k]) + " " +
@@ -510,9 +514,10 @@ TEST(LpReader, ReadsTheDriversModelFromItsFile) {
 // also where names, numbers and keywords straddle the blocks' ends.
 TEST(LpReader, ReadsAFileAcrossItsBlocks) {
   std::string text = "Minimize\n obj: x0\nSubject To\n";
-  for (int i = 0; text.size() < (std::size_t{5} << 20); ++i)
+  for (int i = 0; text.size() < (std::size_t{5} << 20); ++i) {
     text += " r" + std::to_string(i) + ": 1.25e-1 x" + std::to_string(i) + " + x" +
             std::to_string(i + 1) + " >= " + std::to_string(i % 7) + "\n";
+  }
   text += "Bounds\n x0 <= 4\nGeneral\n x0\nEnd\n";
   mrd_test::ScratchDir dir("lp-reader-test");
   const std::string path = dir.file("big.lp");
@@ -568,8 +573,9 @@ bool program_exists(const std::string& name) {
 // them in different orders.
 std::vector<std::pair<int, double>> sorted_row(const mipshell::SparseRows& rows, int i) {
   std::vector<std::pair<int, double>> out;
-  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k)
+  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
     out.emplace_back(rows.column[k], rows.value[k]);
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -602,9 +608,10 @@ void expect_same_model(const Model& ours, const Model& glpk, const std::string& 
 
 TEST(LpReader, AgreesWithGlpkOnItsExampleModels) {
   const std::string examples = "/usr/share/doc/glpk-utils/examples";
-  if (!program_exists("glpsol") || !std::filesystem::is_directory(examples))
+  if (!program_exists("glpsol") || !std::filesystem::is_directory(examples)) {
     GTEST_SKIP() << "glpsol or GLPK's examples are missing (scripts/install-deps installs "
                     "glpk-utils)";
+  }
   mrd_test::ScratchDir dir("lp-reader-glpk");
   const std::string work = dir.file("work");
   std::filesystem::create_directory(work);

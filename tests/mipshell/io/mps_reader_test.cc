@@ -267,10 +267,11 @@ TEST(MpsReader, RefusesMalformedFilesSayingWhere) {
   };
   for (const auto& c : cases) {
     const std::string message = parse_error(c.text);
-    if (std::string(c.message).empty())
+    if (std::string(c.message).empty()) {
       EXPECT_EQ(message, "") << c.text;
-    else
+    } else {
       EXPECT_EQ(message, std::string("m.mps: cannot read: ") + c.message) << c.text;
+    }
   }
 }
 
@@ -310,9 +311,10 @@ TEST(MpsReader, ReadsAFileAcrossItsBlocks) {
   const int rows = 50000;
   for (int i = 0; i < rows; ++i) text += " G r" + std::to_string(i) + "\n";
   text += "COLUMNS\n";
-  for (int j = 0; text.size() < (std::size_t{5} << 20); ++j)
+  for (int j = 0; text.size() < (std::size_t{5} << 20); ++j) {
     text += " x" + std::to_string(j) + " r" + std::to_string(j % rows) + " 1.25e-1 r" +
             std::to_string((j + 7) % rows) + " " + std::to_string(j % 5 - 2) + "\n";
+  }
   text += "RHS\n rhs r1 4\nBOUNDS\n UP bnd x0 4\nENDATA\n";
   mrd_test::ScratchDir dir("mps-reader-test");
   const std::string path = dir.file("big.mps");
@@ -328,8 +330,9 @@ TEST(MpsReader, ReadsAFileAcrossItsBlocks) {
 
 std::vector<std::pair<int, double>> sorted_row(const mipshell::SparseRows& rows, int i) {
   std::vector<std::pair<int, double>> out;
-  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k)
+  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
     out.emplace_back(rows.column[k], rows.value[k]);
+  }
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -65,8 +65,9 @@ std::vector<std::pair<double, std::string>> parse_terms(const std::string& text)
 PlainLp parse_plain_lp(const std::vector<std::string>& lines) {
   PlainLp lp;
   auto note = [&lp](const std::string& name) {
-    if (std::find(lp.first_seen.begin(), lp.first_seen.end(), name) == lp.first_seen.end())
+    if (std::find(lp.first_seen.begin(), lp.first_seen.end(), name) == lp.first_seen.end()) {
       lp.first_seen.push_back(name);
+    }
   };
   std::string section;
   for (const std::string& line : lines) {
@@ -158,10 +159,11 @@ TEST_F(DriverSolution, ListsEveryVariableInTheOrderTheFileNamesThem) {
     EXPECT_EQ(v.index, std::to_string(j)) << v.name;
     const bool binary =
         std::find(model.binaries.begin(), model.binaries.end(), v.name) != model.binaries.end();
-    if (binary)
+    if (binary) {
       EXPECT_TRUE(v.value == "0" || v.value == "1") << v.name << " = " << v.value;
-    else
+    } else {
       EXPECT_GE(values.at(v.name), 0.0) << v.name;
+    }
   }
 }
 
@@ -202,8 +204,9 @@ TEST_F(DriverSolution, HeaderHasTheFixedLayout) {
             "maxIntegralityViolation=\"0\"/>");
   EXPECT_EQ(lines.size(), 16 + constraints.size() + variables.size());
   // A MIP has no duals or basis to write.
-  for (const auto& items : {constraints, variables})
+  for (const auto& items : {constraints, variables}) {
     for (const ItemLine& item : items) EXPECT_EQ(item.rest, "") << item.name;
+  }
 }
 
 // The LP's lines, worked out by hand (as in the engine's tests): for
@@ -244,9 +247,11 @@ TEST_F(SolutionFile, AnLpsLinesCarryDualsReducedCostsAndBasisAfterTheReadersAttr
       ASSERT_EQ(run.status, 0) << c.name << " " << engine << run.log;
       const auto lines = read_lines(target);
       std::vector<std::string> items;
-      for (const std::string& line : lines)
-        if (line.rfind("  <constraint ", 0) == 0 || line.rfind("  <variable ", 0) == 0)
+      for (const std::string& line : lines) {
+        if (line.rfind("  <constraint ", 0) == 0 || line.rfind("  <variable ", 0) == 0) {
           items.push_back(line);
+        }
+      }
       EXPECT_EQ(items, c.items) << c.name << " " << engine;
       ASSERT_GT(lines.size(), 10u) << c.name;
       EXPECT_EQ(lines[10],
@@ -276,8 +281,9 @@ TEST_F(SolutionFile, EscapesNamesAndKeepsNamedRows) {
     std::size_t row;
     const char* slack;
   } slacks[] = {{0, "0"}, {1, "0"}, {2, "3"}};
-  for (const auto& s : slacks)
+  for (const auto& s : slacks) {
     EXPECT_EQ(constraints.at(s.row).value, s.slack) << constraints.at(s.row).name;
+  }
   EXPECT_EQ(variables.at(1).value, "1");
 }
 
@@ -461,8 +467,9 @@ TEST(XmlEscape, AnyBytesGiveWellFormedXml) {
   };
   for (int a = 0; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) add({static_cast<char>(a), static_cast<char>(b)});
-    for (const char* lead : {"\xE0", "\xED", "\xEF\xBF", "\xF0", "\xF4", "\xF0\x9F\x98"})
+    for (const char* lead : {"\xE0", "\xED", "\xEF\xBF", "\xF0", "\xF4", "\xF0\x9F\x98"}) {
       add(lead + std::string(1, static_cast<char>(a)));
+    }
   }
   document += "</names>\n";
   mrd_test::ScratchDir dir("mipshell-test");
@@ -486,11 +493,12 @@ TEST(XmlCheck, FailsTheTestForAnXmlFileThatDoesNotParse) {
   for (const auto& c : cases) {
     mrd_test::ScratchDir dir("mipshell-test");
     mrd_test::write_file(dir.file("solution"), c.content);
-    if (c.well_formed)
+    if (c.well_formed) {
       mipshell_test::expect_well_formed_xml_files(dir);
-    else
+    } else {
       EXPECT_NONFATAL_FAILURE(mipshell_test::expect_well_formed_xml_files(dir),
                               "not well-formed XML");
+    }
   }
 }
 

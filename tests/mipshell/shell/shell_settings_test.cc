@@ -151,8 +151,9 @@ std::string knapsacks_lp() {
   std::mt19937 random(5);
   std::uniform_int_distribution<int> weight(10, 99);
   std::string text = "Maximize\n obj:";
-  for (int j = 0; j < 150; ++j)
+  for (int j = 0; j < 150; ++j) {
     text += " + " + std::to_string(weight(random)) + " x" + std::to_string(j);
+  }
   text += "\nSubject To\n";
   for (int i = 0; i < 5; ++i) {
     text += " c" + std::to_string(i) + ":";

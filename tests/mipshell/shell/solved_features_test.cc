@@ -27,8 +27,9 @@ std::string expectation(const std::string& path) {
 
 TEST(SolvedFeatures, EachFixtureReachesItsHandWorkedObjective) {
   std::vector<std::string> paths;
-  for (const fs::directory_entry& entry : fs::directory_iterator(mipshell_test::fixture("lp")))
+  for (const fs::directory_entry& entry : fs::directory_iterator(mipshell_test::fixture("lp"))) {
     if (entry.path().extension() == ".lp") paths.push_back(entry.path().string());
+  }
   std::sort(paths.begin(), paths.end());
   ASSERT_FALSE(paths.empty());
   for (const std::string& path : paths) {

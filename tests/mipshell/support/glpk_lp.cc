@@ -52,10 +52,11 @@ Model model_of(glp_prob* p, const std::string& path) {
   for (int j = 1; j <= columns; ++j) {
     const int type = glp_get_col_type(p, j);
     ColumnKind kind = ColumnKind::continuous;
-    if (glp_get_col_kind(p, j) == GLP_BV)
+    if (glp_get_col_kind(p, j) == GLP_BV) {
       kind = ColumnKind::binary;
-    else if (glp_get_col_kind(p, j) == GLP_IV)
+    } else if (glp_get_col_kind(p, j) == GLP_IV) {
       kind = ColumnKind::integer;
+    }
     const int index =
         add_column(m, name_or_empty(glp_get_col_name(p, j)), lower_of(type, glp_get_col_lb(p, j)),
                    upper_of(type, glp_get_col_ub(p, j)), kind);

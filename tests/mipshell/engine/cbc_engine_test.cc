@@ -310,7 +310,9 @@ TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOthe
     const AutomaticChoice choice = mipshell::automatic_engine(c.make());
     EXPECT_EQ(choice.first, c.choice.first) << c.name;
     EXPECT_EQ(choice.first_nodes, c.choice.first_nodes) << c.name;
-    if (choice.first_nodes > 0) EXPECT_EQ(choice.then, c.choice.then) << c.name;
+    if (choice.first_nodes > 0) {
+      EXPECT_EQ(choice.then, c.choice.then) << c.name;
+    }
   }
 }
 

@@ -35,8 +35,8 @@ class LineEditor {
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
-  // Shows prompt, lets the user edit one line and recall earlier ones, and
-  // stores it in line; a line that is not blank joins the history. Returns
+  // Shows `prompt`, lets the user edit one line and recall earlier ones, and
+  // stores it in `line`; a line that is not blank joins the history. Returns
   // false at the end of input.
   bool read_line(const char* prompt, std::string& line) {
     const std::unique_ptr<char, void (*)(void*)> text(readline(prompt), std::free);

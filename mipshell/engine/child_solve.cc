@@ -166,7 +166,7 @@ class Watcher {
   }
 
   // Passes on the complete records in the buffer; true once the answer
-  // has come (into answer).
+  // has come (into `answer`).
   bool take_records(Solution& answer) {
     std::size_t at = 0;
     bool answered = false;
@@ -208,7 +208,7 @@ class Watcher {
   std::string buffer_;
 };
 
-// Writes all of bytes to fd; false when the reader has gone. A reader that
+// Writes all of `bytes` to `fd`; false when the reader has gone. A reader that
 // has gone raises no SIGPIPE in this process.
 bool write_whole(int fd, const std::string& bytes) {
   sigset_t pipe_signal, before;

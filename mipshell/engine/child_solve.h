@@ -19,12 +19,12 @@
 
 namespace mipshell {
 
-// Runs engine(m, settings, ...) in a child process and returns its answer;
+// Runs `engine(m, settings, ...)` in a child process and returns its answer;
 // the caller's monitor receives the notes and progress as the child sends
-// them. When *monitor.stop becomes non-zero the child's own stop flag is
+// them. When `*monitor.stop` becomes non-zero the child's own stop flag is
 // raised; a child that has not answered stop_grace seconds later is ended
 // and the answer is "interrupted, no solution". A child that has not
-// answered time_limit_grace(settings.time_limit) seconds after the limit is
+// answered time_limit_grace(`settings.time_limit`) seconds after the limit is
 // ended and the answer is "time limit reached, no solution". A child that
 // dies or cannot be started gives outcome error with the reason in detail.
 Solution solve_in_child(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
@@ -76,7 +76,7 @@ RunningSolve start_in_program(const Model& m, const SolveSettings& settings,
 [[noreturn]] void answer_as_child(int fd, const Model& m, const SolveSettings& settings, bool notes,
                                   bool progress, double progress_interval, const Engine& engine);
 
-// The seconds beyond a time limit of limit seconds that a child is given to
+// The seconds beyond a time limit of `limit` seconds that a child is given to
 // answer before it is ended: 5% of the limit and a quarter of a second, so
 // that a solve ends within 10% and half a second of its limit.
 double time_limit_grace(double limit);

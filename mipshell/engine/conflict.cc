@@ -32,7 +32,7 @@ bool is_semi_kind(ColumnKind kind) {
   return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
 }
 
-// m as a feasibility problem: the objective does not matter to whether a
+// `m` as a feasibility problem: the objective does not matter to whether a
 // point exists, and without one no solve can end unbounded.
 Model without_objective(const Model& m) {
   Model w = m;
@@ -41,7 +41,7 @@ Model without_objective(const Model& m) {
   return w;
 }
 
-// The continuous relaxation of m: every column continuous, a semi-continuous
+// The continuous relaxation of `m`: every column continuous, a semi-continuous
 // or semi-integer one between 0 and its bounds, no SOS and no indicators.
 Model relaxation(const Model& m) {
   Model r = without_objective(m);
@@ -64,7 +64,7 @@ Model relaxation(const Model& m) {
   return r;
 }
 
-// The rows and bounds of base that the search may drop. For a MIP, the
+// The rows and bounds of `base` that the search may drop. For a MIP, the
 // bounds of columns in an SOS or an indicator stay, since the reformulation
 // of those needs them (reformulation.h), as do the bounds of semi-continuous
 // and semi-integer columns in every case.
@@ -92,7 +92,7 @@ std::vector<Member> candidates(const Model& base) {
   return members;
 }
 
-// base with the members marked in dropped taken out: a row made free, a
+// `base` with the members marked in `dropped` taken out: a row made free, a
 // bound made infinite (a binary column without one of its bounds becomes a
 // plain integer one).
 Model with_dropped(const Model& base, const std::vector<Member>& members,
@@ -120,7 +120,7 @@ Model with_dropped(const Model& base, const std::vector<Member>& members,
   return w;
 }
 
-// What one solve said about whether its model has a point; records in c why
+// What one solve said about whether its model has a point; records in `c` why
 // it could not tell.
 Verdict verdict_of(const Solution& s, Conflict& c) {
   switch (s.outcome) {
@@ -140,7 +140,7 @@ Verdict verdict_of(const Solution& s, Conflict& c) {
   return Verdict::undecided;
 }
 
-// The first checks: whether base has a point at all, within all the time
+// The first checks: whether `base` has a point at all, within all the time
 // left. A failed solve here leaves nothing to search and is an error.
 Verdict check(const Model& base, const SolveSettings& settings, const SolveMonitor& watch,
               double deadline, Conflict& c) {
@@ -163,8 +163,8 @@ Verdict check(const Model& base, const SolveSettings& settings, const SolveMonit
 
 bool stop_raised(const SolveMonitor& watch) { return watch.stop != nullptr && *watch.stop != 0; }
 
-// The deletion filter with bisection over the members of base, an
-// infeasible model: a block of undecided members is dropped when base
+// The deletion filter with bisection over the members of `base`, an
+// infeasible model: a block of undecided members is dropped when `base`
 // without it (and without what was dropped before) is still infeasible, and
 // split in two when it is not; a single member that cannot go is kept. Every
 // member kept was tested against a superset of the final set, so the final
@@ -226,7 +226,7 @@ void search(const Model& base, const SolveSettings& settings, const SolveMonitor
   }
 }
 
-// The shortest decimal form of v that reads back to v, an integer below
+// The shortest decimal form of `v` that reads back to `v`, an integer below
 // 10^15 without exponent (10, not 1e+01).
 std::string number(double v) {
   if (v == 0) return "0";
@@ -242,7 +242,7 @@ std::string number(double v) {
   return text;
 }
 
-// Row i's terms written out ("2 x - y", "0" for none), or their count
+// Row `i`'s terms written out ("2 x - y", "0" for none), or their count
 // beyond 10.
 std::string expression(const Model& m, int i) {
   const std::size_t begin = m.rows.begin(i), end = m.rows.end(i);

@@ -37,7 +37,7 @@ struct Conflict {
   int solves = 0;                    // the solves the search made
 };
 
-// Finds a conflict of m by solving through solve() with settings. First the
+// Finds a conflict of `m` by solving through solve() with `settings`. First the
 // continuous relaxation (no integrality, SOS or indicators; semi-continuous
 // columns between 0 and their bounds): when it is infeasible, the conflict
 // is one of the relaxation; otherwise a MIP is solved as it stands, and when
@@ -46,7 +46,7 @@ struct Conflict {
 // those of semi-continuous and semi-integer columns and, for a MIP
 // conflict, those of columns in an SOS or indicator, which are always kept.
 // The search drops halves of the undecided members at a time and splits a
-// half that cannot go (a deletion filter with bisection). settings'
+// half that cannot go (a deletion filter with bisection). `settings`'
 // time_limit bounds the whole search; each solve after the first checks
 // gets the time left divided by the smaller of 8 and the number of members
 // still undecided. Throws std::runtime_error when a first check fails
@@ -54,7 +54,7 @@ struct Conflict {
 Conflict find_conflict(const Model& m, const SolveSettings& settings = {},
                        const SolveMonitor& monitor = {});
 
-// One line per member of c, a conflict of m, in the order rows, then bounds
+// One line per member of `c`, a conflict of `m`, in the order rows, then bounds
 // by column (lower before upper): a row as "name: 2 x - y >= 1" (ranged as
 // "name: 1 <= x + y <= 4") or, with more than 10 terms, as
 // "name: (37 terms) >= 1"; a bound as "x >= 0" or "x <= 4".

@@ -69,10 +69,10 @@ class Reformulator {
     r_.switched.push_back({j, {z, -1}});
   }
 
-  // Holds column j at 0 unless the sum of the binaries on is 1: rows
-  // x - u (sum on) <= 0 where u > 0 and x - l (sum on) >= 0 where l < 0. A
+  // Holds column `j` at 0 unless the sum of the binaries `on` is 1: rows
+  // x - u (sum `on`) <= 0 where u > 0 and x - l (sum `on`) >= 0 where l < 0. A
   // column that cannot be 0 needs the sum to be 1. Returns false (with the
-  // refusal set for owner) when a bound it needs is infinite.
+  // refusal set for `owner`) when a bound it needs is infinite.
   bool switch_by(int j, const std::vector<int>& on, const std::string& owner,
                  const std::string& row_name) {
     const double l = lower(j), u = upper(j);

@@ -31,11 +31,11 @@ struct Reformulation {
   std::string refusal;             // non-empty: the model cannot be reformulated, and why
 };
 
-// Tells whether m holds a semi-continuous or semi-integer column, an SOS or
+// Tells whether `m` holds a semi-continuous or semi-integer column, an SOS or
 // an indicator constraint.
 bool needs_reformulation(const Model& m);
 
-// The model of m with every semi-continuous and semi-integer column, SOS
+// The model of `m` with every semi-continuous and semi-integer column, SOS
 // and indicator replaced by binaries and linear rows. When a bound they
 // need is infinite, refusal names what needs it and which bound, e.g.
 // "semi-continuous column 's' needs a finite upper bound" or "indicator
@@ -43,8 +43,8 @@ bool needs_reformulation(const Model& m);
 // then of no use.
 Reformulation reformulate(const Model& m);
 
-// Turns an answer for r.model into one for the model r was made from, of
-// original_columns columns: drops the added columns and sets a switched
+// Turns an answer for `r.model` into one for the model `r` was made from, of
+// `original_columns` columns: drops the added columns and sets a switched
 // column to exactly 0 where its switches are 0 (an engine may leave it
 // within its tolerances of 0), adjusting the objective by what that changes.
 void map_back(const Reformulation& r, int original_columns, Solution& s);

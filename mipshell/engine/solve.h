@@ -20,7 +20,7 @@ struct AutomaticChoice {
   EngineChoice then = EngineChoice::glpk;
 };
 
-// What automatic does with m, from m alone, up to kMostColumnsForCbc
+// What automatic does with `m`, from `m` alone, up to kMostColumnsForCbc
 // integer columns: for a MIP of at least 150 columns that are all integer,
 // GLPK first with kFirstNodesOfIntegerModels nodes and CBC beside it; for
 // one of at least 600 integer columns, CBC first with
@@ -36,20 +36,20 @@ constexpr int kFirstNodesOfMixedModels = 50;
 // "GLPK" or "CBC" for glpk or cbc, "auto" for automatic.
 const char* engine_name(EngineChoice engine);
 
-// Solves m with the engine settings.engine names (as automatic_engine(m)
-// says for automatic, a note going to monitor.note when the second engine's
-// answer counts); under a time limit in a child process
-// (child_solve.h), so that the limit holds for every part of the solve and a
-// crash of the library is an error. A model with a column or row that admits
-// no value is infeasible without a solve. Never throws for solver failures:
-// they come back as outcome error with a reason in detail. A solution's objective and row
-// activities are recomputed from its point; a point that breaks m is an error naming what it breaks
-// (solution_check.h).
+// Solves `m` with the engine `settings.engine` names (as automatic_engine(`m`)
+// says for automatic, a note going to `monitor.note` when the second engine's
+// answer counts); under a time limit in a child process (child_solve.h), so
+// that the limit holds for every part of the solve and a crash of the library
+// is an error. A model with a column or row that admits no value is infeasible
+// without a solve. Never throws for solver failures: they come back as outcome
+// error with a reason in detail. A solution's objective and row activities are
+// recomputed from its point; a point that breaks `m` is an error naming what it
+// breaks (solution_check.h).
 Solution solve(const Model& m, const SolveSettings& settings = {},
                const SolveMonitor& monitor = {});
 
 // solve() with the given engine, called in this process with the
-// reformulated model (or m itself where nothing needs reformulating) and
+// reformulated model (or `m` itself where nothing needs reformulating) and
 // the time left of the limit. An exception from the engine becomes outcome
 // error with its message.
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,

@@ -106,7 +106,7 @@ class Reader {
   std::size_t left_;
 };
 
-// Tells whether rows are in compressed form, each of `count` rows, with
+// Tells whether `rows` are in compressed form, each of `count` rows, with
 // columns below `columns`.
 bool well_formed(const SparseRows& rows, int count, int columns) {
   if (rows.start.size() != static_cast<std::size_t>(count) + 1 || rows.start.front() != 0 ||
@@ -122,7 +122,7 @@ bool well_formed(const SparseRows& rows, int count, int columns) {
   return true;
 }
 
-// Tells whether every array of m has the length its names give it and
+// Tells whether every array of `m` has the length its names give it and
 // every index lies within the columns.
 bool well_formed(const Model& m) {
   const auto columns = static_cast<std::size_t>(m.column_count());

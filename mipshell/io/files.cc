@@ -142,7 +142,7 @@ class Descriptor {
   throw file_error("cannot write", path, reason);
 }
 
-// The folder and the name of path, taken apart at its last slash; "." is
+// The folder and the name of `path`, taken apart at its last slash; "." is
 // the folder of a bare name.
 std::pair<std::string, std::string> split_path(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -169,7 +169,7 @@ std::pair<std::string, std::string> split_path(const std::string& path) {
 
 constexpr const char* kProcLink = "symbolic link through /proc, not followed";
 
-// Opens folder (O_PATH) for the write of path. No link of /proc's kind (an
+// Opens `folder` (O_PATH) for the write of `path`. No link of /proc's kind (an
 // open file or folder of some process rather than a name) is followed on the
 // way, where the system can tell them apart. Throws the write's file_error.
 int open_folder(const std::string& path, const std::string& folder) {
@@ -199,7 +199,7 @@ int open_folder(const std::string& path, const std::string& folder) {
   return fd;
 }
 
-// Refuses to follow the link described by link_status in the open folder:
+// Refuses to follow the link described by `link_status` in the open folder:
 // a link in /proc, and a link in a shared folder (sticky and writable by
 // all, as /tmp) that belongs neither to the user nor to the folder's owner,
 // which could lead anywhere someone else chose.
@@ -217,7 +217,7 @@ void check_link_may_be_followed(const std::string& path, int folder_fd,
   }
 }
 
-// Where the link name in the open folder leads, as a path usable from the
+// Where the link `name` in the open folder leads, as a path usable from the
 // working folder: its text, after the folder when the text is relative.
 std::string link_destination(const std::string& path, int folder_fd, const std::string& folder,
                              const std::string& name) {
@@ -231,7 +231,7 @@ std::string link_destination(const std::string& path, int folder_fd, const std::
   return folder.back() == '/' ? folder + destination : folder + "/" + destination;
 }
 
-// Writes into name a temporary name for target: ".<name>." with the name cut
+// Writes into `name` a temporary name for `target`: ".<name>." with the name cut
 // to fit the folder's limit on names, and six random characters.
 void make_temp_name(const WriteTarget& target, char (&name)[NAME_MAX + 1]) {
   long name_max = ::fpathconf(target.folder_fd, _PC_NAME_MAX);
@@ -261,7 +261,7 @@ void make_temp_name(const WriteTarget& target, char (&name)[NAME_MAX + 1]) {
   std::memcpy(name, temp.c_str(), temp.size() + 1);
 }
 
-// Creates the temporary file of target in its folder and notes it for the
+// Creates the temporary file of `target` in its folder and notes it for the
 // signal handler; the ending signals must be blocked. Returns its descriptor.
 int create_temp_file(const WriteTarget& target) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -285,7 +285,7 @@ int create_temp_file(const WriteTarget& target) {
   fail(target.path, EEXIST);
 }
 
-// Gives the temporary file fd the mode of a new file or that of the file it
+// Gives the temporary file `fd` the mode of a new file or that of the file it
 // replaces, with the replaced file's owner and group where the system allows
 // it; where it does not, without the setuid, setgid and sticky bits.
 void take_over_mode(int fd, const WriteTarget& target) {
@@ -298,7 +298,7 @@ void take_over_mode(int fd, const WriteTarget& target) {
 
 constexpr const char* kChanged = "changed since it was checked";
 
-// Puts the complete temporary file in target's place: under a name that was
+// Puts the complete temporary file in `target`'s place: under a name that was
 // free only if it still is, over an existing file only if it is still the
 // one inspected. The ending signals must be blocked. Clears temp_exists
 // once the temporary name no longer holds the new file.

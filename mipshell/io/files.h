@@ -62,11 +62,11 @@ std::runtime_error file_error(std::string_view action, std::string_view file,
 // Returns the system's description of the error number (strerror).
 std::string errno_text(int error_number);
 
-// Opens path for reading and refuses what is not a regular file (a device or
+// Opens `path` for reading and refuses what is not a regular file (a device or
 // a pipe may never end); its type is checked before it is opened, so a FIFO is
 // never opened and a writer waiting on it stays waiting. Returns the
 // descriptor (close-on-exec) of the very file that was checked; throws a
-// file_error naming path: "cannot open" with the system's reason when it
+// file_error naming `path`: "cannot open" with the system's reason when it
 // cannot be looked at or opened, "cannot read" with "Is a directory", "not a
 // regular file" or "changed since it was checked".
 int open_input_file(const std::string& path);
@@ -76,14 +76,14 @@ int open_input_file(const std::string& path);
 // of lines costs a few hundred system calls rather than one per line.
 class BufferedFile {
  public:
-  // fd stays owned by the caller; name is the file named in error messages.
+  // `fd` stays owned by the caller; `name` is the file named in error messages.
   BufferedFile(int fd, std::string name);
 
   // The text not yet written; writers append to it and then call
   // flush_if_full().
   std::string& buffer() { return pending_; }
 
-  // Appends text and writes the buffer once it has grown past one block.
+  // Appends `text` and writes the buffer once it has grown past one block.
   void append(std::string_view text);
 
   // Writes the buffer if it holds a block or more. Throws a file_error
@@ -128,26 +128,26 @@ struct WriteTarget {
   gid_t group = 0;
 };
 
-// Finds what a write of path would replace, following symbolic links as the
+// Finds what a write of `path` would replace, following symbolic links as the
 // header's comment tells. Throws a file_error "<path>: cannot write: <reason>"
 // for a folder ("Is a directory"), a name below what is not a folder
 // ("'<prefix>' is not a folder"), what is not a regular file ("not a regular
 // file"), a refused or dangling link, or the system's reason.
 WriteTarget inspect_write_target(const std::string& path);
 
-// Creates the temporary file beside target.file (its name cut to fit the
-// folder's limit on names), lets fill write the content into it, gives it
+// Creates the temporary file beside `target.file` (its name cut to fit the
+// folder's limit on names), lets `fill` write the content into it, gives it
 // the mode (and owner) of the file it replaces (0666 less the umask for a new
 // file) and puts it in the file's place. Throws a file_error naming
-// target.path when any step fails: "changed since it was checked" or
+// `target.path` when any step fails: "changed since it was checked" or
 // "appeared since it was checked" when the name no longer holds what was
 // inspected, "cannot create a file in the folder '<folder>': <reason>" when
-// the folder may not be changed; passes on whatever fill throws. In every
+// the folder may not be changed; passes on whatever `fill` throws. In every
 // failure no temporary file remains and what is at the name is left as it is.
 void write_file_atomically(const WriteTarget& target,
                            const std::function<void(BufferedFile&)>& fill);
 
-// Inspects path and writes it at once, for writes that ask nothing between
+// Inspects `path` and writes it at once, for writes that ask nothing between
 // the two; throws as the two functions above.
 void write_file_atomically(const std::string& path, const std::function<void(BufferedFile&)>& fill);
 

@@ -10,14 +10,14 @@ namespace mipshell {
 
 class InputFile {
  public:
-  // Opens path as open_input_file does (a regular file only, never a FIFO).
-  // Throws a file_error naming path and the reason.
+  // Opens `path` as open_input_file does (a regular file only, never a FIFO).
+  // Throws a file_error naming `path` and the reason.
   explicit InputFile(const std::string& path);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Reads up to capacity bytes of the (uncompressed) content into buffer;
+  // Reads up to `capacity` bytes of the (uncompressed) content into `buffer`;
   // returns how many, 0 at the end. Throws a file_error naming the file
   // and the reason when reading or decompressing fails, a compressed file
   // cut short included.

@@ -47,13 +47,13 @@ constexpr std::size_t kLpMaxTokenLength = 255;
 
 class LpLexer {
  public:
-  // Reads text held in memory; text must outlive the lexer. file_name names
+  // Reads `text` held in memory; `text` must outlive the lexer. `file_name` names
   // the input in error messages.
   LpLexer(std::string_view text, std::string file_name);
   // Reads from the open descriptor fd (owned by the caller) in blocks.
   LpLexer(InputFile& file, std::string file_name);
 
-  // The token k places ahead (0 is the next one, up to 3), read when first
+  // The token `k` places ahead (0 is the next one, up to 3), read when first
   // looked at. Throws a file_error ("<file>: cannot read: <reason>") when
   // the file cannot be read or a name or number is longer than
   // kLpMaxTokenLength.
@@ -63,10 +63,10 @@ class LpLexer {
   void next();
 
   // Tells whether, after blanks on the same line, the input goes on with
-  // text (compared in any case; text given in lower case) followed by no
+  // `text` (compared in any case; `text` given in lower case) followed by no
   // letter or name symbol (a digit may follow: "Subject To1e-3x" is
   // "Subject To" and a term, as older readers take it). Looks at the bytes
-  // after the last token looked at; consumes text when consume is set, which
+  // after the last token looked at; consumes `text` when `consume` is set, which
   // is allowed only with no token looked ahead. For the second word of a
   // keyword ("Subject To", "Semi-continuous").
   bool text_follows(std::string_view text, bool consume);
@@ -88,12 +88,12 @@ class LpLexer {
   [[noreturn]] void fail_at(std::int64_t line, std::int64_t column, std::string_view reason) const;
 
  private:
-  // The byte at offset k from the read position, or -1 past the end.
+  // The byte at offset `k` from the read position, or -1 past the end.
   int byte_at(std::size_t k) {
     if (pos_ + k < size_) return static_cast<unsigned char>(data_[pos_ + k]);
     return fill(k) ? static_cast<unsigned char>(data_[pos_ + k]) : -1;
   }
-  // Makes at least k + 1 bytes available from the read position when the
+  // Makes at least `k` + 1 bytes available from the read position when the
   // input holds them; false at the end of the input.
   bool fill(std::size_t k);
   void advance(std::size_t n = 1);

@@ -91,7 +91,7 @@ std::string shown(const LpTokenData& t) {
 }
 
 // The names that generated names must avoid: those of the given lists that
-// start with prefix and a digit (the only ones a generated name can equal).
+// start with `prefix` and a digit (the only ones a generated name can equal).
 class TakenNames {
  public:
   explicit TakenNames(char prefix) : prefix_(prefix) {}
@@ -100,8 +100,8 @@ class TakenNames {
       names_.insert(name);
     }
   }
-  // Name number (counted from 1): prefix and number, or the first of
-  // prefix, number, "_1", "_2", ... that no listed name equals.
+  // Name `number` (counted from 1): prefix and `number`, or the first of
+  // prefix, `number`, "_1", "_2", ... that no listed name equals.
   void append_generated(std::string& out, long long number) const {
     out.clear();
     out += prefix_;
@@ -117,7 +117,7 @@ class TakenNames {
   }
 
   // Whether a listed name is prefix and the number of an entry that
-  // unnamed marks, the name that entry would have without the rule.
+  // `unnamed` marks, the name that entry would have without the rule.
   bool takes_generated_name(const std::vector<bool>& unnamed) const {
     for (const std::string_view name : names_) {
       if (name[1] == '0' || name.size() > 12) continue;
@@ -137,8 +137,8 @@ class TakenNames {
   std::unordered_set<std::string_view> names_;
 };
 
-// Gives every entry of names that unnamed marks its generated name; taken
-// must hold views that stay valid while names is rebuilt (the old list is
+// Gives every entry of `names` that `unnamed` marks its generated name; `taken`
+// must hold views that stay valid while `names` is rebuilt (the old list is
 // kept until the new one is complete).
 void name_unnamed(NameList& names, const std::vector<bool>& unnamed, const TakenNames& taken) {
   if (std::find(unnamed.begin(), unnamed.end(), true) == unnamed.end()) return;
@@ -160,7 +160,7 @@ class LpParser {
   LpParser(LpLexer& lexer, Model& model, std::vector<std::string>* warnings)
       : lex_(lexer), m_(model), warnings_(warnings) {}
 
-  // Reserves the model's arrays for input of bytes bytes (see reserve_for).
+  // Reserves the model's arrays for input of `bytes` bytes (see reserve_for).
   void reserve_for(std::size_t bytes);
 
   void parse();
@@ -506,10 +506,10 @@ void LpParser::add_term(SparseRows* row, std::size_t row_begin, int j, double va
 }
 
 // Reads terms "[sign] [coefficient] name" and constants "[sign] number" for
-// as long as they go on, into row (the objective when row is null) and
-// *constant. The first term needs no sign; each later one does. A word that
+// as long as they go on, into `row` (the objective when `row` is null) and
+// `*constant`. The first term needs no sign; each later one does. A word that
 // starts a section ends the terms where no sign comes before it. Returns
-// whether any term was read; *any_column tells whether one named a column.
+// whether any term was read; `*any_column` tells whether one named a column.
 bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* constant,
                            bool* any_column) {
   bool first = true;
@@ -594,7 +594,7 @@ void LpParser::refuse_unreachable(double value, bool lower_side, bool equation,
 }
 
 // Reads "[sign] number" or "[sign] inf" where a bound or right-hand side
-// stands; *sign_out gets -1 when a minus came before it.
+// stands; `*sign_out` gets -1 when a minus came before it.
 double LpParser::parse_rhs(int* sign_out) {
   int sign = 1;
   while (lex_.peek(0).kind == LpToken::plus || lex_.peek(0).kind == LpToken::minus) {
@@ -1005,7 +1005,7 @@ void LpParser::finish() {
   name_unnamed(m_.indicator_names, indicator_unnamed_, taken_indicators);
 }
 
-// Reads the model from lexer; bytes is the input's size, for the arrays'
+// Reads the model from `lexer`; `bytes` is the input's size, for the arrays'
 // reservations.
 Model parse_with(LpLexer& lexer, const std::string& file_name, std::size_t bytes,
                  std::vector<std::string>* warnings) {

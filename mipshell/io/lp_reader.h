@@ -26,17 +26,17 @@
 
 namespace mipshell {
 
-// Reads the LP file at path into a new model whose file_name is path as
+// Reads the LP file at `path` into a new model whose file_name is `path` as
 // given. Throws a file_error ("<path>: cannot open: <reason>" or "<path>:
 // cannot read: <reason>") when the file cannot be read, is not a regular
 // file, is malformed ("line L, column C: found 'X' where Y was expected"),
 // ends before its keyword End ("line N: the file ends without the keyword
 // 'end'; it may be cut short"), or does not fit in memory. Warnings (a
 // column's empty range, a column declared twice in one section, two rows of
-// one name) are appended to warnings as "line N: text".
+// one name) are appended to `warnings` as "line N: text".
 Model read_lp(const std::string& path, std::vector<std::string>* warnings = nullptr);
 
-// The same from text already in memory; file_name names it in messages and
+// The same from `text` already in memory; `file_name` names it in messages and
 // becomes the model's file_name.
 Model parse_lp(std::string_view text, const std::string& file_name,
                std::vector<std::string>* warnings = nullptr);

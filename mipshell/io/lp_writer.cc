@@ -71,7 +71,7 @@ void append_bound(std::string& out, double value) {
   }
 }
 
-// Writes lines into out's buffer, wrapping long expressions before a term.
+// Writes lines into `out`'s buffer, wrapping long expressions before a term.
 class LpText {
  public:
   explicit LpText(BufferedFile& out) : out_(out), text_(out.buffer()) {}
@@ -89,7 +89,7 @@ class LpText {
     out_.flush_if_full();
     line_begin_ = text_.size();
   }
-  // Appends " + 2 x" (or, first, "2 x"); explicit_one writes a coefficient
+  // Appends " + 2 x" (or, `first`, "2 x"); `explicit_one` writes a coefficient
   // of 1 as a number.
   void term(double coefficient, std::string_view name, bool first, bool explicit_one) {
     if (text_.size() - line_begin_ > kWrapAt) {

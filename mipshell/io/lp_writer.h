@@ -15,12 +15,12 @@
 
 namespace mipshell {
 
-// Writes m to out as an LP file. Throws std::runtime_error naming what the
+// Writes `m` to `out` as an LP file. Throws std::runtime_error naming what the
 // format cannot hold (write_file_atomically then leaves its target as it
 // was): a name that is empty,
 // longer than 255 characters or holds a character outside the format's
 // names; an SOS weight below 0; a row or indicator without entries in a
-// model without columns. Passes on out's errors.
+// model without columns. Passes on `out`'s errors.
 void write_lp(BufferedFile& out, const Model& m);
 
 }  // namespace mipshell

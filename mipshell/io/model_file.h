@@ -23,14 +23,14 @@ std::optional<ModelFormat> format_from_word(std::string_view word);
 // either followed by ".gz"; nullopt for any other name.
 std::optional<ModelFormat> format_from_name(std::string_view path);
 
-// Reads the model file at path in the given format (lp_reader.h,
+// Reads the model file at `path` in the given format (lp_reader.h,
 // mps_reader.h), plain or compressed with gzip (input_file.h). Throws their
 // file errors.
 Model read_model(const std::string& path, ModelFormat format,
                  std::vector<std::string>* warnings = nullptr);
 
-// Writes m to out in the given format (lp_writer.h, mps_writer.h). Throws
-// what they throw for a model the format cannot hold, and out's errors.
+// Writes `m` to `out` in the given format (lp_writer.h, mps_writer.h). Throws
+// what they throw for a model the format cannot hold, and `out`'s errors.
 void write_model(BufferedFile& out, const Model& m, ModelFormat format);
 
 }  // namespace mipshell

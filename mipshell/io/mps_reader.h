@@ -38,17 +38,17 @@
 
 namespace mipshell {
 
-// Reads the MPS file at path into a new model whose file_name is path as
+// Reads the MPS file at `path` into a new model whose file_name is `path` as
 // given. Throws a file_error ("<path>: cannot open: <reason>" or "<path>:
 // cannot read: <reason>") when the file cannot be read, is not a regular
 // file, is malformed ("line L, field F: <reason>"), ends before ENDATA
 // ("line N: the file ends without the section 'ENDATA'; it may be cut
 // short"), or does not fit in memory. Warnings (dropped free rows, negative
 // upper bounds that remove a lower bound, ignored ranges, empty ranges) are
-// appended to warnings as "line N: text".
+// appended to `warnings` as "line N: text".
 Model read_mps(const std::string& path, std::vector<std::string>* warnings = nullptr);
 
-// The same from text already in memory; file_name names it in messages and
+// The same from `text` already in memory; `file_name` names it in messages and
 // becomes the model's file_name.
 Model parse_mps(std::string_view text, const std::string& file_name,
                 std::vector<std::string>* warnings = nullptr);

@@ -29,7 +29,7 @@ void check_name(std::string_view what, std::string_view name) {
                            "': its names are not empty, hold no blanks and do not start with '$'");
 }
 
-// Refuses two entries of one name in names.
+// Refuses two entries of one name in `names`.
 void check_unique(const NameList& names, std::string_view what) {
   std::unordered_set<std::string_view> seen;
   seen.reserve(static_cast<std::size_t>(names.size()));

@@ -15,12 +15,12 @@
 
 namespace mipshell {
 
-// Writes m to out as a free MPS file. Throws std::runtime_error naming what
+// Writes `m` to `out` as a free MPS file. Throws std::runtime_error naming what
 // MPS cannot say, before anything is written: an indicator constraint, a
 // lazy constraint or user cut, a ranged row whose range is empty, a name
 // that is empty, holds a blank or starts with '$', a row named 'MARKER',
 // two rows or two columns of one name, the objective named as a row. Passes
-// on out's errors.
+// on `out`'s errors.
 void write_mps(BufferedFile& out, const Model& m);
 
 }  // namespace mipshell

@@ -35,12 +35,12 @@ std::uint64_t mix(std::uint64_t x) {
   return x;
 }
 
-// The bytes mapped for a table of bytes bytes: whole huge pages from one on.
+// The bytes mapped for a table of `bytes` bytes: whole huge pages from one on.
 std::size_t mapped_length(std::size_t bytes) {
   return bytes < kHugePage ? bytes : (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-// Maps bytes of fresh zeros (anonymous pages read as zeros, so every slot
+// Maps `bytes` of fresh zeros (anonymous pages read as zeros, so every slot
 // starts empty), aligned to huge pages from one on and marked for them.
 // Throws std::bad_alloc when the system gives no memory.
 void* map_zeros(std::size_t bytes) {
@@ -63,7 +63,7 @@ void* map_zeros(std::size_t bytes) {
   return aligned;
 }
 
-// A hash of the bytes of text.
+// A hash of the bytes of `text`.
 std::uint64_t hash_bytes(std::string_view text) {
   std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
   std::size_t i = 0;

@@ -30,16 +30,16 @@ class NameIndex {
   NameIndex(const NameIndex&) = delete;
   NameIndex& operator=(const NameIndex&) = delete;
 
-  // Plans room for about names names: the table, made at the first add,
+  // Plans room for about `names` names: the table, made at the first add,
   // starts at the size that holds them. Only a plan: no memory is taken, and
   // the table grows past it as needed.
   void plan(std::size_t names);
 
-  // The index of name among the indexed names of names, or -1.
+  // The index of `name` among the indexed names of `names`, or -1.
   int find(const NameList& names, std::string_view name) const;
 
-  // The index of name; when it is not indexed yet, appends it to names,
-  // indexes it and sets *added. Throws std::bad_alloc when memory runs out.
+  // The index of `name`; when it is not indexed yet, appends it to `names`,
+  // indexes it and sets `*added`. Throws std::bad_alloc when memory runs out.
   int find_or_add(NameList& names, std::string_view name, bool* added);
 
  private:

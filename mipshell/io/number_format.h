@@ -8,15 +8,15 @@
 
 namespace mipshell {
 
-// Appends the shortest decimal form of value that reads back to the same
+// Appends the shortest decimal form of `value` that reads back to the same
 // double (3, 0.5, 1e-07); both zeros are written as "0".
 void append_number(std::string& out, double value);
 
-// Appends value rounded to the nearest integer, without exponent or fraction
+// Appends `value` rounded to the nearest integer, without exponent or fraction
 // while the integer fits in 64 bits; both zeros are written as "0".
 void append_integer(std::string& out, double value);
 
-// Tells whether value lies within 1e-9 of an integer, the tolerance under
+// Tells whether `value` lies within 1e-9 of an integer, the tolerance under
 // which a MIP objective is written as an integer.
 bool is_near_integer(double value);
 

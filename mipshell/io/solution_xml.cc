@@ -62,7 +62,7 @@ const char* status_word(BasisStatus status) {
   return "FR";
 }
 
-// Appends ` <name>="<value>" status="<word>"` for the LP's item at index,
+// Appends ` <name>="<value>" status="<word>"` for the LP's item at `index`,
 // when the solution has them.
 void append_basis(std::string& out, const char* name, const std::vector<double>& values,
                   const std::vector<BasisStatus>& statuses, std::size_t index) {
@@ -76,8 +76,8 @@ void append_basis(std::string& out, const char* name, const std::vector<double>&
   out += '"';
 }
 
-// The slack on the side of the row's right-hand side: bound minus activity
-// for a <= row, activity minus bound for a >= row, 0 for an equality. A
+// The slack on the side of the row's right-hand side: bound minus `activity`
+// for a <= row, `activity` minus bound for a >= row, 0 for an equality. A
 // ranged row is measured from its upper bound, a free row has none.
 double row_slack(const Model& m, int row, double activity) {
   const std::size_t i = static_cast<std::size_t>(row);

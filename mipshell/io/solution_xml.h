@@ -23,8 +23,8 @@
 
 namespace mipshell {
 
-// Writes the solution of m to out. Precondition: has_solution(solution).
-// Throws what out throws.
+// Writes the solution of `m` to `out`. Precondition: has_solution(`solution`).
+// Throws what `out` throws.
 void write_solution_xml(BufferedFile& out, const Model& m, const Solution& solution);
 
 }  // namespace mipshell

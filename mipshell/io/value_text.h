@@ -14,8 +14,8 @@ namespace mipshell {
 // Appends the solution's objective value.
 void append_objective(std::string& out, const Solution& solution);
 
-// Appends the value of column (counted from 0) of m in the solution.
-// Precondition: has_solution(solution).
+// Appends the value of `column` (counted from 0) of `m` in the solution.
+// Precondition: has_solution(`solution`).
 void append_column_value(std::string& out, const Model& m, const Solution& solution, int column);
 
 }  // namespace mipshell

@@ -9,7 +9,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The length of the well-formed UTF-8 sequence of two or more bytes at the
-// start of text, or 0 when there is none; then *bad is set to the length of
+// start of `text`, or 0 when there is none; then `*bad` is set to the length of
 // its maximal ill-formed part (at least 1), which one U+FFFD replaces.
 std::size_t sequence_length(std::string_view text, std::size_t* bad) {
   const unsigned char lead = static_cast<unsigned char>(text[0]);

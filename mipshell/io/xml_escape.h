@@ -11,7 +11,7 @@
 
 namespace mipshell {
 
-// Appends text, taken as UTF-8, to out: & < > " ' as &amp; &lt; &gt; &quot;
+// Appends `text`, taken as UTF-8, to `out`: & < > " ' as &amp; &lt; &gt; &quot;
 // &apos;, tab, line feed and carriage return as &#9; &#10; &#13;, the other
 // control characters below U+0020, U+FFFE and U+FFFF as U+FFFD, and each
 // ill-formed UTF-8 sequence (a stray or missing continuation byte, an overlong

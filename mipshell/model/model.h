@@ -47,7 +47,7 @@ class NameList {
   int size() const { return static_cast<int>(ends_.size()); }
   bool empty() const { return ends_.empty(); }
 
-  // Name i, counted from 0; valid until the next add.
+  // Name `i`, counted from 0; valid until the next add.
   std::string_view operator[](int i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[static_cast<std::size_t>(i) - 1];
     return std::string_view(text_).substr(begin, ends_[static_cast<std::size_t>(i)] - begin);
@@ -56,7 +56,7 @@ class NameList {
   // Appends a name and returns its index.
   int add(std::string_view name);
 
-  // Replaces name i (its length may change); costs time linear in the
+  // Replaces name `i` (its length may change); costs time linear in the
   // length of the names after it, so meant for few replacements.
   void replace(int i, std::string_view name);
 
@@ -141,7 +141,7 @@ struct Model {
   int indicator_count() const { return indicator_names.size(); }
 };
 
-// Tells whether columns of kind take integer values only (where not 0).
+// Tells whether columns of `kind` take integer values only (where not 0).
 bool is_integer_kind(ColumnKind kind);
 
 // The number of columns whose kind is integer, binary or semi-integer.
@@ -156,9 +156,9 @@ bool is_mip(const Model& m);
 int add_column(Model& m, std::string_view name, double lower = 0, double upper = kInfinity,
                ColumnKind kind = ColumnKind::continuous);
 
-// Appends a row of the entries (columns, coefficients) with the given
-// sense and bounds, and returns its index. For less_equal only upper counts,
-// for greater_equal only lower, for equal only lower (upper is set to it),
+// Appends a row of the entries (`columns`, `coefficients`) with the given
+// sense and bounds, and returns its index. For less_equal only `upper` counts,
+// for greater_equal only `lower`, for equal only `lower` (`upper` is set to it),
 // for free neither; the bound a sense does not give is stored as infinite.
 int add_row(Model& m, std::string_view name, const std::vector<int>& columns,
             const std::vector<double>& coefficients, RowSense sense, double lower, double upper,
@@ -169,16 +169,16 @@ int add_row(Model& m, std::string_view name, const std::vector<int>& columns,
 // 1e-9), so that [0.5, 1.7] is [1, 1]; a continuous column's as they stand.
 std::pair<double, double> effective_bounds(const Model& m, int column);
 
-// The first part of m that is more than integer, binary and continuous
+// The first part of `m` that is more than integer, binary and continuous
 // columns and linear rows, in words: "semi-continuous or semi-integer
-// column ('x')", "SOS ('s')" or "indicator constraint ('i')"; empty when m
+// column ('x')", "SOS ('s')" or "indicator constraint ('i')"; empty when `m`
 // holds none.
 std::string first_special_part(const Model& m);
 
-// The activity of row i at the point x (one value per column).
+// The activity of row i at the point `x` (one value per column).
 double row_activity(const Model& m, int row, const std::vector<double>& x);
 
-// The objective at x, its constant included.
+// The objective at `x`, its constant included.
 double objective_value(const Model& m, const std::vector<double>& x);
 
 }  // namespace mipshell

@@ -24,13 +24,13 @@ std::string quoted(std::string_view name) {
   return text;
 }
 
-// Tells whether value lies beyond bound by more than the tolerance allows;
-// excess is how far it lies beyond (positive for either side).
+// Tells whether value lies beyond `bound` by more than the tolerance allows;
+// `excess` is how far it lies beyond (positive for either side).
 bool beyond(double excess, double bound) {
   return excess > kCheckTolerance * std::max(1.0, std::fabs(bound));
 }
 
-// The first bound of [lower, upper] that value breaks, as the message's
+// The first bound of [`lower`, `upper`] that `value` breaks, as the message's
 // tail "by E (<what> V, lower bound L)", or "".
 std::string bound_breach(const char* what, double value, double lower, double upper) {
   if (beyond(lower - value, lower)) {
@@ -76,7 +76,7 @@ std::string column_violation(const Model& m, int j, double value) {
   return "";
 }
 
-// The members of set k in the order of their weights (the file's order
+// The members of set `k` in the order of their weights (the file's order
 // where weights tie).
 std::vector<std::size_t> members_by_weight(const Model& m, int k) {
   std::vector<std::size_t> order(m.sos_members.end(k) - m.sos_members.begin(k));
@@ -130,7 +130,7 @@ std::string indicator_violation(const Model& m, int k, const std::vector<double>
          number(m.indicator_value[i]) + ")";
 }
 
-// How far value lies outside [lower, upper]; 0 inside.
+// How far `value` lies outside [`lower`, `upper`]; 0 inside.
 double excess(double value, double lower, double upper) {
   return std::max({lower - value, value - upper, 0.0});
 }
@@ -142,8 +142,8 @@ void clear_basis(Solution& s) {
   s.column_status.clear();
 }
 
-// "" when s holds no dual information or one item of each kind per row and
-// column of m; else what it lacks.
+// "" when `s` holds no dual information or one item of each kind per row and
+// column of `m`; else what it lacks.
 std::string basis_shortfall(const Model& m, const Solution& s) {
   const bool none = s.row_dual.empty() && s.column_reduced_cost.empty() && s.row_status.empty() &&
                     s.column_status.empty();

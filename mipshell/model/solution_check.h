@@ -19,27 +19,27 @@ namespace mipshell {
 // counts as zero within kCheckTolerance of it.
 constexpr double kCheckTolerance = 1e-6;
 
-// Returns "" when x, one value per column of m, meets every condition of m
+// Returns "" when `x`, one value per column of `m`, meets every condition of `m`
 // within the tolerance; else what the first broken condition is and by how
 // much, e.g. "the solver's point breaks row 'c3' by 0.5 (activity 2.5,
 // upper bound 2)". Columns come first, then rows, sets and indicators.
 std::string find_violation(const Model& m, const std::vector<double>& x);
 
-// The largest violations of m's column bounds, row bounds and integrality
-// at x, one value per column of m, however small (SOS and indicator
+// The largest violations of `m`'s column bounds, row bounds and integrality
+// at `x`, one value per column of `m`, however small (SOS and indicator
 // constraints are not measured). Never fails; values that are not finite
 // give figures that are not finite.
 SolutionQuality measure_quality(const Model& m, const std::vector<double>& x);
 
-// Checks the point of s (when it has one) against m and, when it passes,
-// sets s.objective and s.row_activity to the values recomputed from it and
-// s.quality to measure_quality of the point; the engine's own objective
+// Checks the point of `s` (when it has one) against `m` and, when it passes,
+// sets `s.objective` and `s.row_activity` to the values recomputed from it and
+// `s.quality` to measure_quality of the point; the engine's own objective
 // must agree with the recomputed one within the tolerance. A point that
 // fails (or has the wrong number of values, or one that is not finite)
-// turns s into an error naming why, without values. The duals, reduced
+// turns `s` into an error naming why, without values. The duals, reduced
 // costs and basis statuses are kept for an LP when there is one of each per
 // row and column, and dropped for a MIP; for an LP with some but not all of
-// them, s becomes an error naming what the solver's answer lacks.
+// them, `s` becomes an error naming what the solver's answer lacks.
 void check_solution(const Model& m, Solution& s);
 
 }  // namespace mipshell

@@ -16,20 +16,20 @@ struct Command {
   std::vector<std::string> args;  // the words after the name
 };
 
-// Returns line without leading and trailing blanks, tabs and carriage returns.
+// Returns `line` without leading and trailing blanks, tabs and carriage returns.
 std::string_view trim(std::string_view line);
 
 // Splits a line into its command word and arguments; a blank line gives an
 // empty name.
 Command parse_command(std::string_view line);
 
-// Tells whether text is word, a word in lower case, in any case.
+// Tells whether `text` is `word`, a word in lower case, in any case.
 bool equals_ignoring_case(std::string_view text, std::string_view word);
 
-// The name among names that word stands for: the name itself, or the one
-// name that begins with word. names[i] and names[j] with the same meaning[i]
-// and meaning[j] (an alias) count as one. Throws std::invalid_argument,
-// naming what (as "command") and the candidates, when word begins several
+// The name among `names` that `word` stands for: the name itself, or the one
+// name that begins with `word`. `names[i]` and `names[j]` with the same `meaning[i]`
+// and `meaning[j]` (an alias) count as one. Throws std::invalid_argument,
+// naming `what` (as "command") and the candidates, when `word` begins several
 // names of different meanings: "ambiguous command 'd': display or delete";
 // returns nullopt when it begins none.
 std::optional<std::string_view> resolve_prefix(std::string_view word,

@@ -10,7 +10,7 @@ namespace mipshell {
 
 class DescriptorOutput : public std::streambuf {
  public:
-  // fd stays owned by the caller.
+  // `fd` stays owned by the caller.
   explicit DescriptorOutput(int fd);
   DescriptorOutput(const DescriptorOutput&) = delete;
   DescriptorOutput& operator=(const DescriptorOutput&) = delete;

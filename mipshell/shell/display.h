@@ -18,7 +18,7 @@ void show_problem(std::ostream& out, const Model& m);
 // "Objective value: V".
 void show_objective(std::ostream& out, const Solution& solution);
 
-// A table of m's variables whose names begin with prefix, in the model's
+// A table of `m`'s variables whose names begin with `prefix`, in the model's
 // order, with their values; a line saying so when none does.
 void show_variables(std::ostream& out, const Model& m, const Solution& solution,
                     std::string_view prefix);

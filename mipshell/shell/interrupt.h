@@ -13,7 +13,7 @@ namespace mipshell {
 
 class InterruptCatcher {
  public:
-  // Catches SIGINT when active; an inactive catcher changes nothing and its
+  // Catches SIGINT when `active`; an inactive catcher changes nothing and its
   // flag never rises.
   explicit InterruptCatcher(bool active);
   ~InterruptCatcher();

@@ -11,7 +11,7 @@
 
 namespace mipshell {
 
-// The line that says which engine automatic chose for m and what it looked
+// The line that says which engine automatic chose for `m` and what it looked
 // at, e.g. "Engine: GLPK (auto: 28 of 30 columns integer)." or "Engine:
 // GLPK, with CBC alongside should its search pass 30 nodes (auto: 676 of 676
 // columns integer)."

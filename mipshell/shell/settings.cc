@@ -17,7 +17,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of text written as a plain decimal number of at least 0 (an
+// The value of `text` written as a plain decimal number of at least 0 (an
 // exponent allowed; no sign in front, no hexadecimal, inf or nan); nullopt
 // for anything else, and for a number beyond a double or too small to be
 // told from 0 (strtod's ERANGE).

@@ -11,22 +11,22 @@
 
 namespace mipshell {
 
-// The time limit in seconds that text gives: a finite decimal number of
+// The time limit in seconds that `text` gives: a finite decimal number of
 // seconds of at least 0 (an exponent allowed, as in 1e3), or "none" in any
 // case; 0 and "none" both mean no limit. nullopt for anything else, and for
 // a number written as positive that is too small to be told from 0
 // (1e-400), which would otherwise mean no limit at all.
 std::optional<double> parse_time_limit(std::string_view text);
 
-// The engine choice text names: auto, glpk or cbc in any case; nullopt for
+// The engine choice `text` names: auto, glpk or cbc in any case; nullopt for
 // anything else.
 std::optional<EngineChoice> parse_engine(std::string_view text);
 
-// The number of threads text gives: a decimal integer from 1 to kMostThreads
+// The number of threads `text` gives: a decimal integer from 1 to kMostThreads
 // without sign; nullopt for anything else.
 std::optional<int> parse_threads(std::string_view text);
 
-// The relative MIP gap text gives: a decimal number from 0 (exact
+// The relative MIP gap `text` gives: a decimal number from 0 (exact
 // optimality, the default) to 1; nullopt for anything else.
 std::optional<double> parse_mip_gap(std::string_view text);
 

@@ -228,7 +228,7 @@ void do_display(ShellState& s, const Command& c) {
   }
 }
 
-// Reads one line of input into line; false at the end of input. Throws when
+// Reads one line of input into `line`; false at the end of input. Throws when
 // the input cannot be read at all.
 bool next_input_line(std::istream& in, std::string& line) {
   errno = 0;
@@ -355,7 +355,7 @@ const CommandInfo kCommands[] = {
     {"quit", 6, nullptr, "  quit               leave the shell; the end of input does the same\n"},
 };
 
-// The command that word names, whole or by a unique prefix; nullptr when
+// The command that `word` names, whole or by a unique prefix; nullptr when
 // none does. Throws for a prefix of several commands.
 const CommandInfo* find_command(std::string_view word) {
   std::vector<std::string_view> names;

@@ -27,7 +27,7 @@ struct ShellOptions {
   // Commands come from a terminal: Ctrl-C during opt stops the search, not
   // the shell, and notes meant for a person are shown.
   bool interactive = false;
-  // When set, shows the prompt and reads each command line in place of in;
+  // When set, shows the prompt and reads each command line in place of `in`;
   // returns false at the end of input.
   std::function<bool(const char* prompt, std::string& line)> read_line;
   // Command lines run before any input is read, each shown after the prompt
@@ -35,11 +35,11 @@ struct ShellOptions {
   std::vector<std::string> startup_lines;
 };
 
-// Runs commands from in until quit or the end of input, writing prompts and
-// messages to log, and flushes log at the end. Returns 0 when every command
+// Runs commands from `in` until quit or the end of input, writing prompts and
+// messages to `log`, and flushes `log` at the end. Returns 0 when every command
 // succeeded, else 1. Errors of single commands are caught and reported on the
-// log. Throws std::runtime_error with the reason when in cannot be read (a
-// read error, not the end of input). Whether log could be written is for the
+// log. Throws std::runtime_error with the reason when `in` cannot be read (a
+// read error, not the end of input). Whether `log` could be written is for the
 // caller to look at.
 int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options = {});
 

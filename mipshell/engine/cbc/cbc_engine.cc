@@ -40,7 +40,7 @@ std::string not_native(const Model& m) {
   return number_out_of_range(m);
 }
 
-// Loads m into solver in bulk: the rows as one row-ordered matrix, bounds
+// Loads `m` into `solver` in bulk: the rows as one row-ordered matrix, bounds
 // and objective as arrays. Entries of one column repeated in a row are
 // summed, infinities become the library's, and the bounds of integer
 // columns are rounded inwards as the GLPK engine rounds them.

@@ -15,12 +15,12 @@
 
 namespace mipshell {
 
-// Solves m with CBC within settings.time_limit (as far as the library looks
-// at the clock; child_solve.h holds it for the rest) on settings.threads
+// Solves `m` with CBC within `settings.time_limit` (as far as the library looks
+// at the clock; child_solve.h holds it for the rest) on `settings.threads`
 // threads of CBC's deterministic parallel search. Reports the search through
-// monitor every monitor.progress_interval seconds at the end of a node and
-// stops it when *monitor.stop becomes non-zero. The solution holds the
-// library's values for every column of m and its objective; nothing is
+// `monitor` every `monitor.progress_interval` seconds at the end of a node and
+// stops it when `*monitor.stop` becomes non-zero. The solution holds the
+// library's values for every column of `m` and its objective; nothing is
 // checked here. Never throws for solver failures: numbers outside the range
 // of number_range.h, a semi-continuous column, an SOS, an indicator and the
 // library's own failures come back as outcome error with the reason in

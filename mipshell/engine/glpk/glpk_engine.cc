@@ -42,7 +42,7 @@ double seconds_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The library's bound type of [lower, upper], infinities meaning no bound.
+// The library's bound type of [`lower`, `upper`], infinities meaning no bound.
 int bound_type(double lower, double upper) {
   const bool has_lower = std::isfinite(lower), has_upper = std::isfinite(upper);
   if (has_lower && has_upper) return lower == upper ? GLP_FX : GLP_DB;
@@ -51,7 +51,7 @@ int bound_type(double lower, double upper) {
   return GLP_FR;
 }
 
-// Builds the library's problem of m in bulk: all rows and columns at once,
+// Builds the library's problem of `m` in bulk: all rows and columns at once,
 // bounds and kinds one by one, the whole matrix in one call. Entries of one
 // column repeated in a row are summed (the library refuses repeated
 // indices). The bounds of integer columns are rounded inwards, as the

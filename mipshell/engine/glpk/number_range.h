@@ -15,10 +15,10 @@ namespace mipshell {
 constexpr double kSmallestMagnitude = 1e-100;
 constexpr double kLargestMagnitude = 1e+100;
 
-// Tells whether value is zero or its magnitude lies within the range above.
+// Tells whether `value` is zero or its magnitude lies within the range above.
 bool magnitude_in_range(double value);
 
-// Returns "" when every finite number of m that the engine loads lies within
+// Returns "" when every finite number of `m` that the engine loads lies within
 // the range (column bounds and objective coefficients, then each row's
 // coefficients and its finite bounds, in order); else the reason to refuse
 // the first one that does not, e.g. "coefficient 1e-300 of 'x' in row 'c1'

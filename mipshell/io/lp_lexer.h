@@ -50,7 +50,7 @@ class LpLexer {
   // Reads `text` held in memory; `text` must outlive the lexer. `file_name` names
   // the input in error messages.
   LpLexer(std::string_view text, std::string file_name);
-  // Reads from the open descriptor fd (owned by the caller) in blocks.
+  // Reads from `file` (owned by the caller) in blocks.
   LpLexer(InputFile& file, std::string file_name);
 
   // The token `k` places ahead (0 is the next one, up to 3), read when first

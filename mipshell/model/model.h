@@ -164,7 +164,7 @@ int add_row(Model& m, std::string_view name, const std::vector<int>& columns,
             const std::vector<double>& coefficients, RowSense sense, double lower, double upper,
             RowSection section = RowSection::constraints, bool unnamed = false);
 
-// The bounds of column j as a solve takes them: an integer, binary or
+// The bounds of `column` as a solve takes them: an integer, binary or
 // semi-integer column's rounded inwards to the integers they hold (within
 // 1e-9), so that [0.5, 1.7] is [1, 1]; a continuous column's as they stand.
 std::pair<double, double> effective_bounds(const Model& m, int column);
@@ -175,7 +175,7 @@ std::pair<double, double> effective_bounds(const Model& m, int column);
 // holds none.
 std::string first_special_part(const Model& m);
 
-// The activity of row i at the point `x` (one value per column).
+// The activity of `row` at the point `x` (one value per column).
 double row_activity(const Model& m, int row, const std::vector<double>& x);
 
 // The objective at `x`, its constant included.

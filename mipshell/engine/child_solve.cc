@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -317,14 +318,18 @@ Solution solve_in_program(const Model& m, const SolveSettings& settings,
   return start_in_program(m, settings, monitor, program).wait();
 }
 
-RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
-                            const SolveMonitor& monitor, const Engine& engine) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    return RunningSolve(failed(std::string("cannot start the solver: ") + std::strerror(errno)));
-  }
-  // SIGUSR1 stays blocked from before the fork until the child has its
-  // handler, so that a stop sent at once is not lost.
+namespace {
+
+RunningSolve cannot_start(int error_number) {
+  return RunningSolve(
+      failed(std::string("cannot start the solver: ") + std::strerror(error_number)));
+}
+
+// Forks a child that runs child_part (which never returns) once it is tied
+// to the caller. SIGUSR1 stays blocked from before the fork until the child
+// has its handler, so that a stop sent at once is not lost; the caller's
+// mask comes back at once. Returns the child's pid, or -1 with errno set.
+pid_t fork_solver(const std::function<void()>& child_part) {
   sigset_t stop_signal, caller_mask;
   sigemptyset(&stop_signal);
   sigaddset(&stop_signal, SIGUSR1);
@@ -332,18 +337,32 @@ RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
-    ::close(fds[0]);
     if (!die_with(parent)) _exit(2);
-    answer_as_child(fds[1], m, settings, static_cast<bool>(monitor.note),
-                    static_cast<bool>(monitor.progress), monitor.progress_interval, engine);
+    child_part();
+    _exit(2);
   }
   const int fork_error = errno;
   sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
+  errno = fork_error;
+  return child;
+}
+
+}  // namespace
+
+RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
+                            const SolveMonitor& monitor, const Engine& engine) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return cannot_start(errno);
+  const pid_t child = fork_solver([&] {
+    ::close(fds[0]);
+    answer_as_child(fds[1], m, settings, static_cast<bool>(monitor.note),
+                    static_cast<bool>(monitor.progress), monitor.progress_interval, engine);
+  });
+  const int fork_error = errno;
   ::close(fds[1]);
   if (child < 0) {
     ::close(fds[0]);
-    return RunningSolve(
-        failed(std::string("cannot start the solver: ") + std::strerror(fork_error)));
+    return cannot_start(fork_error);
   }
   return RunningSolve(std::make_unique<RunningSolve::State>(child, fds[0], settings, monitor));
 }
@@ -351,25 +370,16 @@ RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
 RunningSolve start_in_program(const Model& m, const SolveSettings& settings,
                               const SolveMonitor& monitor, const std::string& program) {
   int down[2], up[2];
-  if (pipe2(down, O_CLOEXEC) != 0) {
-    return RunningSolve(failed(std::string("cannot start the solver: ") + std::strerror(errno)));
-  }
+  if (pipe2(down, O_CLOEXEC) != 0) return cannot_start(errno);
   if (pipe2(up, O_CLOEXEC) != 0) {
-    const int error = errno;
+    const int error_number = errno;
     ::close(down[0]);
     ::close(down[1]);
-    return RunningSolve(failed(std::string("cannot start the solver: ") + std::strerror(error)));
+    return cannot_start(error_number);
   }
-  sigset_t stop_signal, caller_mask;
-  sigemptyset(&stop_signal);
-  sigaddset(&stop_signal, SIGUSR1);
-  sigprocmask(SIG_BLOCK, &stop_signal, &caller_mask);
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child == 0) {
-    // SIGUSR1 stays blocked through exec until the program has its handler;
-    // the ignored interrupt stays ignored.
-    if (!die_with(parent)) _exit(2);
+  const pid_t child = fork_solver([&] {
+    // SIGUSR1 stays blocked through exec until the program has its
+    // handler; the ignored interrupt stays ignored.
     std::signal(SIGINT, SIG_IGN);
     if (dup2(down[0], STDIN_FILENO) >= 0 && dup2(up[1], STDOUT_FILENO) >= 0) {
       char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -380,16 +390,14 @@ RunningSolve start_in_program(const Model& m, const SolveSettings& settings,
         RecordKind::answer,
         encode_answer(failed("cannot start the engine program '" + program + "': " + why)));
     _exit(127);
-  }
+  });
   const int fork_error = errno;
-  sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
   ::close(down[0]);
   ::close(up[1]);
   if (child < 0) {
     ::close(down[1]);
     ::close(up[0]);
-    return RunningSolve(
-        failed(std::string("cannot start the solver: ") + std::strerror(fork_error)));
+    return cannot_start(fork_error);
   }
   // A program that ends before reading it all still answers or dies, which
   // the watcher tells.

@@ -367,6 +367,37 @@ TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLo
   }
 }
 
+// Automatic runs two engines at once; which answer counts must not depend
+// on which finishes first. The knapsacks with every column twice have many
+// optima, and GLPK leaves their search open after its budget.
+TEST(AutomaticEngine, AModelOfManyOptimaGivesOneAnswerEveryTime) {
+  Model m = knapsacks(150);
+  const int columns = m.column_count();
+  for (int j = 0; j < columns; ++j) {
+    add_column(m, "y" + std::to_string(j), 0, 1, ColumnKind::binary);
+    m.objective.back() = m.objective[static_cast<std::size_t>(j)];
+  }
+  Model doubled = m;
+  doubled.rows = mipshell::SparseRows();
+  for (int i = 0; i < m.row_count(); ++i) {
+    for (std::size_t k = m.rows.begin(i); k < m.rows.end(i); ++k) {
+      doubled.rows.add_entry(m.rows.column[k], m.rows.value[k]);
+      doubled.rows.add_entry(m.rows.column[k] + columns, m.rows.value[k]);
+    }
+    doubled.rows.end_row();
+  }
+  std::vector<std::string> notes;
+  mipshell::SolveMonitor monitor;
+  monitor.note = [&](const std::string& line) { notes.push_back(line); };
+  const Solution first = mipshell::solve(doubled, {}, monitor);
+  ASSERT_EQ(first.outcome, SolveOutcome::optimal) << first.detail;
+  ASSERT_EQ(notes.size(), 1u) << "GLPK's search ended within its budget";
+  for (int run = 0; run < 2; ++run) {
+    const Solution again = mipshell::solve(doubled, {});
+    EXPECT_EQ(again.column_value, first.column_value) << "run " << run;
+  }
+}
+
 TEST(NodeLimit, EachEngineStopsItsSearchThereAndKeepsItsBestPoint) {
   for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
     mipshell::SolveSettings settings = on(engine);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -19,15 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "mipshell/engine/solve_clock.h"
 #include "mipshell/engine/solve_wire.h"
+#include "src/common/whole_file.h"
 
 namespace mipshell {
 
 namespace {
-
-double seconds_now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The child's end of the answer pipe: each record written whole. A write
 // that fails (the caller has gone) ends the child.
@@ -36,15 +33,7 @@ class ChildPipe {
   explicit ChildPipe(int fd) : fd_(fd) {}
   void send(RecordKind kind, const std::string& payload) const {
     const std::string bytes = record(kind, payload);
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-      const ssize_t written = ::write(fd_, data, left);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) _exit(3);
-      data += written;
-      left -= static_cast<std::size_t>(written);
-    }
+    if (mrd::write_all(fd_, bytes.data(), bytes.size()) != 0) _exit(3);
   }
 
  private:
@@ -219,19 +208,7 @@ bool write_whole(int fd, const std::string& bytes) {
   sigset_t pending;
   sigpending(&pending);
   const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  bool whole = true;
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      whole = false;
-      break;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  const bool whole = mrd::write_all(fd, bytes.data(), bytes.size()) == 0;
   if (!whole && !was_pending) {
     const timespec at_once = {};
     sigtimedwait(&pipe_signal, nullptr, &at_once);

@@ -1,7 +1,6 @@
 #include "mipshell/engine/conflict.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,14 +8,11 @@
 #include <utility>
 
 #include "mipshell/engine/solve.h"
+#include "mipshell/engine/solve_clock.h"
 
 namespace mipshell {
 
 namespace {
-
-double seconds_now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 enum class MemberKind { row, lower, upper };
 

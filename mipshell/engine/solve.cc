@@ -1,7 +1,5 @@
 #include "mipshell/engine/solve.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -12,15 +10,12 @@
 #include "mipshell/engine/engine_program.h"
 #include "mipshell/engine/glpk/glpk_engine.h"
 #include "mipshell/engine/reformulation.h"
+#include "mipshell/engine/solve_clock.h"
 #include "mipshell/model/solution_check.h"
 
 namespace mipshell {
 
 namespace {
-
-double seconds_now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 Solution failed(const Model& m, std::string detail) {
   Solution s;
@@ -65,9 +60,7 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
       if (!reformulation->refusal.empty()) return failed(m, reformulation->refusal);
     }
     SolveSettings left = settings;
-    if (settings.time_limit > 0) {
-      left.time_limit = std::max(0.001, settings.time_limit - (seconds_now() - started));
-    }
+    left.time_limit = time_left(settings, started);
     s = engine(reformulation ? reformulation->model : m, left, monitor);
   } catch (const std::bad_alloc&) {
     return failed(m, "out of memory");

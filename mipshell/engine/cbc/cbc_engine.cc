@@ -9,7 +9,6 @@
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -19,14 +18,11 @@
 #include <vector>
 
 #include "mipshell/engine/glpk/number_range.h"
+#include "mipshell/engine/solve_clock.h"
 
 namespace mipshell {
 
 namespace {
-
-double seconds_now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // What the engine refuses before the libraries see the model.
 std::string not_native(const Model& m) {
@@ -384,22 +380,18 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     result.detail = std::move(refused);
     return result;
   }
-  const auto seconds_left = [&]() -> double {
-    if (settings.time_limit <= 0) return 0;
-    const double left = settings.time_limit - (seconds_now() - started);
-    return left > 0.001 ? left : 0.001;
-  };
   try {
     OsiClpSolverInterface solver;
     silence(solver);
     load(m, solver);
-    if (!solve_relaxation(solver, settings.presolve, seconds_left(), m, result) || !result.mip) {
+    if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, result) ||
+        !result.mip) {
       return result;
     }
     // Integer infeasibility is CBC's to find; a relaxation that is optimal
     // says nothing yet about the MIP.
     result.outcome = SolveOutcome::error;
-    search(solver, m, settings, seconds_left(), monitor, started, result);
+    search(solver, m, settings, time_left(settings, started), monitor, started, result);
   } catch (const CoinError& e) {
     Solution failed;
     failed.mip = result.mip;

@@ -2,7 +2,6 @@
 
 #include <glpk.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "mipshell/engine/glpk/number_range.h"
+#include "mipshell/engine/solve_clock.h"
 
 namespace mipshell {
 
@@ -36,10 +36,6 @@ std::string failure_reason(int code) {
     default:
       return "the solver returned code " + std::to_string(code);
   }
-}
-
-double seconds_now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The library's bound type of [`lower`, `upper`], infinities meaning no bound.
@@ -466,19 +462,14 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
     result.detail = std::move(refused);
     return result;
   }
-  const auto seconds_left = [&]() -> double {
-    if (settings.time_limit <= 0) return 0;
-    const double left = settings.time_limit - (seconds_now() - started);
-    return left > 0.001 ? left : 0.001;
-  };
-  Attempt a = try_solve(m, settings.presolve, seconds_left(), settings.mip_gap, settings.node_limit,
-                        monitor, started);
+  Attempt a = try_solve(m, settings.presolve, time_left(settings, started), settings.mip_gap,
+                        settings.node_limit, monitor, started);
   if (a.library_failed && settings.presolve) {
     if (monitor.note) {
       monitor.note("The presolver failed (" + a.message + "); solving without presolvers.");
     }
-    a = try_solve(m, false, seconds_left(), settings.mip_gap, settings.node_limit, monitor,
-                  started);
+    a = try_solve(m, false, time_left(settings, started), settings.mip_gap, settings.node_limit,
+                  monitor, started);
   }
   if (a.library_failed) {
     Solution failed;

@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/model/model.h"
 #include "tests/mipshell/support/glpk_lp.h"
+#include "tests/mipshell/support/test_models.h"
 
 namespace {
 
@@ -316,33 +316,6 @@ TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOthe
   }
 }
 
-// Five knapsack rows over n binaries with weights from 10 to 99 and room
-// for half of each row's weight, the values from 10 to 99 to maximise:
-// GLPK's search takes 2,500 nodes on 150 of them.
-Model knapsacks(int n) {
-  Model m;
-  m.sense = mipshell::ObjectiveSense::maximize;
-  std::mt19937 random(5);
-  std::uniform_int_distribution<int> weight(10, 99);
-  std::vector<int> columns;
-  for (int j = 0; j < n; ++j) {
-    add_column(m, "x" + std::to_string(j), 0, 1, ColumnKind::binary);
-    m.objective.back() = weight(random);
-    columns.push_back(j);
-  }
-  for (int i = 0; i < 5; ++i) {
-    std::vector<double> weights;
-    double total = 0;
-    for (int j = 0; j < n; ++j) {
-      weights.push_back(weight(random));
-      total += weights.back();
-    }
-    add_row(m, "c" + std::to_string(i), columns, weights, RowSense::less_equal, 0,
-            std::floor(total / 2));
-  }
-  return m;
-}
-
 TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLogSaysSo) {
   static const struct {
     const char* name;
@@ -350,7 +323,7 @@ TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLo
     const char* note;  // empty: the first engine answers
   } cases[] = {
       {"an easy model", [] { return many_optima(150); }, ""},
-      {"a hard one", [] { return knapsacks(150); },
+      {"a hard one", [] { return mipshell_test::knapsacks(150); },
        "GLPK's search is still open after 30 nodes; CBC, solving alongside, answers."},
   };
   for (const auto& c : cases) {
@@ -371,7 +344,7 @@ TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLo
 // on which finishes first. The knapsacks with every column twice have many
 // optima, and GLPK leaves their search open after its budget.
 TEST(AutomaticEngine, AModelOfManyOptimaGivesOneAnswerEveryTime) {
-  Model m = knapsacks(150);
+  Model m = mipshell_test::knapsacks(150);
   const int columns = m.column_count();
   for (int j = 0; j < columns; ++j) {
     add_column(m, "y" + std::to_string(j), 0, 1, ColumnKind::binary);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <regex>
 
+#include "mipshell/io/files.h"
+#include "mipshell/io/model_file.h"
+#include "tests/mipshell/support/test_models.h"
 #include "tests/mipshell/test_support.h"
 
 namespace {
@@ -145,34 +147,11 @@ TEST_F(ShellSettings, EachEngineSolvesAndWritesTheSameOptimum) {
   }
 }
 
-// Five knapsack rows over 150 binaries as LP text, the values and weights
-// drawn from 10 to 99: GLPK's search takes 2,500 nodes on it.
-std::string knapsacks_lp() {
-  std::mt19937 random(5);
-  std::uniform_int_distribution<int> weight(10, 99);
-  std::string text = "Maximize\n obj:";
-  for (int j = 0; j < 150; ++j) {
-    text += " + " + std::to_string(weight(random)) + " x" + std::to_string(j);
-  }
-  text += "\nSubject To\n";
-  for (int i = 0; i < 5; ++i) {
-    text += " c" + std::to_string(i) + ":";
-    int total = 0;
-    for (int j = 0; j < 150; ++j) {
-      const int w = weight(random);
-      total += w;
-      text += " + " + std::to_string(w) + " x" + std::to_string(j);
-    }
-    text += " <= " + std::to_string(total / 2) + "\n";
-  }
-  text += "Binary\n";
-  for (int j = 0; j < 150; ++j) text += " x" + std::to_string(j) + "\n";
-  return text + "End\n";
-}
-
 TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
-  mrd_test::write_file(dir.file("knapsacks.lp"), knapsacks_lp());
+  mipshell::write_file_atomically(dir.file("knapsacks.lp"), [](mipshell::BufferedFile& out) {
+    mipshell::write_model(out, mipshell_test::knapsacks(150), mipshell::ModelFormat::lp);
+  });
   static const struct {
     const char* name;
     const char* file;  // in the fixtures, or the scratch folder's knapsacks.lp when empty

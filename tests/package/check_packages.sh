@@ -6,6 +6,8 @@
 #
 # Usage: check_packages.sh SOURCE_DIR WORK_DIR GENERATOR VERSION
 set -euo pipefail
+# A command that fails outside a check ends the script; say which.
+trap 'echo "check_packages.sh: line $LINENO: a command ended with status $?" >&2' ERR
 
 source_dir=$1
 work=$2
@@ -60,7 +62,11 @@ fields=(
 )
 for entry in "${fields[@]}"; do
   IFS='|' read -r package field pattern <<<"$entry"
-  value=$(dpkg-deb -f "${deb[$package]}" "$field" | head -n 1)  # a description's summary
+  # A description's summary is its first line. Cut here rather than by head
+  # in a pipe: under pipefail, dpkg-deb writing after head has gone ended
+  # the script by SIGPIPE, silently, now and then.
+  value=$(dpkg-deb -f "${deb[$package]}" "$field")
+  value=${value%%$'\n'*}
   [[ "$value" =~ $pattern ]] || fail "$package: $field is '$value', which does not match '$pattern'"
 done
 

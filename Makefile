@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # CMAKE_FLAGS=-DMRD_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize package bench fuzz clean
+.PHONY: all deps build run test test-sanitize package bench corpus fuzz clean
 
 all: build
 
@@ -41,6 +41,13 @@ package: deps
 # Speed and memory figures; never part of the tests.
 bench:
 	scripts/bench
+
+# Every real model of CORPUS (default ../shared/corpus, where it exists)
+# solved and compared with what other open solvers settle on; never part of
+# the tests. See scripts/corpus.
+CORPUS ?= ../shared/corpus
+corpus: build
+	scripts/corpus $(CORPUS)
 
 # Every fuzz target for FUZZ_SECONDS each (default 300).
 fuzz:

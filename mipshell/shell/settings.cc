@@ -73,21 +73,95 @@ std::optional<double> parse_mip_gap(std::string_view text) {
   return gap;
 }
 
-void show_settings(std::ostream& out, const SolveSettings& settings) {
-  std::string limit;
-  if (settings.time_limit > 0) {
-    append_number(limit, settings.time_limit);
-    limit += " s";
-  } else {
-    limit = "none";
+namespace {
+
+std::string apply_time_limit(std::string_view text, SolveSettings& settings) {
+  const std::optional<double> seconds = parse_time_limit(text);
+  if (!seconds) {
+    return "time limit '" + std::string(text) + "' is neither a number of seconds nor 'none'";
   }
-  const char* engine = settings.engine == EngineChoice::glpk  ? "glpk"
-                       : settings.engine == EngineChoice::cbc ? "cbc"
-                                                              : "auto";
+  settings.time_limit = *seconds;
+  return "";
+}
+
+std::string show_time_limit(const SolveSettings& settings) {
+  if (settings.time_limit <= 0) return "none";
+  std::string limit;
+  append_number(limit, settings.time_limit);
+  return limit + " s";
+}
+
+std::string apply_engine(std::string_view text, SolveSettings& settings) {
+  const std::optional<EngineChoice> engine = parse_engine(text);
+  if (!engine) return "engine '" + std::string(text) + "' is none of auto, glpk and cbc";
+  settings.engine = *engine;
+  return "";
+}
+
+std::string show_engine(const SolveSettings& settings) {
+  return settings.engine == EngineChoice::glpk  ? "glpk"
+         : settings.engine == EngineChoice::cbc ? "cbc"
+                                                : "auto";
+}
+
+std::string apply_threads(std::string_view text, SolveSettings& settings) {
+  const std::optional<int> threads = parse_threads(text);
+  if (!threads) {
+    return "threads '" + std::string(text) + "' is not a whole number from 1 to " +
+           std::to_string(kMostThreads);
+  }
+  settings.threads = *threads;
+  return "";
+}
+
+std::string show_threads(const SolveSettings& settings) { return std::to_string(settings.threads); }
+
+std::string apply_mip_gap(std::string_view text, SolveSettings& settings) {
+  const std::optional<double> gap = parse_mip_gap(text);
+  if (!gap) return "MIP gap '" + std::string(text) + "' is not a number from 0 to 1";
+  settings.mip_gap = *gap;
+  return "";
+}
+
+std::string show_mip_gap(const SolveSettings& settings) {
   std::string gap;
   append_number(gap, settings.mip_gap);
-  out << "Settings:\n  timelimit  " << limit << "\n  engine     " << engine << "\n  threads    "
-      << settings.threads << "\n  mipgap     " << gap << '\n';
+  return gap;
+}
+
+}  // namespace
+
+const std::vector<SettingEntry>& setting_entries() {
+  static const std::vector<SettingEntry> entries = {
+      {"timelimit", "set timelimit SECONDS|none",
+       "  set timelimit SECONDS|none\n"
+       "                     stop opt after SECONDS (0 or none: no limit, the default)\n",
+       apply_time_limit, show_time_limit},
+      {"engine", "set engine auto|glpk|cbc",
+       "  set engine auto|glpk|cbc\n"
+       "                     the engine of opt; auto (the default) runs both side by\n"
+       "                     side on large integer models and gives GLPK the rest\n",
+       apply_engine, show_engine},
+      {"threads", "set threads N",
+       "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n", apply_threads,
+       show_threads},
+      {"mipgap", "set mipgap GAP",
+       "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
+       "                     (0, the default, to 1)\n",
+       apply_mip_gap, show_mip_gap},
+  };
+  return entries;
+}
+
+void show_settings(std::ostream& out, const SolveSettings& settings) {
+  // The values start in one column, two blanks after the longest name.
+  std::size_t width = 0;
+  for (const SettingEntry& entry : setting_entries()) width = std::max(width, entry.name.size());
+  out << "Settings:\n";
+  for (const SettingEntry& entry : setting_entries()) {
+    out << "  " << entry.name << std::string(width + 2 - entry.name.size(), ' ')
+        << entry.show(settings) << '\n';
+  }
 }
 
 }  // namespace mipshell

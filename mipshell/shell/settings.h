@@ -1,11 +1,13 @@
-// The shell's settings as the user gives and sees them: the time limit,
-// engine, threads and MIP gap as `set` takes them, and the lines of
-// `display settings`.
+// The shell's settings as the user gives and sees them: one row of a table
+// per setting (the time limit, engine, threads and MIP gap), which `set`,
+// `display settings` and `help set` read, and the parsers of their values.
 #pragma once
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "mipshell/engine/engine.h"
 
@@ -32,6 +34,20 @@ std::optional<double> parse_mip_gap(std::string_view text);
 
 // The most threads `set threads` takes.
 constexpr int kMostThreads = 64;
+
+// One setting of `set`, as the user names, gives and sees it.
+struct SettingEntry {
+  std::string_view name;   // what `set` takes, whole or by a prefix no other shares
+  std::string_view usage;  // "set NAME VALUES", after "usage: "
+  std::string_view help;   // its lines of `help set`, each ending in a newline
+  // Sets the value that `text` gives in `settings` and returns ""; leaves
+  // `settings` as it was and returns why for a value it does not take.
+  std::string (*apply)(std::string_view text, SolveSettings& settings);
+  std::string (*show)(const SolveSettings& settings);  // the value as `display settings` shows it
+};
+
+// The settings, in the order `display settings` and `help` list them.
+const std::vector<SettingEntry>& setting_entries();
 
 // One line per setting, e.g. "  timelimit  none", after a "Settings:" line.
 void show_settings(std::ostream& out, const SolveSettings& settings);

@@ -145,46 +145,35 @@ void do_conflict(ShellState& s, const Command& c) {
 }
 
 void do_set(ShellState& s, const Command& c) {
-  std::string setting = c.args.empty() ? "" : c.args[0];
-  if (!setting.empty()) {
-    const std::optional<std::string_view> named = resolve_prefix(
-        setting, {"timelimit", "engine", "threads", "mipgap"}, {0, 1, 2, 3}, "setting");
-    if (named) setting = std::string(*named);
+  const std::vector<SettingEntry>& entries = setting_entries();
+  const SettingEntry* entry = nullptr;
+  if (!c.args.empty()) {
+    std::vector<std::string_view> names;
+    std::vector<int> meanings;
+    for (const SettingEntry& e : entries) {
+      names.push_back(e.name);
+      meanings.push_back(static_cast<int>(meanings.size()));
+    }
+    const std::optional<std::string_view> named =
+        resolve_prefix(c.args[0], names, meanings, "setting");
+    for (const SettingEntry& e : entries) {
+      if (named && e.name == *named) entry = &e;
+    }
   }
-  const char* usage = setting == "timelimit" ? "usage: set timelimit SECONDS|none"
-                      : setting == "engine"  ? "usage: set engine auto|glpk|cbc"
-                      : setting == "threads" ? "usage: set threads N"
-                      : setting == "mipgap"  ? "usage: set mipgap GAP"
-                                             : "usage: set timelimit SECONDS|none | set engine "
-                                               "auto|glpk|cbc | set threads N | set mipgap GAP";
-  if (c.args.size() != 2) throw std::invalid_argument(usage);
-  const std::string& value = c.args[1];
-  if (setting == "timelimit") {
-    const std::optional<double> seconds = parse_time_limit(value);
-    if (!seconds) {
-      throw std::invalid_argument("time limit '" + value +
-                                  "' is neither a number of seconds nor 'none'");
+  if (c.args.size() != 2 || entry == nullptr) {
+    if (entry != nullptr) throw std::invalid_argument("usage: " + std::string(entry->usage));
+    if (c.args.size() == 2) {
+      throw std::invalid_argument("unknown setting '" + c.args[0] + "'; 'help' lists the settings");
     }
-    s.settings.time_limit = *seconds;
-  } else if (setting == "engine") {
-    const std::optional<EngineChoice> engine = parse_engine(value);
-    if (!engine) {
-      throw std::invalid_argument("engine '" + value + "' is none of auto, glpk and cbc");
+    std::string usage = "usage: ";
+    for (const SettingEntry& e : entries) {
+      if (&e != &entries.front()) usage += " | ";
+      usage += e.usage;
     }
-    s.settings.engine = *engine;
-  } else if (setting == "threads") {
-    const std::optional<int> threads = parse_threads(value);
-    if (!threads) {
-      throw std::invalid_argument("threads '" + value + "' is not a whole number from 1 to " +
-                                  std::to_string(kMostThreads));
-    }
-    s.settings.threads = *threads;
-  } else if (setting == "mipgap") {
-    const std::optional<double> gap = parse_mip_gap(value);
-    if (!gap) throw std::invalid_argument("MIP gap '" + value + "' is not a number from 0 to 1");
-    s.settings.mip_gap = *gap;
-  } else {
-    throw std::invalid_argument("unknown setting '" + setting + "'; 'help' lists the settings");
+    throw std::invalid_argument(usage);
+  }
+  if (const std::string refusal = entry->apply(c.args[1], s.settings); !refusal.empty()) {
+    throw std::invalid_argument(refusal);
   }
   show_settings(s.log, s.settings);
 }
@@ -332,15 +321,8 @@ const CommandInfo kCommands[] = {
     {"conflict", 7, do_conflict,
      "  conflict           find rows and bounds of an infeasible model that cannot\n"
      "                     hold together (within the time limit)\n"},
-    {"set", 3, do_set,
-     "  set timelimit SECONDS|none\n"
-     "                     stop opt after SECONDS (0 or none: no limit, the default)\n"
-     "  set engine auto|glpk|cbc\n"
-     "                     the engine of opt; auto (the default) runs both side by\n"
-     "                     side on large integer models and gives GLPK the rest\n"
-     "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"
-     "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
-     "                     (0, the default, to 1)\n"},
+    // Its lines are those of the settings' table.
+    {"set", 3, do_set, ""},
     {"display", 4, do_display,
      "  display settings   show the settings\n"
      "  display problem    show the size of the loaded model and the range of its\n"
@@ -354,6 +336,15 @@ const CommandInfo kCommands[] = {
     {"help", 5, do_help, "  help [COMMAND]     list the commands, or explain one\n"},
     {"quit", 6, nullptr, "  quit               leave the shell; the end of input does the same\n"},
 };
+
+// The lines of help of `info`; none for a second name of a command.
+void print_help(std::ostream& out, const CommandInfo& info) {
+  if (info.help == nullptr) return;
+  out << info.help;
+  if (info.run == do_set) {
+    for (const SettingEntry& entry : setting_entries()) out << entry.help;
+  }
+}
 
 // The command that `word` names, whole or by a unique prefix; nullptr when
 // none does. Throws for a prefix of several commands.
@@ -383,7 +374,7 @@ void do_help(ShellState& s, const Command& c) {
     throw std::invalid_argument("unknown command '" + c.args[0] + "'; 'help' lists the commands");
   }
   for (const CommandInfo& other : kCommands) {
-    if (other.meaning == info->meaning && other.help != nullptr) s.log << other.help;
+    if (other.meaning == info->meaning) print_help(s.log, other);
   }
 }
 
@@ -461,9 +452,7 @@ void print_usage(std::ostream& out) {
 
 void print_commands(std::ostream& out) {
   out << "Commands:\n";
-  for (const CommandInfo& info : kCommands) {
-    if (info.help != nullptr) out << info.help;
-  }
+  for (const CommandInfo& info : kCommands) print_help(out, info);
 }
 
 }  // namespace mipshell

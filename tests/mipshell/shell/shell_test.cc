@@ -338,6 +338,17 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
       {"help wr\n", 0,
        "mipshell> help wr\n  write FILE [sol|lp|mps]\n                     write the last"},
       {"help o\n", 0, "mipshell> help o\n  opt, optimize      solve the loaded model;"},
+      {"help se\n", 0,
+       "mipshell> help se\n"
+       "  set timelimit SECONDS|none\n"
+       "                     stop opt after SECONDS (0 or none: no limit, the default)\n"
+       "  set engine auto|glpk|cbc\n"
+       "                     the engine of opt; auto (the default) runs both side by\n"
+       "                     side on large integer models and gives GLPK the rest\n"
+       "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"
+       "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
+       "                     (0, the default, to 1)\n"
+       "mipshell> "},
       {"help bogus\n", 1, "Error: unknown command 'bogus'; 'help' lists the commands\n"},
       {model + "display problem\n", 0,
        "Problem '" + fixture("min_reaction_damage.lp") +

@@ -21,7 +21,14 @@ namespace {
 
 constexpr std::size_t kReaderBuffer = 1000;
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b) {
+  std::uint64_t a_bits = 0;
+  std::uint64_t b_bits = 0;
+  static_assert(sizeof a_bits == sizeof a);
+  std::memcpy(&a_bits, &a, sizeof a);
+  std::memcpy(&b_bits, &b, sizeof b);
+  return a_bits == b_bits;
+}
 
 // The C strings that fgets with a buffer of `buffer_size` bytes reads from
 // `bytes`: each piece ends after a '\n' or after buffer_size - 1 bytes, and is

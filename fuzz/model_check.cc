@@ -17,8 +17,9 @@ void check_entries(const mipshell::SparseRows& rows, int count, int columns) {
   fuzz_check(rows.start.front() == 0 && rows.start.back() == rows.column.size() &&
                  rows.value.size() == rows.column.size(),
              "a sparse array's starts do not match its entries");
-  for (std::size_t k = 1; k < rows.start.size(); ++k)
+  for (std::size_t k = 1; k < rows.start.size(); ++k) {
     fuzz_check(rows.start[k - 1] <= rows.start[k], "a sparse array's starts go back");
+  }
   for (std::size_t k = 0; k < rows.column.size(); ++k) {
     fuzz_check(rows.column[k] >= 0 && rows.column[k] < columns, "a column index out of range");
     fuzz_check(std::isfinite(rows.value[k]), "a coefficient that is not finite");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mipshell/io/number_format.h"
+#include "mipshell/io/written_names.h"
 
 namespace mipshell {
 
@@ -34,12 +35,89 @@ bool lp_name_ok(std::string_view name) {
   return std::all_of(name.begin(), name.end(), is_name_char);
 }
 
-void check_name(std::string_view what, std::string_view name) {
-  if (lp_name_ok(name)) return;
-  throw std::runtime_error(
-      "the LP format cannot hold the name of " + std::string(what) + " '" + std::string(name) +
-      "': its names start with a letter or one of !\"#$%&()/,;?@_`'{}|~, go on with these, "
-      "digits, '.', '[' and ']', and have 1 to 255 characters");
+// A name of the format made from `name`, which it cannot hold: each
+// character outside its names replaced by '_', a '_' put before a first
+// character that cannot start a name, cut short after 255 characters.
+std::string lp_repair(std::string_view name) {
+  std::string repaired;
+  for (const char c : name) repaired += is_name_char(c) ? c : '_';
+  if (repaired.empty() || !is_name_start(repaired[0])) repaired.insert(0, "_");
+  if (repaired.size() > kMaxName) repaired.resize(kMaxName);
+  return repaired;
+}
+
+// The names as the file gives them: the model's own where the format holds
+// them, else lists that replace those it does not.
+struct LpNames {
+  std::string_view objective;
+  const NameList* columns;
+  const NameList* rows;
+  const NameList* sos;
+  const NameList* indicators;
+  std::string own_objective;
+  NameList own_columns, own_rows, own_sos, own_indicators;
+};
+
+bool all_ok(const NameList& names, const std::vector<bool>* unnamed) {
+  for (int i = 0; i < names.size(); ++i) {
+    if (unnamed != nullptr && (*unnamed)[static_cast<std::size_t>(i)]) continue;
+    if (!lp_name_ok(names[i])) return false;
+  }
+  return true;
+}
+
+// `names` as written: the list itself when the format holds all of them
+// (those `unnamed` marks are not written), else `own`, filled with the
+// names that replace those it cannot hold, an empty one by `made_up` and
+// its number.
+const NameList* written_list(const NameList& names, const std::vector<bool>* unnamed,
+                             const char* kind, const char* made_up, NewNames& picker, NameList& own,
+                             std::vector<NameChange>& changes) {
+  if (all_ok(names, unnamed)) return &names;
+  for (int i = 0; i < names.size(); ++i) {
+    const std::string_view name = names[i];
+    if ((unnamed != nullptr && (*unnamed)[static_cast<std::size_t>(i)]) || lp_name_ok(name)) {
+      own.add(name);
+      continue;
+    }
+    std::string to = picker.pick(name.empty() ? made_up + std::to_string(i + 1) : lp_repair(name));
+    own.add(to);
+    changes.push_back({kind, std::string(name), std::move(to)});
+  }
+  return &own;
+}
+
+// Every name the file gives, new ones where the format cannot hold the
+// model's. A new name differs from every other name of the model, of any
+// kind: the names that the reader makes up for rows the file leaves
+// unnamed step around names of every kind, and so come back as they were.
+void choose_names(const Model& m, LpNames& n, std::vector<NameChange>& changes) {
+  n.objective = m.objective_name;
+  n.columns = &m.column_names;
+  n.rows = &m.row_names;
+  n.sos = &m.sos_names;
+  n.indicators = &m.indicator_names;
+  const bool objective_ok = m.objective_name.empty() || lp_name_ok(m.objective_name);
+  if (objective_ok && all_ok(m.column_names, nullptr) && all_ok(m.row_names, &m.row_unnamed) &&
+      all_ok(m.sos_names, nullptr) && all_ok(m.indicator_names, nullptr)) {
+    return;
+  }
+  NewNames picker(kMaxName);
+  picker.take(m.objective_name);
+  picker.take(m.column_names);
+  picker.take(m.row_names);
+  picker.take(m.sos_names);
+  picker.take(m.indicator_names);
+  if (!objective_ok) {
+    n.own_objective = picker.pick(lp_repair(m.objective_name));
+    n.objective = n.own_objective;
+    changes.push_back({"objective", m.objective_name, n.own_objective});
+  }
+  n.columns = written_list(m.column_names, nullptr, "column", "x", picker, n.own_columns, changes);
+  n.rows = written_list(m.row_names, &m.row_unnamed, "row", "r", picker, n.own_rows, changes);
+  n.sos = written_list(m.sos_names, nullptr, "SOS set", "s", picker, n.own_sos, changes);
+  n.indicators = written_list(m.indicator_names, nullptr, "indicator constraint", "i", picker,
+                              n.own_indicators, changes);
 }
 
 // Names the reader could take for a keyword, or for infinity, where a line
@@ -153,19 +231,19 @@ int objective_columns(const Model& m) {
   return static_cast<int>(std::max(k0, last_nonzero));
 }
 
-void write_entries(LpText& text, const Model& m, const SparseRows& rows, int i, bool at_start,
-                   const std::string& what) {
+void write_entries(LpText& text, const Model& m, const NameList& columns, const SparseRows& rows,
+                   int i, bool at_start, const std::string& what) {
   if (rows.begin(i) == rows.end(i)) {
     if (m.column_count() == 0) {
       throw std::runtime_error(what +
                                " has no entries and the model no columns: the LP format cannot "
                                "state it");
     }
-    text.term(0, m.column_names[0], true, true);
+    text.term(0, columns[0], true, true);
     return;
   }
   for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
-    const std::string_view name = m.column_names[rows.column[k]];
+    const std::string_view name = columns[rows.column[k]];
     const bool first = k == rows.begin(i);
     text.term(rows.value[k], name, first, first && at_start && is_risky(name));
   }
@@ -202,40 +280,32 @@ void write_bound_line(LpText& text, std::string_view name, double lower, double 
 // A declaration section: names that must not start a line go on the
 // keyword's line, the others ten to a line.
 template <typename Pick>
-void write_declarations(LpText& text, const Model& m, const char* keyword, Pick pick) {
+void write_declarations(LpText& text, const Model& m, const NameList& columns, const char* keyword,
+                        Pick pick) {
   std::vector<int> risky, plain;
   for (int j = 0; j < m.column_count(); ++j) {
     if (!pick(m.column_kind[static_cast<std::size_t>(j)])) continue;
-    (is_risky(m.column_names[j]) ? risky : plain).push_back(j);
+    (is_risky(columns[j]) ? risky : plain).push_back(j);
   }
   if (risky.empty() && plain.empty()) return;
   std::string& out = text.text();
   out += keyword;
-  for (const int j : risky) out.append(" ").append(m.column_names[j]);
+  for (const int j : risky) out.append(" ").append(columns[j]);
   text.end_line();
   for (std::size_t k = 0; k < plain.size(); ++k) {
-    out.append(" ").append(m.column_names[plain[k]]);
+    out.append(" ").append(columns[plain[k]]);
     if (k % 10 == 9 || k + 1 == plain.size()) text.end_line();
   }
 }
 
 void check_model(const Model& m) {
-  if (!m.objective_name.empty()) check_name("the objective", m.objective_name);
-  for (int j = 0; j < m.column_count(); ++j) check_name("the column", m.column_names[j]);
-  for (int i = 0; i < m.row_count(); ++i) {
-    if (!m.row_unnamed[static_cast<std::size_t>(i)]) check_name("the row", m.row_names[i]);
-  }
   for (int k = 0; k < m.sos_count(); ++k) {
-    check_name("the SOS set", m.sos_names[k]);
     for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
       if (std::signbit(m.sos_members.value[e]) && m.sos_members.value[e] != 0) {
         throw std::runtime_error("the LP format cannot hold the negative weights of the SOS set '" +
                                  std::string(m.sos_names[k]) + "'");
       }
     }
-  }
-  for (int k = 0; k < m.indicator_count(); ++k) {
-    check_name("the indicator constraint", m.indicator_names[k]);
   }
 }
 
@@ -253,21 +323,31 @@ const char* section_keyword(RowSection section) {
 
 }  // namespace
 
-void write_lp(BufferedFile& out, const Model& m) {
+void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
   check_model(m);
+  LpNames n;
+  std::vector<NameChange> changes;
+  choose_names(m, n, changes);
+  const NameList& columns = *n.columns;
+  const NameList& rows = *n.rows;
+  if (!changes.empty() && warnings != nullptr)
+    warnings->push_back(renaming_warning("that the LP format cannot hold", changes));
   LpText text(out);
   text.start();
   std::string& s = text.text();
 
-  // The objective, naming columns 0 to named - 1.
+  // The objective, naming columns 0 to named - 1: at least the first, with
+  // a coefficient of 0 where it has no terms, since readers refuse an
+  // objective of nothing but a constant or of nothing at all. A model
+  // without columns gets its constant alone, 0 where it has none.
   text.line(m.sense == ObjectiveSense::maximize ? "Maximize" : "Minimize");
-  const int named = objective_columns(m);
+  const int named = std::max(objective_columns(m), std::min(m.column_count(), 1));
   s += ' ';
-  const bool objective_named = !m.objective_name.empty();
-  if (objective_named) s.append(m.objective_name).append(": ");
+  const bool objective_named = !n.objective.empty();
+  if (objective_named) s.append(n.objective).append(": ");
   bool first = true;
   for (int j = 0; j < named; ++j) {
-    const std::string_view name = m.column_names[j];
+    const std::string_view name = columns[j];
     text.term(m.objective[static_cast<std::size_t>(j)], name, first,
               first && !objective_named && is_risky(name));
     first = false;
@@ -276,6 +356,8 @@ void write_lp(BufferedFile& out, const Model& m) {
     const bool negative = std::signbit(m.objective_constant);
     s += first ? (negative ? "- " : "") : (negative ? " - " : " + ");
     append_number(s, std::fabs(m.objective_constant));
+  } else if (first) {
+    s += '0';
   }
   text.end_line();
 
@@ -291,33 +373,33 @@ void write_lp(BufferedFile& out, const Model& m) {
     }
     s += ' ';
     const bool unnamed = m.row_unnamed[r];
-    if (!unnamed) s.append(m.row_names[i]).append(": ");
+    if (!unnamed) s.append(rows[i]).append(": ");
     const std::string what = "the row '" + std::string(m.row_names[i]) + "'";
     switch (m.row_sense[r]) {
       case RowSense::ranged:
         append_number(s, m.row_lower[r]);
         s += " <= ";
-        write_entries(text, m, m.rows, i, false, what);
+        write_entries(text, m, columns, m.rows, i, false, what);
         s += " <= ";
         append_number(s, m.row_upper[r]);
         break;
       case RowSense::less_equal:
-        write_entries(text, m, m.rows, i, unnamed, what);
+        write_entries(text, m, columns, m.rows, i, unnamed, what);
         s += " <= ";
         append_number(s, m.row_upper[r]);
         break;
       case RowSense::greater_equal:
-        write_entries(text, m, m.rows, i, unnamed, what);
+        write_entries(text, m, columns, m.rows, i, unnamed, what);
         s += " >= ";
         append_number(s, m.row_lower[r]);
         break;
       case RowSense::equal:
-        write_entries(text, m, m.rows, i, unnamed, what);
+        write_entries(text, m, columns, m.rows, i, unnamed, what);
         s += " = ";
         append_number(s, m.row_lower[r]);
         break;
       case RowSense::free:
-        write_entries(text, m, m.rows, i, unnamed, what);
+        write_entries(text, m, columns, m.rows, i, unnamed, what);
         s += " <= +inf";
         break;
     }
@@ -329,11 +411,11 @@ void write_lp(BufferedFile& out, const Model& m) {
   for (int k = 0; k < m.indicator_count(); ++k) {
     const std::size_t r = static_cast<std::size_t>(k);
     s += ' ';
-    s.append(m.indicator_names[k]).append(": ");
-    s.append(m.column_names[m.indicator_column[r]]).append(" = ");
+    s.append((*n.indicators)[k]).append(": ");
+    s.append(columns[m.indicator_column[r]]).append(" = ");
     s += m.indicator_value[r] != 0 ? '1' : '0';
     s += " -> ";
-    write_entries(text, m, m.indicator_rows, k, false,
+    write_entries(text, m, columns, m.indicator_rows, k, false,
                   "the indicator constraint '" + std::string(m.indicator_names[k]) + "'");
     const RowSense sense = m.indicator_sense[r];
     s += sense == RowSense::less_equal ? " <= " : sense == RowSense::greater_equal ? " >= " : " = ";
@@ -368,14 +450,15 @@ void write_lp(BufferedFile& out, const Model& m) {
     if (!always && (binary || (lower == 0 && upper == kInfinity))) continue;
     if (!bounds_open) text.line("Bounds");
     bounds_open = true;
-    write_bound_line(text, m.column_names[j], lower, upper, always);
+    write_bound_line(text, columns[j], lower, upper, always);
   }
 
-  write_declarations(text, m, "General", [](ColumnKind k) {
+  write_declarations(text, m, columns, "General", [](ColumnKind k) {
     return k == ColumnKind::integer || k == ColumnKind::semi_integer;
   });
-  write_declarations(text, m, "Binary", [](ColumnKind k) { return k == ColumnKind::binary; });
-  write_declarations(text, m, "Semi-continuous", [](ColumnKind k) {
+  write_declarations(text, m, columns, "Binary",
+                     [](ColumnKind k) { return k == ColumnKind::binary; });
+  write_declarations(text, m, columns, "Semi-continuous", [](ColumnKind k) {
     return k == ColumnKind::semi_continuous || k == ColumnKind::semi_integer;
   });
   if (binary_bounds) {
@@ -386,7 +469,7 @@ void write_lp(BufferedFile& out, const Model& m) {
           (m.column_lower[c] == 0 && m.column_upper[c] == 1)) {
         continue;
       }
-      write_bound_line(text, m.column_names[j], m.column_lower[c], m.column_upper[c], true);
+      write_bound_line(text, columns[j], m.column_lower[c], m.column_upper[c], true);
     }
   }
 
@@ -394,11 +477,11 @@ void write_lp(BufferedFile& out, const Model& m) {
     text.line("SOS");
     for (int k = 0; k < m.sos_count(); ++k) {
       s += ' ';
-      s.append(m.sos_names[k]).append(": S");
+      s.append((*n.sos)[k]).append(": S");
       s += m.sos_type[static_cast<std::size_t>(k)] == 2 ? '2' : '1';
       s += "::";
       for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-        s.append(" ").append(m.column_names[m.sos_members.column[e]]).append(":");
+        s.append(" ").append(columns[m.sos_members.column[e]]).append(":");
         append_number(s, m.sos_members.value[e]);
       }
       text.end_line();

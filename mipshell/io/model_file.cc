@@ -45,11 +45,12 @@ Model read_model(const std::string& path, ModelFormat format, std::vector<std::s
   return format == ModelFormat::mps ? read_mps(path, warnings) : read_lp(path, warnings);
 }
 
-void write_model(BufferedFile& out, const Model& m, ModelFormat format) {
+void write_model(BufferedFile& out, const Model& m, ModelFormat format,
+                 std::vector<std::string>* warnings) {
   if (format == ModelFormat::mps) {
-    write_mps(out, m);
+    write_mps(out, m, warnings);
   } else {
-    write_lp(out, m);
+    write_lp(out, m, warnings);
   }
 }
 

@@ -29,8 +29,10 @@ std::optional<ModelFormat> format_from_name(std::string_view path);
 Model read_model(const std::string& path, ModelFormat format,
                  std::vector<std::string>* warnings = nullptr);
 
-// Writes `m` to `out` in the given format (lp_writer.h, mps_writer.h). Throws
-// what they throw for a model the format cannot hold, and `out`'s errors.
-void write_model(BufferedFile& out, const Model& m, ModelFormat format);
+// Writes `m` to `out` in the given format (lp_writer.h, mps_writer.h),
+// appending to `warnings` the names that had to change. Throws what they
+// throw for a model the format cannot hold, and `out`'s errors.
+void write_model(BufferedFile& out, const Model& m, ModelFormat format,
+                 std::vector<std::string>* warnings = nullptr);
 
 }  // namespace mipshell

@@ -9,54 +9,135 @@
 #include <vector>
 
 #include "mipshell/io/number_format.h"
+#include "mipshell/io/written_names.h"
 
 namespace mipshell {
 
 namespace {
 
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
 bool mps_name_ok(std::string_view name) {
   if (name.empty() || name[0] == '$') return false;
   for (const char c : name) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') return false;
+    if (is_blank(c)) return false;
   }
   return true;
 }
 
-void check_name(std::string_view what, std::string_view name) {
-  if (mps_name_ok(name)) return;
-  throw std::runtime_error("the MPS format cannot hold the name of " + std::string(what) + " '" +
-                           std::string(name) +
-                           "': its names are not empty, hold no blanks and do not start with '$'");
+// A name that MARKER lines use in the place of a row's.
+bool is_marker(std::string_view name) { return name == "MARKER" || name == "'MARKER'"; }
+
+// A name of the format made from `name`, which it cannot hold: blanks
+// replaced by '_', a '_' put before a first '$'.
+std::string mps_repair(std::string_view name) {
+  std::string repaired;
+  for (const char c : name) repaired += is_blank(c) ? '_' : c;
+  if (!repaired.empty() && repaired[0] == '$') repaired.insert(0, "_");
+  return repaired;
 }
 
-// Refuses two entries of one name in `names`.
-void check_unique(const NameList& names, std::string_view what) {
+// The names as the file gives them: the model's own where the format holds
+// them, else lists that replace those it does not.
+struct MpsNames {
+  std::string objective;
+  const NameList* columns;
+  const NameList* rows;
+  const NameList* sos;
+  NameList own_columns, own_rows, own_sos;
+};
+
+// Whether the format cannot hold name `i` of `names`: `distinct` also
+// refuses a name that an earlier entry of the list has (noted in `seen`),
+// `rows` the names of MARKER lines.
+bool must_change(const NameList& names, int i, bool distinct, bool rows,
+                 std::unordered_set<std::string_view>& seen) {
+  const std::string_view name = names[i];
+  if (!mps_name_ok(name) || (rows && is_marker(name))) return true;
+  return distinct && !seen.insert(name).second;
+}
+
+bool all_ok(const NameList& names, bool distinct, bool rows) {
   std::unordered_set<std::string_view> seen;
-  seen.reserve(static_cast<std::size_t>(names.size()));
+  if (distinct) seen.reserve(static_cast<std::size_t>(names.size()));
   for (int i = 0; i < names.size(); ++i) {
-    if (!seen.insert(names[i]).second) {
-      throw std::runtime_error("the MPS format cannot tell apart the two " + std::string(what) +
-                               " named '" + std::string(names[i]) + "'");
-    }
+    if (must_change(names, i, distinct, rows, seen)) return false;
   }
+  return true;
 }
 
-// The objective's name: its own, or the first of obj, obj_1, ... that no row
-// has.
-std::string objective_name(const Model& m) {
-  std::unordered_set<std::string_view> rows;
-  rows.reserve(static_cast<std::size_t>(m.row_count()));
-  for (int i = 0; i < m.row_count(); ++i) rows.insert(m.row_names[i]);
-  if (!m.objective_name.empty()) {
-    if (rows.count(m.objective_name) != 0) {
-      throw std::runtime_error("the MPS format cannot tell the objective from the row named '" +
-                               m.objective_name + "'");
+// `names` as written: the list itself when the format holds all of them,
+// else `own`, filled with the names that replace those it cannot hold, an
+// empty one by `made_up` and its number.
+const NameList* written_list(const NameList& names, bool distinct, bool rows, const char* kind,
+                             const char* made_up, NewNames& picker, NameList& own,
+                             std::vector<NameChange>& changes) {
+  if (all_ok(names, distinct, rows)) return &names;
+  std::unordered_set<std::string_view> seen;
+  for (int i = 0; i < names.size(); ++i) {
+    const std::string_view name = names[i];
+    if (!must_change(names, i, distinct, rows, seen)) {
+      own.add(name);
+      continue;
     }
-    return m.objective_name;
+    std::string to = picker.pick(name.empty() ? made_up + std::to_string(i + 1) : mps_repair(name));
+    own.add(to);
+    changes.push_back({kind, std::string(name), std::move(to)});
   }
+  return &own;
+}
+
+// The unnamed objective's name: the first of obj, obj_1, ... that no row
+// has.
+std::string made_up_objective(const NameList& row_names) {
+  std::unordered_set<std::string_view> rows;
+  rows.reserve(static_cast<std::size_t>(row_names.size()));
+  for (int i = 0; i < row_names.size(); ++i) rows.insert(row_names[i]);
   std::string name = "obj";
   for (int k = 1; rows.count(name) != 0; ++k) name = "obj_" + std::to_string(k);
   return name;
+}
+
+bool has_name(const NameList& names, std::string_view name) {
+  for (int i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return true;
+  }
+  return false;
+}
+
+// Every name the file gives, new ones where the format cannot hold the
+// model's or cannot tell two apart (the later one changes). A new name
+// differs from every other name of the model, of any kind.
+void choose_names(const Model& m, MpsNames& n, std::vector<NameChange>& changes) {
+  n.columns = &m.column_names;
+  n.rows = &m.row_names;
+  n.sos = &m.sos_names;
+  const bool objective_ok = m.objective_name.empty() || (mps_name_ok(m.objective_name) &&
+                                                         !has_name(m.row_names, m.objective_name));
+  if (objective_ok && all_ok(m.row_names, true, true) && all_ok(m.column_names, true, false) &&
+      all_ok(m.sos_names, false, false)) {
+    n.objective = m.objective_name.empty() ? made_up_objective(m.row_names) : m.objective_name;
+    return;
+  }
+  NewNames picker;
+  picker.take(m.objective_name);
+  picker.take(m.column_names);
+  picker.take(m.row_names);
+  picker.take(m.sos_names);
+  n.rows = written_list(m.row_names, true, true, "row", "r", picker, n.own_rows, changes);
+  n.columns =
+      written_list(m.column_names, true, false, "column", "x", picker, n.own_columns, changes);
+  n.sos = written_list(m.sos_names, false, false, "SOS set", "s", picker, n.own_sos, changes);
+  if (m.objective_name.empty()) {
+    n.objective = made_up_objective(*n.rows);
+  } else if (mps_name_ok(m.objective_name) && !has_name(*n.rows, m.objective_name)) {
+    n.objective = m.objective_name;
+  } else {
+    n.objective = picker.pick(mps_repair(m.objective_name));
+    changes.push_back({"objective", m.objective_name, n.objective});
+  }
 }
 
 void check_model(const Model& m) {
@@ -64,16 +145,9 @@ void check_model(const Model& m) {
     throw std::runtime_error("the MPS format cannot hold the indicator constraint '" +
                              std::string(m.indicator_names[0]) + "'");
   }
-  if (!m.objective_name.empty()) check_name("the objective", m.objective_name);
-  for (int j = 0; j < m.column_count(); ++j) check_name("the column", m.column_names[j]);
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t r = static_cast<std::size_t>(i);
     const std::string name(m.row_names[i]);
-    check_name("the row", name);
-    if (name == "MARKER" || name == "'MARKER'") {
-      throw std::runtime_error("the MPS format cannot hold a row named '" + name +
-                               "', which marks integer columns there");
-    }
     if (m.row_section[r] == RowSection::lazy_constraints) {
       throw std::runtime_error("the MPS format cannot hold the lazy constraint '" + name + "'");
     }
@@ -85,9 +159,6 @@ void check_model(const Model& m) {
                                "'");
     }
   }
-  for (int k = 0; k < m.sos_count(); ++k) check_name("the SOS set", m.sos_names[k]);
-  check_unique(m.row_names, "rows");
-  check_unique(m.column_names, "columns");
 }
 
 // A ranged row as the reader takes it back exactly: 'G' with right-hand
@@ -154,9 +225,17 @@ class MpsText {
 
 }  // namespace
 
-void write_mps(BufferedFile& out, const Model& m) {
+void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
   check_model(m);
-  const std::string objective = objective_name(m);
+  MpsNames n;
+  std::vector<NameChange> changes;
+  choose_names(m, n, changes);
+  if (!changes.empty() && warnings != nullptr) {
+    warnings->push_back(renaming_warning("that the MPS format cannot hold or tell apart", changes));
+  }
+  const std::string& objective = n.objective;
+  const NameList& row_names = *n.rows;
+  const NameList& column_names = *n.columns;
   MpsText text(out);
   std::string& s = text.s();
   const std::size_t rows = static_cast<std::size_t>(m.row_count());
@@ -195,7 +274,7 @@ void write_mps(BufferedFile& out, const Model& m) {
     type = form.type;
     s += ' ';
     s += type;
-    s.append("  ").append(m.row_names[static_cast<int>(r)]);
+    s.append("  ").append(row_names[static_cast<int>(r)]);
     text.end_line();
   }
 
@@ -228,12 +307,12 @@ void write_mps(BufferedFile& out, const Model& m) {
       text.end_line();
       marked = integral;
     }
-    const std::string_view name = m.column_names[static_cast<int>(j)];
+    const std::string_view name = column_names[static_cast<int>(j)];
     if (m.objective[j] != 0 || start[j] == start[j + 1]) {
       text.entry(name, objective, m.objective[j]);
     }
     for (std::size_t k = start[j]; k < start[j + 1]; ++k) {
-      text.entry(name, m.row_names[entry_row[k]], entry_value[k]);
+      text.entry(name, row_names[entry_row[k]], entry_value[k]);
     }
   }
   if (marked) {
@@ -248,7 +327,7 @@ void write_mps(BufferedFile& out, const Model& m) {
   if (m.objective_constant != 0) text.entry("RHS", objective, -m.objective_constant);
   for (std::size_t r = 0; r < rows; ++r) {
     if (forms[r].rhs == 0) continue;
-    s.append("    RHS  ").append(m.row_names[static_cast<int>(r)]).append("  ");
+    s.append("    RHS  ").append(row_names[static_cast<int>(r)]).append("  ");
     if (forms[r].rhs == kInfinity) {
       s += "1e30";
     } else {
@@ -264,13 +343,13 @@ void write_mps(BufferedFile& out, const Model& m) {
       text.end_line();
       ranges = true;
     }
-    text.entry("RNG", m.row_names[static_cast<int>(r)], forms[r].range);
+    text.entry("RNG", row_names[static_cast<int>(r)], forms[r].range);
   }
 
   s += "BOUNDS";
   text.end_line();
   for (std::size_t j = 0; j < columns; ++j) {
-    const std::string_view name = m.column_names[static_cast<int>(j)];
+    const std::string_view name = column_names[static_cast<int>(j)];
     const double lower = m.column_lower[j], upper = m.column_upper[j];
     switch (m.column_kind[j]) {
       case ColumnKind::binary:
@@ -313,10 +392,10 @@ void write_mps(BufferedFile& out, const Model& m) {
     text.end_line();
     for (int k = 0; k < m.sos_count(); ++k) {
       s += m.sos_type[static_cast<std::size_t>(k)] == 2 ? " S2 SOS  " : " S1 SOS  ";
-      s.append(m.sos_names[k]);
+      s.append((*n.sos)[k]);
       text.end_line();
       for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-        s.append("    ").append(m.column_names[m.sos_members.column[e]]).append("  ");
+        s.append("    ").append(column_names[m.sos_members.column[e]]).append("  ");
         append_number(s, m.sos_members.value[e]);
         text.end_line();
       }

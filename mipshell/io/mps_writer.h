@@ -8,19 +8,29 @@
 // comes back exact where some right-hand side and width give both its
 // bounds; where none does (as for [-0.7, 0.9]), its upper bound is off by
 // the least the format allows, one unit in the last place.
+//
+// A name the format cannot hold is written changed, and read back so: one
+// that is empty is made up (x1 for the first column, r1, s1 for rows and
+// SOS sets), blanks in one are replaced by '_', a '_' is put before a first
+// '$'; the later of two rows or two columns of one name, a row named
+// MARKER or 'MARKER' (which marks integer columns there) and an objective
+// named as a row get a number added (r_1, r_2, ...), as does a changed name
+// that the model already has.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "mipshell/io/files.h"
 #include "mipshell/model/model.h"
 
 namespace mipshell {
 
-// Writes `m` to `out` as a free MPS file. Throws std::runtime_error naming what
-// MPS cannot say, before anything is written: an indicator constraint, a
-// lazy constraint or user cut, a ranged row whose range is empty, a name
-// that is empty, holds a blank or starts with '$', a row named 'MARKER',
-// two rows or two columns of one name, the objective named as a row. Passes
-// on `out`'s errors.
-void write_mps(BufferedFile& out, const Model& m);
+// Writes `m` to `out` as a free MPS file; where names had to change, appends
+// the warning that lists them (written_names.h) to `warnings`. Throws
+// std::runtime_error naming what MPS cannot say, before anything is written:
+// an indicator constraint, a lazy constraint or user cut, a ranged row whose
+// range is empty. Passes on `out`'s errors.
+void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warnings = nullptr);
 
 }  // namespace mipshell

@@ -275,9 +275,10 @@ void do_write(ShellState& s, const Command& c) {
     return;
   }
   if (model_format) {
-    write_file_atomically(target, [&s, &model_format, &path](BufferedFile& out) {
+    std::vector<std::string> warnings;
+    write_file_atomically(target, [&s, &model_format, &path, &warnings](BufferedFile& out) {
       try {
-        write_model(out, *s.current, *model_format);
+        write_model(out, *s.current, *model_format, &warnings);
       } catch (const std::runtime_error& e) {
         // The writers say what the format cannot hold without naming the
         // file; a failed write names it already.
@@ -285,6 +286,9 @@ void do_write(ShellState& s, const Command& c) {
         throw file_error("cannot write", path, e.what());
       }
     });
+    for (const std::string& warning : warnings) {
+      s.log << "Warning: '" << path << "': " << warning << '\n';
+    }
     s.log << "Model written to '" << path << "'.\n";
     return;
   }

@@ -1,8 +1,10 @@
 // The solver shell's LP and MPS writers: every LP fixture and every model of
 // GLPK's examples written and read back comes back field by field; names
 // that look like keywords wherever they may stand; ranges that only some
-// forms state exactly; the text of a small model; and what each format
-// cannot hold, refused with the exact message.
+// forms state exactly; the text of a small model; an objective without
+// terms; names that a format cannot hold, written changed with a warning
+// and read back so; and what else each format cannot hold, refused with the
+// exact message.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -199,11 +201,6 @@ Model with_names(const std::string& column, const std::string& row) {
   return m;
 }
 
-const char kLpNames[] =
-    "': its names start with a letter or one of !\"#$%&()/,;?@_`'{}|~, go on with these, digits, "
-    "'.', '[' and ']', and have 1 to 255 characters";
-const char kMpsNames[] = "': its names are not empty, hold no blanks and do not start with '$'";
-
 TEST(ModelWriters, LpRefusesWhatItCannotHold) {
   Model sos = with_names("x", "r");
   sos.sos_names.add("s");
@@ -216,16 +213,6 @@ TEST(ModelWriters, LpRefusesWhatItCannotHold) {
     Model model;
     std::string message;
   } cases[] = {
-      {with_names("1x", "r"),
-       std::string("the LP format cannot hold the name of the column '1x") + kLpNames},
-      {with_names("x", "a b"),
-       std::string("the LP format cannot hold the name of the row 'a b") + kLpNames},
-      {with_names("x-y", "r"),
-       std::string("the LP format cannot hold the name of the column 'x-y") + kLpNames},
-      {with_names("x", ""),
-       std::string("the LP format cannot hold the name of the row '") + kLpNames},
-      {with_names(std::string(256, 'x'), "r"),
-       "the LP format cannot hold the name of the column '" + std::string(256, 'x') + kLpNames},
       {sos, "the LP format cannot hold the negative weights of the SOS set 's'"},
       {no_columns,
        "the row 'r' has no entries and the model no columns: the LP format cannot "
@@ -242,12 +229,6 @@ TEST(ModelWriters, MpsRefusesWhatItCannotHold) {
   const Model cut = mipshell::parse_lp("Minimize\n x\nUser Cuts\n x >= 1\nEnd\n", "u.lp");
   const Model empty_range =
       mipshell::parse_lp("Minimize\n x\nSubject To\n e: 3 <= x <= 1\nEnd\n", "e.lp");
-  const Model twice =
-      mipshell::parse_lp("Minimize\n x\nSubject To\n r: x >= 1\n r: x >= 2\nEnd\n", "t.lp");
-  const Model objective_row =
-      mipshell::parse_lp("Minimize\n r: x\nSubject To\n r: x >= 1\nEnd\n", "o.lp");
-  Model columns_twice = with_names("x", "r");
-  mipshell::add_column(columns_twice, "x");
   static const struct {
     Model model;
     std::string message;
@@ -256,17 +237,254 @@ TEST(ModelWriters, MpsRefusesWhatItCannotHold) {
       {lazy, "the MPS format cannot hold the lazy constraint 'l'"},
       {cut, "the MPS format cannot hold the user cut 'c1'"},
       {empty_range, "the MPS format cannot hold the empty range of the row 'e'"},
-      {twice, "the MPS format cannot tell apart the two rows named 'r'"},
-      {columns_twice, "the MPS format cannot tell apart the two columns named 'x'"},
-      {objective_row, "the MPS format cannot tell the objective from the row named 'r'"},
-      {with_names("a b", "r"),
-       std::string("the MPS format cannot hold the name of the column 'a b") + kMpsNames},
-      {with_names("x", "$r"),
-       std::string("the MPS format cannot hold the name of the row '$r") + kMpsNames},
-      {with_names("x", "'MARKER'"),
-       "the MPS format cannot hold a row named ''MARKER'', which marks integer columns there"},
   };
   for (const auto& c : cases) EXPECT_EQ(mps_error(c.model), c.message) << c.message;
+}
+
+// The text `write` puts in `path`, and the warnings it gives.
+std::string written(const Model& m, const std::string& path, bool mps,
+                    std::vector<std::string>* warnings) {
+  mipshell::write_file_atomically(path, [&](mipshell::BufferedFile& out) {
+    if (mps) {
+      mipshell::write_mps(out, m, warnings);
+    } else {
+      mipshell::write_lp(out, m, warnings);
+    }
+  });
+  return mrd_test::read_file(path);
+}
+
+// The line of `text` after its first.
+std::string second_line(const std::string& text) {
+  const std::size_t begin = text.find('\n') + 1;
+  return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+// An objective without terms names the first column with a coefficient of
+// 0, as other readers want a name there; without columns the constant
+// stands alone. Each comes back as it was.
+TEST(ModelWriters, LpWritesAnObjectiveWithoutTerms) {
+  static const struct {
+    std::vector<std::string> columns;
+    bool named;
+    double constant;
+    const char* line;
+  } cases[] = {
+      {{"x", "y"}, true, 0, " obj: 0 x"},
+      {{"x", "y"}, true, 2.5, " obj: 0 x + 2.5"},
+      {{"x", "y"}, false, -2.5, " 0 x - 2.5"},
+      {{"end", "y"}, false, 0, " 0 end"},
+      {{}, true, 0, " obj: 0"},
+      {{}, true, -3, " obj: - 3"},
+      {{}, false, 0, " 0"},
+      {{}, false, 7, " 7"},
+  };
+  mrd_test::ScratchDir dir("writers-test");
+  for (const auto& c : cases) {
+    Model m;
+    if (c.named) m.objective_name = "obj";
+    m.objective_constant = c.constant;
+    for (const std::string& name : c.columns) mipshell::add_column(m, name, 0, 4);
+    if (!c.columns.empty()) {
+      mipshell::add_row(m, "r", {1, 0}, {1, 2}, mipshell::RowSense::greater_equal, 1, 0);
+    }
+    const std::string path = dir.file("empty.lp");
+    std::vector<std::string> warnings;
+    const std::string text = written(m, path, false, &warnings);
+    EXPECT_EQ(second_line(text), c.line) << text;
+    EXPECT_TRUE(warnings.empty()) << text;
+    Model back = mipshell::read_lp(path);
+    back.file_name = m.file_name;
+    expect_same_model(m, back, text);
+  }
+}
+
+// `m` with the names of each kind that `renames` lists changed.
+struct Rename {
+  char kind;  // 'c' column, 'r' row, 'o' objective, 's' SOS set, 'i' indicator
+  int index;
+  std::string to;
+};
+
+Model renamed(Model m, const std::vector<Rename>& renames) {
+  for (const Rename& r : renames) {
+    switch (r.kind) {
+      case 'c':
+        m.column_names.replace(r.index, r.to);
+        break;
+      case 'r':
+        m.row_names.replace(r.index, r.to);
+        break;
+      case 's':
+        m.sos_names.replace(r.index, r.to);
+        break;
+      case 'i':
+        m.indicator_names.replace(r.index, r.to);
+        break;
+      default:
+        m.objective_name = r.to;
+        break;
+    }
+  }
+  return m;
+}
+
+// A model of two columns and two rows with the given names: column 0 in
+// the objective, row 1 on column 1 alone.
+Model two_by_two(const std::string& c0, const std::string& c1, const std::string& r0,
+                 const std::string& r1) {
+  Model m;
+  m.objective_name = "obj";
+  mipshell::add_column(m, c0, 0, 5, mipshell::ColumnKind::integer);
+  mipshell::add_column(m, c1, -1, 1);
+  m.objective[0] = 3;
+  mipshell::add_row(m, r0, {0, 1}, {1, -2}, mipshell::RowSense::less_equal, 0, 4);
+  mipshell::add_row(m, r1, {1}, {1}, mipshell::RowSense::ranged, -1, 0.5);
+  return m;
+}
+
+// Names that the LP format cannot hold are written under names made from
+// them, unlike every other name of the model, and come back so; names it
+// can hold are kept.
+TEST(ModelWriters, LpRenamesWhatItCannotHold) {
+  const std::string long_name(256, 'a');
+  static const struct {
+    Model model;
+    std::vector<Rename> renames;
+  } cases[] = {
+      {two_by_two("1x", "y", "r", "s"), {{'c', 0, "_1x"}}},
+      {two_by_two(".5", "y", "r", "s"), {{'c', 0, "_.5"}}},
+      {two_by_two("[x]", "y", "r", "s"), {{'c', 0, "_[x]"}}},
+      {two_by_two("x-y", "y", "r", "s"), {{'c', 0, "x_y"}}},
+      {two_by_two("x*y+z", "x<=1", "r", "s"), {{'c', 0, "x_y_z"}, {'c', 1, "x__1"}}},
+      {two_by_two("x", "y", "a b", "\xc3\xa9t\xc3\xa9"), {{'r', 0, "a_b"}, {'r', 1, "__t__"}}},
+      {two_by_two("", "y", "r", ""), {{'c', 0, "x1"}, {'r', 1, "r2"}}},
+      {two_by_two(long_name, "y", "r", "s"), {{'c', 0, std::string(255, 'a')}}},
+      // Made unique: against a kept name of the kind, another new one, a
+      // name of another kind.
+      {two_by_two("x-y", "x_y", "r", "s"), {{'c', 0, "x_y_1"}}},
+      {two_by_two(long_name, std::string(255, 'a'), "r", "s"),
+       {{'c', 0, std::string(253, 'a') + "_1"}}},
+      {two_by_two("a-b", "a*b", "r", "s"), {{'c', 0, "a_b"}, {'c', 1, "a_b_1"}}},
+      {two_by_two("x_1", "y", "x-1", "s"), {{'r', 0, "x_1_1"}}},
+      {two_by_two("x1", "y", "r", ""), {{'r', 1, "r2"}}},
+      {two_by_two("r2", "y", "r", ""), {{'r', 1, "r2_1"}}},
+  };
+  mrd_test::ScratchDir dir("writers-test");
+  for (const auto& c : cases) {
+    const std::string what =
+        std::string(c.model.column_names[0]) + " " + std::string(c.model.column_names[1]) + " " +
+        std::string(c.model.row_names[0]) + " " + std::string(c.model.row_names[1]);
+    std::vector<std::string> warnings;
+    written(c.model, dir.file("names.lp"), false, &warnings);
+    EXPECT_EQ(warnings.size(), 1u) << what;
+    Model back = mipshell::read_lp(dir.file("names.lp"));
+    back.file_name = c.model.file_name;
+    expect_same_model(renamed(c.model, c.renames), back, what);
+  }
+}
+
+// A model of every kind of name: the objective, a column, a named and an
+// unnamed row, an SOS set and an indicator.
+Model every_kind(const std::string& objective, const std::string& column, const std::string& row,
+                 const std::string& sos, const std::string& indicator) {
+  Model m;
+  m.objective_name = objective;
+  mipshell::add_column(m, column, 0, 1, mipshell::ColumnKind::binary);
+  mipshell::add_column(m, "y");
+  m.objective[1] = 1;
+  mipshell::add_row(m, row, {0, 1}, {1, 1}, mipshell::RowSense::greater_equal, 1, 0);
+  mipshell::add_row(m, "c2", {1}, {1}, mipshell::RowSense::less_equal, 0, 3,
+                    mipshell::RowSection::constraints, true);
+  m.sos_names.add(sos);
+  m.sos_type.push_back(1);
+  m.sos_members.add_entry(0, 1);
+  m.sos_members.add_entry(1, 2);
+  m.sos_members.end_row();
+  m.indicator_names.add(indicator);
+  m.indicator_column.push_back(0);
+  m.indicator_value.push_back(1);
+  m.indicator_rows.add_entry(1, 1);
+  m.indicator_rows.end_row();
+  m.indicator_sense.push_back(mipshell::RowSense::less_equal);
+  m.indicator_rhs.push_back(2);
+  return m;
+}
+
+// The objective, SOS sets and indicators get names the format holds too; a
+// row the file leaves unnamed stays so and comes back with its name; the
+// warning names the first three changes and counts the rest.
+TEST(ModelWriters, LpRenamesEveryKindOfNameAndSaysSo) {
+  const Model m = every_kind("*OBJ*", "1b", "c 1", "s 1", "i-1");
+  mrd_test::ScratchDir dir("writers-test");
+  std::vector<std::string> warnings;
+  const std::string text = written(m, dir.file("kinds.lp"), false, &warnings);
+  EXPECT_EQ(text,
+            "Minimize\n _OBJ_: 0 _1b + y\nSubject To\n c_1: _1b + y >= 1\n y <= 3\n"
+            " i_1: _1b = 1 -> y <= 2\nBinary\n _1b\nSOS\n s_1: S1:: _1b:1 y:2\nEnd\n");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0],
+            "renamed 5 names that the LP format cannot hold: objective '*OBJ*' -> '_OBJ_', "
+            "column '1b' -> '_1b', row 'c 1' -> 'c_1' and 2 more");
+  Model back = mipshell::read_lp(dir.file("kinds.lp"));
+  back.file_name = m.file_name;
+  expect_same_model(
+      renamed(
+          m,
+          {{'o', 0, "_OBJ_"}, {'c', 0, "_1b"}, {'r', 0, "c_1"}, {'s', 0, "s_1"}, {'i', 0, "i_1"}}),
+      back, text);
+
+  // One change, and none: a model whose names all fit gives no warning.
+  warnings.clear();
+  written(every_kind("obj", "b", "c1", "s1", "i 1"), dir.file("one.lp"), false, &warnings);
+  EXPECT_EQ(warnings, std::vector<std::string>{"renamed 1 name that the LP format cannot hold: "
+                                               "indicator constraint 'i 1' -> 'i_1'"});
+  warnings.clear();
+  written(every_kind("obj", "b", "c1", "s1", "i1"), dir.file("none.lp"), false, &warnings);
+  EXPECT_TRUE(warnings.empty());
+}
+
+// What MPS cannot hold or cannot tell apart is written under new names and
+// comes back so: blanks, a first '$', an empty name, the later of two rows
+// or columns of one name, a row named as the MARKER lines, the objective
+// named as a row.
+TEST(ModelWriters, MpsRenamesWhatItCannotHold) {
+  static const struct {
+    Model model;
+    std::vector<Rename> renames;
+    std::string warning;
+  } cases[] = {
+      {two_by_two("a b", "y", "r", "s"),
+       {{'c', 0, "a_b"}},
+       "renamed 1 name that the MPS format cannot hold or tell apart: column 'a b' -> 'a_b'"},
+      {two_by_two("x", "y", "$r", "s"),
+       {{'r', 0, "_$r"}},
+       "renamed 1 name that the MPS format cannot hold or tell apart: row '$r' -> '_$r'"},
+      {two_by_two("x", "", "r", "s"),
+       {{'c', 1, "x2"}},
+       "renamed 1 name that the MPS format cannot hold or tell apart: column '' -> 'x2'"},
+      {two_by_two("x", "x", "r", "r"),
+       {{'r', 1, "r_1"}, {'c', 1, "x_1"}},
+       "renamed 2 names that the MPS format cannot hold or tell apart: row 'r' -> 'r_1', column "
+       "'x' -> 'x_1'"},
+      {two_by_two("x", "y", "MARKER", "'MARKER'"),
+       {{'r', 0, "MARKER_1"}, {'r', 1, "'MARKER'_1"}},
+       "renamed 2 names that the MPS format cannot hold or tell apart: row 'MARKER' -> 'MARKER_1', "
+       "row "
+       "''MARKER'' -> ''MARKER'_1'"},
+      {two_by_two("x", "y", "obj", "s"),
+       {{'o', 0, "obj_1"}},
+       "renamed 1 name that the MPS format cannot hold or tell apart: objective 'obj' -> 'obj_1'"},
+  };
+  mrd_test::ScratchDir dir("writers-test");
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings;
+    const std::string text = written(c.model, dir.file("names.mps"), true, &warnings);
+    EXPECT_EQ(warnings, std::vector<std::string>{c.warning}) << text;
+    Model back = mipshell::read_mps(dir.file("names.mps"));
+    back.file_name = c.model.file_name;
+    expect_same_model(renamed(c.model, c.renames), back, text);
+  }
 }
 
 }  // namespace

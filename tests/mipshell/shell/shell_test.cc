@@ -386,6 +386,26 @@ TEST_F(ShellHabits, WritesTheModelAndReadsItBackInEitherFormat) {
       << refused.log;
 }
 
+// Names the LP format cannot hold are written changed, and the log says
+// which before it says that the model is written; the file reads back.
+TEST_F(ShellWrite, SaysWhichNamesTheFormatMadeItChange) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model = dir.file("names.mps"), lp = dir.file("names.lp");
+  mrd_test::write_file(model,
+                       "NAME\nROWS\n N obj\n G a-b\nCOLUMNS\n 1x obj 1 a-b 1\n y a-b 1\n"
+                       "RHS\n RHS a-b 2\nENDATA\n");
+  const auto run = run_script("read " + model + "\nwrite " + lp + "\nread " + lp + "\nopt\n");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_TRUE(
+      contains(run.log, "Warning: '" + lp +
+                            "': renamed 2 names that the LP format cannot hold: column '1x' -> "
+                            "'_1x', row 'a-b' -> 'a_b'\nModel written to '" +
+                            lp + "'.\n"))
+      << run.log;
+  EXPECT_TRUE(contains(run.log, "Read '" + lp + "': 1 row, 2 columns (0 integer).\n")) << run.log;
+  EXPECT_TRUE(contains(read_file(lp), " a_b: _1x + y >= 2\n")) << read_file(lp);
+}
+
 }  // namespace
 
 namespace {

@@ -121,7 +121,7 @@ enum : std::uint8_t {
   kLowerSet = 2,    // a bound gave its lower bound
   kBinary = 4,      // BV
   kIntegral = 8,    // LI, UI
-  kSemi = 16,       // SC
+  kSemi = 16,       // SC, SI
   kBoundGiven = 32  // any bound
 };
 
@@ -184,15 +184,20 @@ class MpsParser {
 
   // --- fields
   void split(std::string_view line);
+  bool split_fixed(std::string_view line);
   double coefficient(std::size_t field) const;
   double bound_value(std::size_t field) const;
-  int row_of(std::size_t field);
+  int row_entry(std::size_t field) const;
   int column_of(std::size_t field);
   bool is_column(std::size_t field) const;
   bool is_row(std::size_t field) const;
 
   // --- sections
   bool header();
+  void section_line();
+  bool reread(std::string_view line, bool fixed);
+  bool in_first_vector(std::size_t field);
+  void end_columns_section();
   void objsense_line(std::size_t first);
   void rows_line();
   void columns_line();
@@ -207,6 +212,9 @@ class MpsParser {
   Model& m_;
   std::vector<std::string>* warnings_;
   std::vector<std::string_view> fields_;
+  // Set once a line has been read by the fixed columns: later lines that fit
+  // them are read so first.
+  bool fixed_ = false;
   Section section_ = Section::none;
   unsigned seen_ = 0;  // the sections read, one bit each
   bool sense_wanted_ = false;
@@ -215,6 +223,10 @@ class MpsParser {
   NameList row_list_;
   NameIndex row_index_;
   std::vector<int> row_target_;
+  // Per ROWS entry: the column of its last entry in COLUMNS, and whether
+  // the section being read gave it a value already.
+  std::vector<int> row_last_column_;
+  std::vector<bool> row_given_;
   std::vector<char> row_type_;  // per model row: 'E', 'L' or 'G'
   std::vector<double> rhs_;     // per model row
   std::vector<double> range_;   // per model row; NaN where none
@@ -225,12 +237,16 @@ class MpsParser {
   std::vector<std::size_t> column_start_{0};
   std::vector<int> entry_row_;
   std::vector<double> entry_value_;
-  std::vector<int> row_last_column_;         // per model row: the column of its last entry
-  std::vector<std::size_t> row_last_entry_;  // and where that entry is
   int current_column_ = -1;
   bool marked_ = false;
+  std::int64_t marker_line_ = 0;  // of the INTORG that marked_ follows
   std::vector<std::uint8_t> flags_;
   std::vector<std::int64_t> bound_line_;
+
+  // The vector of RHS, RANGES or BOUNDS that the section reads (empty until
+  // a line names one), and the others it ignores, named once each.
+  std::string vector_;
+  std::vector<std::string> ignored_vectors_;
 
   bool sos_open_ = false;
 };
@@ -247,6 +263,42 @@ void MpsParser::split(std::string_view line) {
     while (k < line.size() && !is_blank(line[k])) ++k;
     fields_.push_back(line.substr(begin, k - begin));
   }
+}
+
+// The fields of a fixed-format line: the words within columns 2-3, 5-12,
+// 15-22, 25-36, 40-47 and 50-61, so that names may hold blanks. False, with
+// the fields as split() gives them, when something stands outside those
+// columns or the line holds a tab. A comment is cut off where split() cuts
+// it.
+bool MpsParser::split_fixed(std::string_view line) {
+  struct Span {
+    std::size_t begin, end;  // counted from 0, end excluded
+  };
+  static constexpr Span kFields[] = {{1, 3}, {4, 12}, {14, 22}, {24, 36}, {39, 47}, {49, 61}};
+  split(line);
+  if (!fields_.empty()) {
+    // The end of the last word before any comment.
+    const std::string_view last = fields_.back();
+    line = line.substr(0, static_cast<std::size_t>(last.data() + last.size() - line.data()));
+  }
+  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  if (line.size() > kFields[5].end || line.find('\t') != std::string_view::npos) return false;
+  std::size_t k = 0;
+  for (const Span& span : kFields) {
+    for (; k < span.begin && k < line.size(); ++k) {
+      if (!is_blank(line[k])) return false;
+    }
+    k = span.end;
+  }
+  fields_.clear();
+  for (const Span& span : kFields) {
+    if (span.begin >= line.size()) break;
+    std::string_view field = line.substr(span.begin, span.end - span.begin);
+    while (!field.empty() && is_blank(field.front())) field.remove_prefix(1);
+    while (!field.empty() && is_blank(field.back())) field.remove_suffix(1);
+    if (!field.empty()) fields_.push_back(field);
+  }
+  return true;
 }
 
 // A number that must be finite: a coefficient, a weight, the objective's
@@ -303,13 +355,13 @@ double MpsParser::bound_value(std::size_t field) const {
   return sign * value;
 }
 
-// The ROWS entry named by the field: a model row, kObjectiveRow or
-// kDroppedRow.
-int MpsParser::row_of(std::size_t field) {
+// The index among the ROWS entries of the row named by the field; what it
+// stands for is row_target_ of that index.
+int MpsParser::row_entry(std::size_t field) const {
   if (field >= fields_.size()) unexpected(field, "a row's name");
   const int k = row_index_.find(row_list_, fields_[field]);
   if (k < 0) fail(field, "the row " + shown(fields_[field]) + " is not in the ROWS section");
-  return row_target_[static_cast<std::size_t>(k)];
+  return k;
 }
 
 int MpsParser::column_of(std::size_t field) {
@@ -347,6 +399,14 @@ bool MpsParser::header() {
     next = Section::bounds;
   } else if (word == "SOS") {
     next = Section::sos;
+  } else if (word == "QUADOBJ" || word == "QMATRIX" || word == "QSECTION" || word == "QCMATRIX") {
+    fail(0, "the section " + shown(fields_[0]) + " holds quadratic terms, which are not supported");
+  } else if (word == "CSECTION") {
+    fail(0,
+         "the section " + shown(fields_[0]) + " holds cone constraints, which are not supported");
+  } else if (word == "INDICATORS") {
+    fail(0, "the section " + shown(fields_[0]) +
+                " holds indicator constraints, which are not supported in MPS");
   } else if (word == "ENDATA") {
     expect_fields(1);
     if ((seen_ & (1u << static_cast<unsigned>(Section::rows))) == 0) {
@@ -375,13 +435,16 @@ bool MpsParser::header() {
       (seen_ & (1u << static_cast<unsigned>(Section::columns))) != 0) {
     fail(0, "found " + shown(fields_[0]) + " after the section 'COLUMNS'");
   }
-  if (section_ == Section::columns) end_column();
+  if (section_ == Section::columns) end_columns_section();
   if (section_ == Section::sos && sos_open_) {
     m_.sos_members.end_row();
     sos_open_ = false;
   }
   seen_ |= bit;
   section_ = next;
+  vector_.clear();
+  ignored_vectors_.clear();
+  row_given_.assign(static_cast<std::size_t>(row_list_.size()), false);
   if (next == Section::name) {
     // The problem's name, which the model does not keep; it may hold blanks.
   } else if (next == Section::objsense) {
@@ -426,6 +489,7 @@ void MpsParser::rows_line() {
   bool added = false;
   row_index_.find_or_add(row_list_, name, &added);
   if (!added) fail(1, "the row " + shown(name) + " comes earlier in the section 'ROWS'");
+  row_last_column_.push_back(-1);
   if (type == "N") {
     if (!objective_found_) {
       objective_found_ = true;
@@ -442,8 +506,6 @@ void MpsParser::rows_line() {
   row_type_.push_back(type[0]);
   rhs_.push_back(0);
   range_.push_back(std::nan(""));
-  row_last_column_.push_back(-1);
-  row_last_entry_.push_back(0);
 }
 
 void MpsParser::end_column() {
@@ -459,6 +521,7 @@ void MpsParser::columns_line() {
     if (kind == "'INTORG'" || kind == "INTORG") {
       if (marked_) fail(2, "found 'INTORG' where 'INTEND' was expected");
       marked_ = true;
+      marker_line_ = lines_.line();
     } else if (kind == "'INTEND'" || kind == "INTEND") {
       if (!marked_) fail(2, "found 'INTEND' without an 'INTORG' before it");
       marked_ = false;
@@ -480,15 +543,32 @@ void MpsParser::columns_line() {
     if (fields_.size() == 4) unexpected(4, "a number");
     unexpected(5, "the end of the line");
   }
+  // The whole line is checked before the model takes any of it, so that a
+  // line refused here can be read again by the fixed columns.
   const std::string_view name = fields_[0];
-  if (current_column_ < 0 || m_.column_names[current_column_] != name) {
+  const bool goes_on = current_column_ >= 0 && m_.column_names[current_column_] == name;
+  if (!goes_on && column_index_.find(m_.column_names, name) >= 0) {
+    fail(0, "the column " + shown(name) +
+                " comes earlier in the section 'COLUMNS', apart "
+                "from this line");
+  }
+  struct Entry {
+    int row;  // among the ROWS entries
+    double value;
+  } entries[2];
+  std::size_t count = 0;
+  for (std::size_t f = 1; f + 1 < fields_.size(); f += 2) {
+    const int k = row_entry(f);
+    const double value = coefficient(f + 1);
+    if ((goes_on && row_last_column_[static_cast<std::size_t>(k)] == current_column_) ||
+        (count == 1 && entries[0].row == k)) {
+      fail(f, "the column " + shown(name) + " has a second entry in the row " + shown(fields_[f]));
+    }
+    entries[count++] = {k, value};
+  }
+  if (!goes_on) {
     bool added = false;
     const int j = column_index_.find_or_add(m_.column_names, name, &added);
-    if (!added) {
-      fail(0, "the column " + shown(name) +
-                  " comes earlier in the section 'COLUMNS', apart "
-                  "from this line");
-    }
     end_column();
     current_column_ = j;
     m_.column_lower.push_back(0);
@@ -498,36 +578,40 @@ void MpsParser::columns_line() {
     flags_.push_back(marked_ ? kMarked : 0);
   }
   const std::size_t j = static_cast<std::size_t>(current_column_);
-  for (std::size_t f = 1; f + 1 < fields_.size(); f += 2) {
-    const int row = row_of(f);
-    const double value = coefficient(f + 1);
+  for (std::size_t e = 0; e < count; ++e) {
+    const std::size_t k = static_cast<std::size_t>(entries[e].row);
+    row_last_column_[k] = current_column_;
+    const int row = row_target_[k];
     if (row == kDroppedRow) continue;
     if (row == kObjectiveRow) {
-      m_.objective[j] += value;
-      if (!std::isfinite(m_.objective[j])) {
-        fail(f + 1, "the entries of column " + shown(name) +
-                        " in the objective sum beyond the range of a double");
-      }
+      m_.objective[j] = entries[e].value;
       continue;
     }
-    const std::size_t r = static_cast<std::size_t>(row);
-    if (row_last_column_[r] == current_column_) {
-      double& sum = entry_value_[row_last_entry_[r]];
-      sum += value;
-      if (!std::isfinite(sum)) {
-        fail(f + 1, "the entries of column " + shown(name) + " in row " + shown(fields_[f]) +
-                        " sum beyond the range of a double");
-      }
-      continue;
-    }
-    row_last_column_[r] = current_column_;
-    row_last_entry_[r] = entry_row_.size();
     entry_row_.push_back(row);
-    entry_value_.push_back(value);
+    entry_value_.push_back(entries[e].value);
   }
 }
 
-// RHS and RANGES: "[set] row value [row value]".
+// Tells whether the set name in the field belongs to the vector the section
+// reads: the first one named in the section. The first line of any other
+// vector has a warning that it is ignored.
+bool MpsParser::in_first_vector(std::size_t field) {
+  const std::string_view name = fields_[field];
+  if (vector_.empty()) vector_ = name;
+  if (name == vector_) return true;
+  if (std::find(ignored_vectors_.begin(), ignored_vectors_.end(), name) == ignored_vectors_.end()) {
+    ignored_vectors_.emplace_back(name);
+    const char* section = section_ == Section::rhs      ? "RHS"
+                          : section_ == Section::ranges ? "RANGES"
+                                                        : "BOUNDS";
+    warn(lines_.line(), std::string("the ") + section + " vector " + shown(name) +
+                            " is ignored; only the first, " + shown(vector_) + ", is read");
+  }
+  return false;
+}
+
+// RHS and RANGES: "[set] row value [row value]". Only the first vector is
+// read; a row may have one value in it.
 void MpsParser::rhs_line(bool ranges) {
   const std::size_t count = fields_.size();
   if (count > 5) unexpected(5, "the end of the line");
@@ -536,45 +620,69 @@ void MpsParser::rhs_line(bool ranges) {
   std::size_t first = count % 2;
   if (first == 0 && !is_row(0) && is_row(1)) first = 1;
   if (count - first < 2) unexpected(count, "a row's name");
+  // The whole line is checked before the model takes any of it.
+  struct Entry {
+    int row;  // among the ROWS entries
+    double value;
+  } entries[2];
+  std::size_t given = 0;
   for (std::size_t f = first; f < count; f += 2) {
-    const int row = row_of(f);
-    if (row == kDroppedRow) {
-      bound_value(f + 1);
-      continue;
+    const int k = row_entry(f);
+    const int row = row_target_[static_cast<std::size_t>(k)];
+    // The objective's right-hand side is minus its constant.
+    const double value = row == kObjectiveRow && !ranges ? -coefficient(f + 1) : bound_value(f + 1);
+    if (row >= 0 && !ranges) {
+      const char type = row_type_[static_cast<std::size_t>(row)];
+      if ((type == 'E' && !std::isfinite(value)) || (type == 'G' && value == kInfinity) ||
+          (type == 'L' && value == -kInfinity)) {
+        fail(f + 1, "the right-hand side " + shown(fields_[f + 1]) +
+                        " is infinite, so no activity satisfies the row");
+      }
     }
+    entries[given++] = {k, value};
+  }
+  // A second value counts only in the vector read.
+  const bool read = first == 0 || vector_.empty() || fields_[0] == vector_;
+  for (std::size_t e = 0; read && e < given; ++e) {
+    const std::size_t k = static_cast<std::size_t>(entries[e].row);
+    const std::size_t f = first + 2 * e;
+    if (row_given_[k] || (e == 1 && entries[0].row == entries[1].row)) {
+      fail(f, "the row " + shown(fields_[f]) + " has a second entry in the section " +
+                  (ranges ? "'RANGES'" : "'RHS'"));
+    }
+  }
+  if (first == 1 && !in_first_vector(0)) return;
+  for (std::size_t e = 0; e < given; ++e) {
+    const std::size_t k = static_cast<std::size_t>(entries[e].row);
+    row_given_[k] = true;
+    const int row = row_target_[k];
+    const double value = entries[e].value;
+    if (row == kDroppedRow) continue;
     if (row == kObjectiveRow) {
       if (ranges) {
-        bound_value(f + 1);
-        warn(lines_.line(), "the range of the objective row " + shown(fields_[f]) + " is ignored");
-        continue;
+        warn(lines_.line(),
+             "the range of the objective row " + shown(fields_[first + 2 * e]) + " is ignored");
+      } else {
+        m_.objective_constant = value;
       }
-      // The objective's right-hand side is minus its constant.
-      m_.objective_constant = -coefficient(f + 1);
       continue;
     }
-    const double value = bound_value(f + 1);
-    const std::size_t r = static_cast<std::size_t>(row);
     if (ranges) {
-      range_[r] = value;
-      continue;
+      range_[static_cast<std::size_t>(row)] = value;
+    } else {
+      rhs_[static_cast<std::size_t>(row)] = value;
     }
-    const char type = row_type_[r];
-    if ((type == 'E' && !std::isfinite(value)) || (type == 'G' && value == kInfinity) ||
-        (type == 'L' && value == -kInfinity)) {
-      fail(f + 1, "the right-hand side " + shown(fields_[f + 1]) +
-                      " is infinite, so no activity satisfies the row");
-    }
-    rhs_[r] = value;
   }
 }
 
 void MpsParser::bounds_line() {
   const std::string type = upper_case(fields_[0]);
+  const bool semi = type == "SC" || type == "SI";
   const bool valued =
-      type == "UP" || type == "LO" || type == "FX" || type == "LI" || type == "UI" || type == "SC";
+      type == "UP" || type == "LO" || type == "FX" || type == "LI" || type == "UI" || semi;
   const bool bare = type == "FR" || type == "MI" || type == "PL" || type == "BV";
   if (!valued && !bare) {
-    unexpected(0, "'UP', 'LO', 'FX', 'FR', 'MI', 'PL', 'BV', 'LI', 'UI' or 'SC'");
+    unexpected(0, "'UP', 'LO', 'FX', 'FR', 'MI', 'PL', 'BV', 'LI', 'UI', 'SC' or 'SI'");
   }
   const std::size_t count = fields_.size();
   std::size_t column_field = 1;
@@ -584,11 +692,11 @@ void MpsParser::bounds_line() {
     // "UP set column value", "UP column value"; "UP set column" lacks its value.
     column_field = count == 4 || (count == 3 && !is_column(1) && is_column(2)) ? 2 : 1;
     // "SC set column" or "SC column" without a value: no upper bound.
-    if (type == "SC" && count == 3 && is_column(2) && !is_column(1)) {
+    if (semi && count == 3 && is_column(2) && !is_column(1)) {
       column_field = 2;
       has_value = false;
     }
-    if (type == "SC" && count == 2) has_value = false;
+    if (semi && count == 2) has_value = false;
   } else {
     if (count > 4) unexpected(4, "the end of the line");
     if (count == 4) column_field = 2;
@@ -604,6 +712,7 @@ void MpsParser::bounds_line() {
   } else if (valued && value_field < count) {
     unexpected(value_field, "the end of the line");
   }
+  if (column_field == 2 && !in_first_vector(1)) return;
   const std::string name(m_.column_names[j]);
   auto refuse_lower = [&] {
     if (value == kInfinity) {
@@ -665,11 +774,11 @@ void MpsParser::bounds_line() {
   } else if (type == "UI") {
     set_upper();
     flags_[c] |= kIntegral;
-  } else {  // SC
+  } else {  // SC, and SI for a semi-integer column
     value = has_value ? value : kInfinity;
     refuse_upper();
     m_.column_upper[c] = value;
-    flags_[c] |= kSemi;
+    flags_[c] |= type == "SI" ? kSemi | kIntegral : kSemi;
   }
   flags_[c] |= kBoundGiven;
   if (bound_line_.size() <= c) bound_line_.resize(c + 1, 0);
@@ -694,10 +803,14 @@ void MpsParser::sos_line() {
     return;
   }
   if (!sos_open_) unexpected(0, "a set's head such as 'S1 SOS s1'");
-  // "column weight", or "set column weight" as some writers give it.
+  // "column weight", or "set column weight" as some writers give it; a
+  // column alone weighs its place in the set (1, 2, ...).
   const std::size_t column_field = fields_.size() == 3 ? 1 : 0;
   const int j = column_of(column_field);
-  const double weight = coefficient(column_field + 1);
+  const SparseRows& members = m_.sos_members;
+  const double weight = fields_.size() == 1
+                            ? static_cast<double>(members.column.size() - members.start.back() + 1)
+                            : coefficient(column_field + 1);
   expect_fields(column_field + 2);
   m_.sos_members.add_entry(j, weight);
 }
@@ -722,31 +835,22 @@ void MpsParser::parse() {
       if (upper_case(fields_[0]) == "ENDATA") return;
       continue;
     }
-    switch (section_) {
-      case Section::none:
-      case Section::name:
-        unexpected(0, "a section's name such as 'ROWS'");
-      case Section::objsense:
-        objsense_line(0);
-        break;
-      case Section::rows:
-        rows_line();
-        break;
-      case Section::columns:
-        columns_line();
-        break;
-      case Section::rhs:
-        rhs_line(false);
-        break;
-      case Section::ranges:
-        rhs_line(true);
-        break;
-      case Section::bounds:
-        bounds_line();
-        break;
-      case Section::sos:
-        sos_line();
-        break;
+    if (section_ == Section::none || section_ == Section::name) {
+      unexpected(0, "a section's name such as 'ROWS'");
+    }
+    if (section_ == Section::objsense) {
+      objsense_line(0);
+      continue;
+    }
+    // A file whose names hold blanks is read by the fixed columns from the
+    // first line that needs them on; a line that does not read one way is
+    // read the other way where it can be, or refused as the first way read
+    // it.
+    const bool fixed_first = fixed_ && split_fixed(line);
+    try {
+      section_line();
+    } catch (const std::runtime_error&) {
+      if (!reread(line, !fixed_first)) throw;
     }
   }
   throw file_error("cannot read", file_name_,
@@ -754,11 +858,68 @@ void MpsParser::parse() {
                        ": the file ends without the section 'ENDATA'; it may be cut short");
 }
 
+// Reads the line again, split by the fixed columns or by blanks; false when
+// the line does not fit the fixed columns, both splits give the same
+// fields, or the line does not read the other way either.
+bool MpsParser::reread(std::string_view line, bool fixed) {
+  if (!split_fixed(line)) return false;
+  const std::vector<std::string_view> by_columns = fields_;
+  split(line);
+  if (fields_ == by_columns) return false;
+  if (fixed) fields_ = by_columns;
+  try {
+    section_line();
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  if (fixed) fixed_ = true;
+  return true;
+}
+
+// Reads a line of the section being read, split into fields_.
+void MpsParser::section_line() {
+  switch (section_) {
+    case Section::rows:
+      rows_line();
+      break;
+    case Section::columns:
+      columns_line();
+      break;
+    case Section::rhs:
+      rhs_line(false);
+      break;
+    case Section::ranges:
+      rhs_line(true);
+      break;
+    case Section::bounds:
+      bounds_line();
+      break;
+    case Section::sos:
+      sos_line();
+      break;
+    case Section::none:
+    case Section::name:
+    case Section::objsense:
+      break;
+  }
+}
+
+// Ends the section COLUMNS at the line of the next section's name. An
+// INTORG marker left open there marks its columns up to here, as if an
+// INTEND stood before that line.
+void MpsParser::end_columns_section() {
+  end_column();
+  if (!marked_) return;
+  marked_ = false;
+  warn(lines_.line(), "the marker 'INTORG' of line " + std::to_string(marker_line_) +
+                          " has no 'INTEND' before the section 'COLUMNS' ends: the columns "
+                          "after it are integer");
+}
+
 void MpsParser::finish() {
-  if (section_ == Section::columns) end_column();
+  if (section_ == Section::columns) end_columns_section();
   if (sos_open_) m_.sos_members.end_row();
   sos_open_ = false;
-  if (marked_) fail(0, "found 'ENDATA' where 'INTEND' was expected");
 
   // Rows from the matrix by columns: count, place, drop the zeros.
   const std::size_t rows = static_cast<std::size_t>(m_.row_count());
@@ -833,6 +994,9 @@ void MpsParser::finish() {
   const std::size_t columns = static_cast<std::size_t>(m_.column_count());
   for (std::size_t j = 0; j < columns; ++j) {
     const std::uint8_t f = flags_[j];
+    // An integer column of the markers that no bound names is a 0-1 column,
+    // as the open solvers' readers take it.
+    if ((f & (kMarked | kBoundGiven)) == kMarked) m_.column_upper[j] = 1;
     const bool integral = (f & (kMarked | kIntegral | kBinary)) != 0;
     const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
     if ((f & kSemi) != 0) {

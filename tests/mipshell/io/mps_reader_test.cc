@@ -67,11 +67,26 @@ const std::vector<MpsCase>& mps_cases() {
        "RANGES\n rng g 3 l -3\n rng ep 4 en -4\n rng ez 0 gz 0\nENDATA\n",
        "Minimize\n obj: x\nSubject To\n g: 1 <= x <= 4\n l: 2 <= x <= 5\n ep: 2 <= x <= 6\n"
        " en: -2 <= x <= 2\n ez: x = 3\n gz: x = 4\nEnd\n"},
+      // Integer columns that no bound names are 0-1 columns; one that a bound
+      // names keeps [0, +inf) where the bound does not say.
       {"integer_markers_default_bounds",
        "NAME\nROWS\n N obj\n L c\nCOLUMNS\n x obj 1 c 1\n"
-       " MARKER 'MARKER' 'INTORG'\n y obj 1 c 1\n z obj 1\n MARKER 'MARKER' 'INTEND'\n"
-       " w obj 1\nRHS\n rhs c 10\nENDATA\n",
-       "Minimize\n obj: x + y + z + w\nSubject To\n c: x + y <= 10\nGeneral\n y z\nEnd\n"},
+       " MARKER 'MARKER' 'INTORG'\n y obj 1 c 1\n z obj 1\n v obj 1\n"
+       " MARKER 'MARKER' 'INTEND'\n w obj 1\nRHS\n rhs c 10\nBOUNDS\n LO BND v 2\nENDATA\n",
+       "Minimize\n obj: x + y + z + v + w\nSubject To\n c: x + y <= 10\nBounds\n y <= 1\n"
+       " z <= 1\n v >= 2\nGeneral\n y z v\nEnd\n"},
+      {"intorg_left_open_up_to_the_next_section",
+       "NAME\nROWS\n N obj\n L c\nCOLUMNS\n x obj 1 c 1\n MARKER 'MARKER' 'INTORG'\n"
+       " y obj 1 c 1\nRHS\n rhs c 4\nBOUNDS\n UP BND y 3\nENDATA\n",
+       "Minimize\n obj: x + y\nSubject To\n c: x + y <= 4\nBounds\n y <= 3\nGeneral\n y\nEnd\n",
+       {"line 9: the marker 'INTORG' of line 7 has no 'INTEND' before the section 'COLUMNS' "
+        "ends: the columns after it are integer"}},
+      {"intorg_left_open_up_to_endata",
+       "NAME\nROWS\n N obj\nCOLUMNS\n x obj 1\n M 'MARKER' 'INTORG'\n y obj 1\n z obj 1\n"
+       "ENDATA\n",
+       "Minimize\n obj: x + y + z\nSubject To\nBounds\n y <= 1\n z <= 1\nGeneral\n y z\nEnd\n",
+       {"line 9: the marker 'INTORG' of line 6 has no 'INTEND' before the section 'COLUMNS' "
+        "ends: the columns after it are integer"}},
       {"bounds_of_each_type",
        "NAME\nROWS\n N obj\nCOLUMNS\n up obj 1\n lo obj 1\n fx obj 1\n fr obj 1\n mi obj 1\n"
        " pl obj 1\n bv obj 1\n li obj 1\n ui obj 1\n sc obj 1\n mu obj 1\nBOUNDS\n"
@@ -108,16 +123,39 @@ const std::vector<MpsCase>& mps_cases() {
        "* a comment\r\nNAME\tT\r\n\r\nROWS\r\n N\tobj\r\n*  G skipped\r\n G\tc\r\nCOLUMNS\r\n"
        "\tx\tobj\t1.5\tc\t1\r\n   \r\nRHS\r\n\tRHS\tc\t+2\r\nENDATA\r\n",
        "Minimize\n obj: 1.5 x\nSubject To\n c: x >= 2\nEnd\n"},
-      {"entries_summed_and_zeros_dropped",
-       "NAME\nROWS\n N obj\n G c\nCOLUMNS\n x obj 1 c 2\n x c 3 obj 1\n y c 1 c -1\n z obj 0\n"
+      {"zeros_dropped",
+       "NAME\nROWS\n N obj\n G c\n G d\nCOLUMNS\n x obj 1 c 5\n y c 0 d 1\n z obj 0\n"
        "RHS\n rhs c 1\nENDATA\n",
-       "Minimize\n obj: 2 x + 0 y + 0 z\nSubject To\n c: 5 x >= 1\nEnd\n"},
+       "Minimize\n obj: x + 0 y + 0 z\nSubject To\n c: 5 x >= 1\n d: y >= 0\nEnd\n"},
+      // Lines of a second vector are ignored, even where they name a row twice
+      // or name none; a line without a set name belongs to the first.
+      {"only_the_first_vector_read",
+       "NAME\nROWS\n N obj\n L c\n G d\nCOLUMNS\n x obj 1 c 1\n x d 1\n y obj 1 c 1\n"
+       "RHS\n A c 4\n B c 9 d 7\n A d 1\n B d 3 c 5\n C c 2\n"
+       "RANGES\n R1 d 2\n R2 d 5\nBOUNDS\n UP B1 x 3\n UP B2 x 8\n LO B2 y 1\n UP y 6\n"
+       "ENDATA\n",
+       "Minimize\n obj: x + y\nSubject To\n c: x + y <= 4\n d: 1 <= x <= 3\nBounds\n x <= 3\n"
+       " y <= 6\nEnd\n",
+       {"line 12: the RHS vector 'B' is ignored; only the first, 'A', is read",
+        "line 15: the RHS vector 'C' is ignored; only the first, 'A', is read",
+        "line 18: the RANGES vector 'R2' is ignored; only the first, 'R1', is read",
+        "line 21: the BOUNDS vector 'B2' is ignored; only the first, 'B1', is read"}},
       {"sos_sets",
        "NAME\nROWS\n N obj\nCOLUMNS\n x1 obj 1\n x2 obj 2\n x3 obj 3\nBOUNDS\n UP BND x1 4\n"
        " UP BND x2 4\n UP BND x3 4\nSOS\n S1 SOS s1 1\n    x1 1\n    x2 2\n S2 SOS s2\n"
        "    x3 1.5\n    x1 2.5\nENDATA\n",
        "Minimize\n obj: x1 + 2 x2 + 3 x3\nSubject To\nBounds\n x1 <= 4\n x2 <= 4\n x3 <= 4\n"
        "SOS\n s1: S1:: x1:1 x2:2\n s2: S2:: x3:1.5 x1:2.5\nEnd\n"},
+      {"sos_members_without_weights",
+       "NAME\nROWS\n N obj\nCOLUMNS\n x1 obj 1\n x2 obj 2\n x3 obj 3\nBOUNDS\n UP BND x1 4\n"
+       " UP BND x2 4\n UP BND x3 4\nSOS\n S1 SOS s1\n    x2\n    x3\n    x1\nENDATA\n",
+       "Minimize\n obj: x1 + 2 x2 + 3 x3\nSubject To\nBounds\n x1 <= 4\n x2 <= 4\n x3 <= 4\n"
+       "SOS\n s1: S1:: x2:1 x3:2 x1:3\nEnd\n"},
+      {"semi_integer_by_si",
+       "NAME\nROWS\n N obj\nCOLUMNS\n x obj 1\n y obj 1\n z obj 1\nBOUNDS\n SI BND x 10\n"
+       " LO BND x 2\n SI BND y\n SI z 7.5\nENDATA\n",
+       "Minimize\n obj: x + y + z\nSubject To\nBounds\n 2 <= x <= 10\n z <= 7.5\nGeneral\n x y z\n"
+       "Semi-continuous\n x y z\nEnd\n"},
       {"semi_integer_between_markers",
        "NAME\nROWS\n N obj\nCOLUMNS\n MARKER 'MARKER' 'INTORG'\n s obj 1\n t obj 1\n"
        " MARKER 'MARKER' 'INTEND'\n u obj 1\nBOUNDS\n SC BND s 5\n LO BND s 2\n SC BND t\n"
@@ -215,9 +253,18 @@ TEST(MpsReader, RefusesMalformedFilesSayingWhere) {
       {head + " y obj nan\nENDATA\n", "line 7, field 3: found 'nan' where a number was expected"},
       {head + " y obj inf\nENDATA\n", "line 7, field 3: found 'inf' where a number was expected"},
       {head + " y obj 1e400\nENDATA\n", "line 7, field 3: the number '1e400' is out of range"},
+      // A second entry of one column in one row, on the objective too, on the
+      // same line or another.
       {head + " y obj 1e308 obj 1e308\nENDATA\n",
-       "line 7, field 5: the entries of column 'y' in the objective sum beyond the range of a "
-       "double"},
+       "line 7, field 4: the column 'y' has a second entry in the row 'obj'"},
+      {head + " y c 1 c -1\nENDATA\n",
+       "line 7, field 4: the column 'y' has a second entry in the row 'c'"},
+      {head + " x c 2\nENDATA\n",
+       "line 7, field 2: the column 'x' has a second entry in the row 'c'"},
+      {head + " x obj 1\nENDATA\n",
+       "line 7, field 2: the column 'x' has a second entry in the row 'obj'"},
+      {head + " y c 0\n y obj 1 c 0\nENDATA\n",
+       "line 8, field 4: the column 'y' has a second entry in the row 'c'"},
       {head + " y obj 1\n x c 1\nENDATA\n",
        "line 8, field 1: the column 'x' comes earlier in the section 'COLUMNS', apart from this "
        "line"},
@@ -225,8 +272,6 @@ TEST(MpsReader, RefusesMalformedFilesSayingWhere) {
        "line 7, field 3: found 'INTEND' without an 'INTORG' before it"},
       {head + " M 'MARKER' 'INTORG'\n M 'MARKER' 'INTORG'\nENDATA\n",
        "line 8, field 3: found 'INTORG' where 'INTEND' was expected"},
-      {head + " M 'MARKER' 'INTORG'\nENDATA\n",
-       "line 8, field 1: found 'ENDATA' where 'INTEND' was expected"},
       {head + " M 'MARKER' 'BEGIN'\nENDATA\n",
        "line 7, field 3: found ''BEGIN'' where 'INTORG' or 'INTEND' was expected"},
       {head + "RHS\n rhs d 1\nENDATA\n", "line 8, field 2: the row 'd' is not in the ROWS section"},
@@ -237,9 +282,21 @@ TEST(MpsReader, RefusesMalformedFilesSayingWhere) {
        "row"},
       {head + "RHS\n rhs c 1e-400\nENDATA\n",
        "line 8, field 3: the number '1e-400' is out of range"},
+      // A second value of one row in the vector read.
+      {head + "RHS\n rhs c 1\n rhs c 2\nENDATA\n",
+       "line 9, field 2: the row 'c' has a second entry in the section 'RHS'"},
+      {head + "RHS\n c 1 c 2\nENDATA\n",
+       "line 8, field 3: the row 'c' has a second entry in the section 'RHS'"},
+      {head + "RHS\n rhs obj 1\n other c 1\n rhs c 1 obj 2\nENDATA\n",
+       "line 10, field 4: the row 'obj' has a second entry in the section 'RHS'"},
+      {head + "RANGES\n rng c 1\n rng c 1\nENDATA\n",
+       "line 9, field 2: the row 'c' has a second entry in the section 'RANGES'"},
       {head + "BOUNDS\n XX BND x 1\nENDATA\n",
-       "line 8, field 1: found 'XX' where 'UP', 'LO', 'FX', 'FR', 'MI', 'PL', 'BV', 'LI', 'UI' or "
-       "'SC' was expected"},
+       "line 8, field 1: found 'XX' where 'UP', 'LO', 'FX', 'FR', 'MI', 'PL', 'BV', 'LI', 'UI', "
+       "'SC' or 'SI' was expected"},
+      {head + "BOUNDS\n SI BND x -inf\nENDATA\n",
+       "line 8, field 4: the upper bound '-inf' is minus infinity, so column 'x' can take no "
+       "value"},
       {head + "BOUNDS\n UP BND q 1\nENDATA\n",
        "line 8, field 3: the column 'q' is not in the COLUMNS section"},
       {head + "BOUNDS\n UP BND x\nENDATA\n",
@@ -261,6 +318,27 @@ TEST(MpsReader, RefusesMalformedFilesSayingWhere) {
        "line 8, field 1: found 'x' where a set's head such as 'S1 SOS s1' was expected"},
       {head + "SOS\n S1 SOS s1\n x one\nENDATA\n",
        "line 9, field 2: found 'one' where a number was expected"},
+      // Sections known but not supported, refused by name wherever they stand.
+      {head + "QUADOBJ\n x x 1\nENDATA\n",
+       "line 7, field 1: the section 'QUADOBJ' holds quadratic terms, which are not supported"},
+      {head + "QMATRIX\n x x 1\nENDATA\n",
+       "line 7, field 1: the section 'QMATRIX' holds quadratic terms, which are not supported"},
+      {head + "RHS\n rhs c 1\nQSECTION obj\n x x 1\nENDATA\n",
+       "line 9, field 1: the section 'QSECTION' holds quadratic terms, which are not supported"},
+      {head + "BOUNDS\n UP BND x 1\nqcmatrix c\n x x 1\nENDATA\n",
+       "line 9, field 1: the section 'qcmatrix' holds quadratic terms, which are not supported"},
+      {head + "CSECTION k 0 QUAD\n x\nENDATA\n",
+       "line 7, field 1: the section 'CSECTION' holds cone constraints, which are not supported"},
+      {head + "INDICATORS\n IF c x 1\nENDATA\n",
+       "line 7, field 1: the section 'INDICATORS' holds indicator constraints, which are not "
+       "supported in MPS"},
+      {head + "QUADRATIC\nENDATA\n",
+       "line 7, field 1: found 'QUADRATIC' where a section's name such as 'ROWS' was expected"},
+      // A name with a blank in it that the fixed columns do not hold either.
+      {"NAME\nROWS\n E       LIM 1\nENDATA\n",
+       "line 3, field 3: found '1' where the end of the line was expected"},
+      {"NAME\nROWS\n E  LIM 1\nCOLUMNS\n    X 1       LIM 1     1.5          7\nENDATA\n",
+       "line 5, field 6: found '7' where the end of the line was expected"},
       {head + "ENDATA\n\xc2\xa7\n", ""},
       {"NAME\nROWS\n \xc2\xa7 c\nENDATA\n",
        "line 3, field 1: found '\\xc2\\xa7' where 'N', 'E', 'L' or 'G' was expected"},
@@ -272,6 +350,119 @@ TEST(MpsReader, RefusesMalformedFilesSayingWhere) {
     } else {
       EXPECT_EQ(message, std::string("m.mps: cannot read: ") + c.message) << c.text;
     }
+  }
+}
+
+// The model with every blank in its names made '_'.
+Model with_blanks_made_underscores(Model m) {
+  auto replace_blanks = [](std::string name) {
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+  };
+  for (mipshell::NameList* names : {&m.row_names, &m.column_names}) {
+    for (int i = 0; i < names->size(); ++i) {
+      names->replace(i, replace_blanks(std::string((*names)[i])));
+    }
+  }
+  m.objective_name = replace_blanks(m.objective_name);
+  return m;
+}
+
+bool has_name_with_blank(const mipshell::NameList& names) {
+  for (int i = 0; i < names.size(); ++i) {
+    if (names[i].find(' ') != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Fixed-format files whose names hold blanks, read by the fixed columns, give
+// the model of the same file in free format with '_' for each of those
+// blanks. The first case has blanks in names of each kind, a line that goes
+// on with the column before and one whose words would be five fields; the
+// second reads by blanks until a column's name holds one; the third has a
+// line that its words read otherwise.
+TEST(MpsReader, ReadsNamesWithBlanksFromTheFixedColumns) {
+  static const struct {
+    const char* name;
+    const char* fixed;
+    const char* free;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"blanks_everywhere",
+       // clang-format off
+       "NAME          FIXED\n"
+       "ROWS\n"
+       " N  COST\n"
+       " E  LIM 1\n"
+       " G  LIM 2\n"
+       "COLUMNS\n"
+       "    X 1       COST               1.5   LIM 1               1.\n"
+       "              LIM 2     2\n"
+       "    Y 1       COST      -1             LIM 2     1\n"
+       "    Z 12      LIM 1     -1.\n"
+       "RHS\n"
+       "    RHS 1     LIM 1     4              LIM 2     1\n"
+       "    RHS 2     LIM 1     9\n"
+       "BOUNDS\n"
+       " UP BND 1     X 1       3\n"
+       " LO           Y 1       0.5\n"
+       "ENDATA\n",
+       // clang-format on
+       "NAME FIXED\nROWS\n N COST\n E LIM_1\n G LIM_2\nCOLUMNS\n X_1 COST 1.5 LIM_1 1.\n"
+       " X_1 LIM_2 2\n Y_1 COST -1 LIM_2 1\n Z_12 LIM_1 -1.\nRHS\n RHS_1 LIM_1 4 LIM_2 1\n"
+       "BOUNDS\n UP BND_1 X_1 3\n LO Y_1 0.5\nENDATA\n",
+       {"line 13: the RHS vector 'RHS 2' is ignored; only the first, 'RHS 1', is read"}},
+      {"blanks_in_column_names_only",
+       // clang-format off
+       "NAME\n"
+       "ROWS\n"
+       " N  obj\n"
+       " L  r\n"
+       "COLUMNS\n"
+       "    PLAIN     obj       1              r         1\n"
+       "    A 1       obj       2              r         1\n"
+       "RHS\n"
+       "    RHS       r         5\n"
+       "BOUNDS\n"
+       " UP BND       A 1       4\n"
+       " UP BND       PLAIN     2\n"
+       "ENDATA\n",
+       // clang-format on
+       "NAME\nROWS\n N obj\n L r\nCOLUMNS\n PLAIN obj 1 r 1\n A_1 obj 2 r 1\nRHS\n RHS r 5\n"
+       "BOUNDS\n UP BND A_1 4\n UP BND PLAIN 2\nENDATA\n",
+       {}},
+      // Once a line needs the fixed columns, they come first: the words of the
+      // bound would free the column 'X' of the set 'BND'.
+      {"fixed_columns_first_once_needed",
+       // clang-format off
+       "NAME\n"
+       "ROWS\n"
+       " N  obj\n"
+       " E  R 1\n"
+       "COLUMNS\n"
+       "    X         obj       1              R 1       1\n"
+       "    X 1       obj       1              R 1       1\n"
+       "BOUNDS\n"
+       " FR BND       X 1\n"
+       "ENDATA\n",
+       // clang-format on
+       "NAME\nROWS\n N obj\n E R_1\nCOLUMNS\n X obj 1 R_1 1\n X_1 obj 1 R_1 1\nBOUNDS\n"
+       " FR BND X_1\nENDATA\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings;
+    Model fixed, free;
+    try {
+      fixed = mipshell::parse_mps(c.fixed, c.name, &warnings);
+      free = mipshell::parse_mps(c.free, c.name);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.name << ": " << e.what();
+      continue;
+    }
+    EXPECT_TRUE(has_name_with_blank(fixed.column_names)) << c.name;
+    expect_same_model(free, with_blanks_made_underscores(fixed), c.name);
+    EXPECT_EQ(warnings, c.warnings) << c.name;
   }
 }
 

@@ -847,7 +847,7 @@ void LpParser::parse_row(RowSection section) {
   if (without_terms) {
     std::string text = named ? "row '" + name_ + "'" : std::string("this row");
     if (lower <= 0 && upper >= 0) {
-      text += " has no terms; it is kept as a row of no entries, whose activity is 0";
+      text += " has no terms; as most readers of the format do, it is kept with no entries";
     } else {
       text +=
           " has no terms, and its activity 0 lies outside its bounds, so the model is "

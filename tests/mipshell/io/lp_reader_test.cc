@@ -368,11 +368,14 @@ const std::vector<FeatureCase>& feature_cases() {
        "min obj: 1 x 1 y\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
        "row c1 >= [2, inf]: 1 x 1 y\nrow c2 <= [-inf, 9]:\nrow _C2 = [0, 0]:\n"
        "row c4* <= [-inf, 9]:\nrow diag2(36) >= [-1, inf]:\nrow c3 <= [-inf, 4]: 1 x\n",
-       {"line 5: row 'c2' has no terms; it is kept as a row of no entries, whose activity is 0",
-        "line 6: row '_C2' has no terms; it is kept as a row of no entries, whose activity is 0",
-        "line 7: this row has no terms; it is kept as a row of no entries, whose activity is 0",
-        "line 8: row 'diag2(36)' has no terms; it is kept as a row of no entries, whose activity "
-        "is 0"}},
+       {"line 5: row 'c2' has no terms; as most readers of the format do, it is kept with no "
+        "entries",
+        "line 6: row '_C2' has no terms; as most readers of the format do, it is kept with no "
+        "entries",
+        "line 7: this row has no terms; as most readers of the format do, it is kept with no "
+        "entries",
+        "line 8: row 'diag2(36)' has no terms; as most readers of the format do, it is kept "
+        "with no entries"}},
       // A row without terms that activity 0 breaks.
       {"row_without_terms_infeasible",
        "infeasible",

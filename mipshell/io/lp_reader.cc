@@ -72,7 +72,8 @@ enum class Warning : std::uint8_t {
   row_without_terms,
   names_held_nowhere,
 };
-constexpr std::size_t kWarningKinds = 7;
+// The count of kinds: names_held_nowhere must stay the last.
+constexpr std::size_t kWarningKinds = static_cast<std::size_t>(Warning::names_held_nowhere) + 1;
 constexpr int kWarningsOfAKind = 5;
 
 // What a warning of `kind` is about, for the line that counts those not shown.

@@ -262,4 +262,11 @@ bool LpLexer::colon_follows() {
   return byte_at(at) == ':' && byte_at(at + 1) != ':';
 }
 
+bool LpLexer::sense_follows() {
+  std::size_t at = 0;
+  while (at < kMaxBlanksAhead && is_blank(byte_at(at))) ++at;
+  const int c = byte_at(at);
+  return c == '<' || c == '>' || c == '=';
+}
+
 }  // namespace mipshell

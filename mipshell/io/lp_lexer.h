@@ -75,6 +75,10 @@ class LpLexer {
   // last token looked at.
   bool colon_follows();
 
+  // Tells whether, after blanks on the same line, a sense operator ('<', '>'
+  // or '=') follows the last token looked at.
+  bool sense_follows();
+
   // The number of tokens looked at ahead and not yet dropped.
   int ahead() const { return count_; }
 

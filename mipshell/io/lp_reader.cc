@@ -49,8 +49,69 @@ enum class Section : std::uint8_t {
   sos,
 };
 
-// Column flags from the declaration sections.
-enum : std::uint8_t { kGeneral = 1, kBinary = 2, kSemi = 4 };
+// Column flags: the declaration sections that name the column, the bounds
+// that the Bounds section sets, and whether the objective, a row, a set or
+// an indicator holds it.
+enum : std::uint8_t {
+  kGeneral = 1,
+  kBinary = 2,
+  kSemi = 4,
+  kLowerSet = 8,
+  kUpperSet = 16,
+  kHeld = 32,
+};
+
+// The kinds of warning, each shown at most kWarningsOfAKind times; the rest
+// are counted in one line.
+enum class Warning : std::uint8_t {
+  empty_row_range,
+  declared_twice,
+  row_name_taken,
+  column_without_value,
+  binary_bounds_kept,
+  row_without_terms,
+  names_held_nowhere,
+};
+// The count of kinds: names_held_nowhere must stay the last.
+constexpr std::size_t kWarningKinds = static_cast<std::size_t>(Warning::names_held_nowhere) + 1;
+constexpr int kWarningsOfAKind = 5;
+
+// What a warning of `kind` is about, for the line that counts those not shown.
+const char* warning_topic(Warning kind) {
+  switch (kind) {
+    case Warning::empty_row_range:
+      return "a row whose range is empty";
+    case Warning::declared_twice:
+      return "a column declared twice in one section";
+    case Warning::row_name_taken:
+      return "a row named as an earlier one";
+    case Warning::column_without_value:
+      return "a column whose bounds leave it no value";
+    case Warning::binary_bounds_kept:
+      return "a binary column that keeps bounds of the Bounds section";
+    case Warning::row_without_terms:
+      return "a row without terms";
+    case Warning::names_held_nowhere:
+      return "a section naming columns that no row or objective holds";
+  }
+  return "";
+}
+
+// The names of the sections that declare columns, for warnings.
+const char* section_title(Section section) {
+  switch (section) {
+    case Section::bounds:
+      return "Bounds";
+    case Section::general:
+      return "General";
+    case Section::binary:
+      return "Binary";
+    case Section::semi_continuous:
+      return "Semi-continuous";
+    default:
+      return "";
+  }
+}
 
 std::string lower_case(std::string_view text) {
   std::string out(text);
@@ -74,6 +135,11 @@ RowSense sense_of(LpToken kind) {
   return kind == LpToken::less_equal      ? RowSense::less_equal
          : kind == LpToken::greater_equal ? RowSense::greater_equal
                                           : RowSense::equal;
+}
+
+// Whether both bounds lie in [0, 1], as a binary column's must.
+bool within_unit_range(double lower, double upper) {
+  return lower >= 0 && lower <= 1 && upper >= 0 && upper <= 1;
 }
 
 // The token as an error message shows it.
@@ -181,12 +247,20 @@ class LpParser {
   [[noreturn]] void fail(const LpTokenData& t, std::string_view reason) {
     lex_.fail_at(t.line, t.column, reason);
   }
-  void warn(std::int64_t line, std::string_view text) {
+  void warn(Warning kind, std::int64_t line, std::string_view text) {
     if (warnings_ == nullptr) return;
+    Tally& tally = tallies_[static_cast<std::size_t>(kind)];
+    if (tally.shown == kWarningsOfAKind) {
+      ++tally.hidden;
+      return;
+    }
     std::string warning = "line " + std::to_string(line) + ": ";
     warning.append(text);
     warnings_->push_back(std::move(warning));
+    ++tally.shown;
+    tally.after = warnings_->size();
   }
+  void count_hidden_warnings();
 
   // --- tokens
   Keyword keyword_here();
@@ -212,7 +286,10 @@ class LpParser {
   void set_lower(int j, double value, const LpTokenData& at);
   void set_upper(int j, double value, const LpTokenData& at);
   void parse_declaration(Section section);
+  void open_declarations(Section section, std::int64_t line);
   void parse_sos();
+  void keep_binary_bounds();
+  void warn_of_names_held_nowhere();
   void finish();
 
   LpLexer& lex_;
@@ -234,6 +311,24 @@ class LpParser {
   std::vector<IndicatorPlace> indicator_place_;
   std::string name_;  // the label of the statement being read
   std::string generated_name_;
+  // Each declaration section (Bounds, General, Binary, Semi-continuous) as
+  // the file gives it: the columns it names are declared_[first] onwards, up
+  // to the next section's first.
+  struct Declarations {
+    Section section;
+    std::int64_t line;
+    std::size_t first;
+  };
+  std::vector<Declarations> declarations_;
+  std::vector<int> declared_;
+  // Per kind of warning: how many were shown, how many were not, and the
+  // place in the warnings after the last one shown.
+  struct Tally {
+    int shown = 0;
+    long long hidden = 0;
+    std::size_t after = 0;
+  };
+  Tally tallies_[kWarningKinds];
 };
 
 Keyword LpParser::keyword_here() {
@@ -257,9 +352,9 @@ Keyword LpParser::keyword_here() {
   }
   const std::string word = lower_case(t.text);
   Keyword keyword = Keyword::none;
-  if (word == "minimize" || word == "minimum" || word == "min") {
+  if (word == "minimize" || word == "minimise" || word == "minimum" || word == "min") {
     keyword = Keyword::minimize;
-  } else if (word == "maximize" || word == "maximum" || word == "max") {
+  } else if (word == "maximize" || word == "maximise" || word == "maximum" || word == "max") {
     keyword = Keyword::maximize;
   } else if (word == "st" || word == "s.t." || word == "st.") {
     keyword = Keyword::subject_to;
@@ -268,7 +363,8 @@ Keyword LpParser::keyword_here() {
     keyword = Keyword::subject_to;
   } else if (word == "bounds" || word == "bound") {
     keyword = Keyword::bounds;
-  } else if (word == "general" || word == "generals" || word == "gen" || word == "integers") {
+  } else if (word == "general" || word == "generals" || word == "gen" || word == "integer" ||
+             word == "integers" || word == "int") {
     keyword = Keyword::general;
   } else if (word == "binary" || word == "binaries" || word == "bin") {
     keyword = Keyword::binary;
@@ -282,7 +378,11 @@ Keyword LpParser::keyword_here() {
   } else if (word == "end") {
     keyword = Keyword::end;
   }
-  if (keyword == Keyword::none || lex_.colon_follows()) return Keyword::none;
+  // A word that a label's colon or a bound's sense follows is a name: "max:
+  // x" is a row, "int <= 4" a bound.
+  if (keyword == Keyword::none || lex_.colon_follows() || lex_.sense_follows()) {
+    return Keyword::none;
+  }
   return keyword;
 }
 
@@ -411,6 +511,7 @@ void LpParser::parse() {
           break;
         case Keyword::bounds:
           section = Section::bounds;
+          open_declarations(section, start.line);
           break;
         case Keyword::general:
           if (lex_.text_follows("constraints", false)) {
@@ -418,13 +519,16 @@ void LpParser::parse() {
                  "found '" + start.text + " Constraints': general constraints are not supported");
           }
           section = Section::general;
+          open_declarations(section, start.line);
           break;
         case Keyword::binary:
           section = Section::binary;
+          open_declarations(section, start.line);
           break;
         case Keyword::semi_continuous:
           lex_.text_follows("-continuous", true);
           section = Section::semi_continuous;
+          open_declarations(section, start.line);
           break;
         case Keyword::sos:
           section = Section::sos;
@@ -484,6 +588,7 @@ void LpParser::parse_objective(Keyword keyword) {
 void LpParser::add_term(SparseRows* row, std::size_t row_begin, int j, double value,
                         const LpTokenData& at) {
   const std::size_t c = static_cast<std::size_t>(j);
+  flags_[c] |= kHeld;
   if (row == nullptr) {
     m_.objective[c] += value;
     if (!std::isfinite(m_.objective[c])) {
@@ -620,7 +725,8 @@ void LpParser::parse_row(RowSection section) {
     lex_.next();
   } else if (start.kind != LpToken::word && start.kind != LpToken::number &&
              start.kind != LpToken::plus && start.kind != LpToken::minus &&
-             start.kind != LpToken::open_bracket && !is_infinity_word(start)) {
+             start.kind != LpToken::open_bracket && !is_sense(start.kind) &&
+             !is_infinity_word(start)) {
     unexpected(start, "a row or a section keyword");
   }
   SparseRows& rows = m_.rows;
@@ -630,7 +736,20 @@ void LpParser::parse_row(RowSection section) {
   RowSense sense;
   double lower = -kInfinity, upper = kInfinity;
   const LpTokenData first = lex_.peek(0);
-  if (rhs_ahead()) {
+  bool without_terms = false;
+  if (is_sense(first.kind)) {
+    // A row of no terms, "c: <= 9": a row ends at its right-hand side, so a
+    // sense where a row begins opens a row of its own, of activity 0.
+    without_terms = true;
+    lex_.next();
+    const LpTokenData rhs_token = lex_.peek(rhs_number_offset());
+    const double rhs = parse_rhs();
+    refuse_unreachable(rhs, first.kind == LpToken::greater_equal, first.kind == LpToken::equal,
+                       rhs_token);
+    sense = sense_of(first.kind);
+    if (first.kind != LpToken::greater_equal) upper = rhs;
+    if (first.kind != LpToken::less_equal) lower = rhs;
+  } else if (rhs_ahead()) {
     // lo <= expression [<= hi], or the same with >= or a single =.
     const LpTokenData left_token = lex_.peek(rhs_number_offset());
     const double left = parse_rhs();
@@ -724,7 +843,18 @@ void LpParser::parse_row(RowSection section) {
     text += " above upper bound ";
     append_number(text, upper);
     text += ')';
-    warn(first.line, text);
+    warn(Warning::empty_row_range, first.line, text);
+  }
+  if (without_terms) {
+    std::string text = named ? "row '" + name_ + "'" : std::string("this row");
+    if (lower <= 0 && upper >= 0) {
+      text += " has no terms; as most readers of the format do, it is kept with no entries";
+    } else {
+      text +=
+          " has no terms, and its activity 0 lies outside its bounds, so the model is "
+          "infeasible";
+    }
+    warn(Warning::row_without_terms, start.line, text);
   }
   commit_row(name_, named, sense, lower, upper, section, start.line);
 }
@@ -759,7 +889,8 @@ void LpParser::commit_row(std::string_view name, bool named, RowSense sense, dou
   row_index_.find_or_add(m_.row_names, name, &added);
   if (!added) {
     m_.row_names.add(name);
-    warn(line, "a row named '" + std::string(name) + "' comes earlier in the file");
+    warn(Warning::row_name_taken, line,
+         "a row named '" + std::string(name) + "' comes earlier in the file");
   }
 }
 
@@ -806,6 +937,7 @@ void LpParser::set_lower(int j, double value, const LpTokenData& at) {
                  std::string(column_name(j)) + "' can take no value");
   }
   m_.column_lower[static_cast<std::size_t>(j)] = value;
+  flags_[static_cast<std::size_t>(j)] |= kLowerSet;
 }
 
 void LpParser::set_upper(int j, double value, const LpTokenData& at) {
@@ -814,6 +946,7 @@ void LpParser::set_upper(int j, double value, const LpTokenData& at) {
                  std::string(column_name(j)) + "' can take no value");
   }
   m_.column_upper[static_cast<std::size_t>(j)] = value;
+  flags_[static_cast<std::size_t>(j)] |= kUpperSet;
 }
 
 // One bound: "x free", "x op v", "v op x", "v op x op w" (both ops alike,
@@ -823,6 +956,7 @@ void LpParser::parse_bound() {
   auto note_line = [&](int j) {
     if (bound_line_.size() < m_.column_lower.size()) bound_line_.resize(m_.column_lower.size(), 0);
     bound_line_[static_cast<std::size_t>(j)] = start.line;
+    declared_.push_back(j);
   };
   const bool number_first =
       start.kind != LpToken::word || (is_infinity_word(start) && is_sense(lex_.peek(1).kind) &&
@@ -835,6 +969,7 @@ void LpParser::parse_bound() {
     if (op_token.kind == LpToken::word && lower_case(op_token.text) == "free") {
       m_.column_lower[static_cast<std::size_t>(j)] = -kInfinity;
       m_.column_upper[static_cast<std::size_t>(j)] = kInfinity;
+      flags_[static_cast<std::size_t>(j)] |= kLowerSet | kUpperSet;
       lex_.next();
       return;
     }
@@ -896,14 +1031,16 @@ void LpParser::parse_declaration(Section section) {
     const char* name = section == Section::general  ? "General"
                        : section == Section::binary ? "Binary"
                                                     : "Semi-continuous";
-    warn(t.line, "column '" + t.text + "' is declared twice in the " + name + " section");
+    warn(Warning::declared_twice, t.line,
+         "column '" + t.text + "' is declared twice in the " + name + " section");
   }
   flags_[c] |= flag;
-  if (flag == kBinary) {
-    m_.column_lower[c] = 0;
-    m_.column_upper[c] = 1;
-  }
+  declared_.push_back(static_cast<int>(c));
   lex_.next();
+}
+
+void LpParser::open_declarations(Section section, std::int64_t line) {
+  declarations_.push_back({section, line, declared_.size()});
 }
 
 // One step of an SOS section: a set's head "[name:] S1::" or "S2::", or a
@@ -941,16 +1078,115 @@ void LpParser::parse_sos() {
   if (third.kind != LpToken::number) unexpected(third, "a weight");
   const double weight = number_of(third);
   const int j = column(start.text);
+  flags_[static_cast<std::size_t>(j)] |= kHeld;
   m_.sos_members.add_entry(j, weight);
   for (int k = 0; k < 3; ++k) lex_.next();
 }
 
+// A binary column takes 0 and 1 for the bounds that the Bounds section
+// leaves unset and keeps those it sets, whichever section comes first: the
+// meaning most readers of the format give it. A column so left with bounds
+// other than [0, 1] is told of, and is an integer one where they go beyond
+// [0, 1].
+void LpParser::keep_binary_bounds() {
+  for (std::size_t j = 0; j < flags_.size(); ++j) {
+    const std::uint8_t f = flags_[j];
+    if ((f & kBinary) == 0) continue;
+    if ((f & kLowerSet) == 0) m_.column_lower[j] = 0;
+    if ((f & kUpperSet) == 0) m_.column_upper[j] = 1;
+    const double lower = m_.column_lower[j], upper = m_.column_upper[j];
+    if (lower == 0 && upper == 1) continue;
+    std::string text = "column '";
+    text.append(column_name(static_cast<int>(j)))
+        .append("' is declared binary and keeps the ")
+        .append((f & kLowerSet) != 0 && (f & kUpperSet) != 0 ? "bounds"
+                : (f & kLowerSet) != 0                       ? "lower bound"
+                                                             : "upper bound")
+        .append(" of the Bounds section, as most readers of the format do: ");
+    if (lower <= upper) {
+      text += "its values lie in [";
+      append_number(text, lower);
+      text += ", ";
+      append_number(text, upper);
+      text += "], not [0, 1]";
+    } else {
+      text += "that leaves it no value (lower bound ";
+      append_number(text, lower);
+      text += " above upper bound ";
+      append_number(text, upper);
+      text += "), so the model is infeasible";
+    }
+    warn(Warning::binary_bounds_kept, bound_line_[j], text);
+  }
+}
+
+// Tells of each declaration section that names columns which neither the
+// objective nor any row, set or indicator holds: most often a misspelt name,
+// or a section keyword that was read as names.
+void LpParser::warn_of_names_held_nowhere() {
+  constexpr std::size_t kNamesShown = 5;
+  std::vector<bool> counted(flags_.size(), false);
+  for (std::size_t s = 0; s < declarations_.size(); ++s) {
+    const std::size_t end =
+        s + 1 < declarations_.size() ? declarations_[s + 1].first : declared_.size();
+    std::size_t found = 0;
+    std::string names;
+    for (std::size_t k = declarations_[s].first; k < end; ++k) {
+      const std::size_t j = static_cast<std::size_t>(declared_[k]);
+      if ((flags_[j] & kHeld) != 0 || counted[j]) continue;
+      counted[j] = true;
+      if (found < kNamesShown) {
+        if (found > 0) names += ", ";
+        names.append(column_name(static_cast<int>(j)));
+      } else if (found == kNamesShown) {
+        names += ", ...";
+      }
+      ++found;
+    }
+    for (std::size_t k = declarations_[s].first; k < end; ++k) {
+      counted[static_cast<std::size_t>(declared_[k])] = false;
+    }
+    if (found == 0) continue;
+    std::string text = "the section '";
+    text.append(section_title(declarations_[s].section))
+        .append("' names ")
+        .append(std::to_string(found))
+        .append(found == 1 ? " column" : " columns")
+        .append(" that no row or objective holds: ")
+        .append(names);
+    warn(Warning::names_held_nowhere, declarations_[s].line, text);
+  }
+}
+
+// Puts after the last warning shown of each kind a line that counts the
+// warnings of that kind not shown.
+void LpParser::count_hidden_warnings() {
+  if (warnings_ == nullptr) return;
+  // From the last place on, so that the places before stay where they are.
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // (after, kind)
+  for (std::size_t kind = 0; kind < kWarningKinds; ++kind) {
+    if (tallies_[kind].hidden > 0) places.emplace_back(tallies_[kind].after, kind);
+  }
+  std::sort(places.begin(), places.end());
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
+    const Tally& tally = tallies_[place->second];
+    std::string text = std::to_string(tally.hidden);
+    text.append(tally.hidden == 1 ? " more warning" : " more warnings")
+        .append(" of this kind (")
+        .append(warning_topic(static_cast<Warning>(place->second)))
+        .append(tally.hidden == 1 ? ") is not shown" : ") are not shown");
+    warnings_->insert(warnings_->begin() + static_cast<std::ptrdiff_t>(place->first),
+                      std::move(text));
+  }
+}
+
 void LpParser::finish() {
   const std::size_t columns = m_.column_lower.size();
+  keep_binary_bounds();
   // Kinds from the declarations; an indicator's column must be binary.
   for (std::size_t k = 0; k < m_.indicator_column.size(); ++k) {
     const std::size_t j = static_cast<std::size_t>(m_.indicator_column[k]);
-    const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
+    const bool unit_bounds = within_unit_range(m_.column_lower[j], m_.column_upper[j]);
     if ((flags_[j] & (kGeneral | kBinary)) == 0 || (flags_[j] & kSemi) != 0 || !unit_bounds) {
       lex_.fail_at(indicator_place_[k].line, indicator_place_[k].column,
                    "the indicator column '" + std::string(column_name(static_cast<int>(j))) +
@@ -960,9 +1196,9 @@ void LpParser::finish() {
   }
   for (std::size_t j = 0; j < columns; ++j) {
     const std::uint8_t f = flags_[j];
-    if (f == 0) continue;
+    if ((f & (kGeneral | kBinary | kSemi)) == 0) continue;
     const bool integral = (f & (kGeneral | kBinary)) != 0;
-    const bool unit_bounds = m_.column_lower[j] >= 0 && m_.column_upper[j] <= 1;
+    const bool unit_bounds = within_unit_range(m_.column_lower[j], m_.column_upper[j]);
     if ((f & kSemi) != 0) {
       m_.column_kind[j] = integral ? ColumnKind::semi_integer : ColumnKind::semi_continuous;
     } else if ((f & kBinary) != 0 && unit_bounds) {
@@ -972,14 +1208,15 @@ void LpParser::finish() {
     }
   }
   for (std::size_t j = 0; j < bound_line_.size(); ++j) {
-    if (m_.column_lower[j] <= m_.column_upper[j]) continue;
+    // A binary column's empty range is told of with its bounds.
+    if (m_.column_lower[j] <= m_.column_upper[j] || (flags_[j] & kBinary) != 0) continue;
     std::string text = "the bounds of column '";
     text.append(column_name(static_cast<int>(j))).append("' leave it no value (lower bound ");
     append_number(text, m_.column_lower[j]);
     text += " above upper bound ";
     append_number(text, m_.column_upper[j]);
     text += ')';
-    warn(bound_line_[j], text);
+    warn(Warning::column_without_value, bound_line_[j], text);
   }
   // Names for what the file left unnamed.
   TakenNames taken_rows('c');
@@ -1003,6 +1240,8 @@ void LpParser::finish() {
     }
   }
   name_unnamed(m_.indicator_names, indicator_unnamed_, taken_indicators);
+  warn_of_names_held_nowhere();
+  count_hidden_warnings();
 }
 
 // Reads the model from `lexer`; `bytes` is the input's size, for the arrays'

@@ -221,14 +221,16 @@ const std::vector<FeatureCase>& feature_cases() {
        "col z [0, inf] continuous\nrow c1 >= [-30, inf]: -3 x -1 y\nrow c2 >= [299, inf]: 299 x\n"
        "row c3 >= [2, inf]: 2 x\nrow c4 >= [0, inf]: 0.5 z 20 y\n"},
       // Each column at the bound that minimises: -2 - 1 + 2 - 3 - 5 - 7 = -16.
-      {"bound_forms", "-16",
+      {"bound_forms",
+       "-16",
        "Minimize\n obj: a + b + c + d + e - f\nSubject To\n c1: a + b + c + d + e + f >= -100\n"
        "Bounds\n a free\n -1 <= b <= 4\n c = 2\n d >= -3\n -5 <= e\n f <= 7\n a >= -2\n"
        " 4 >= g >= 1\n 3 >= h\nEnd\n",
        "min obj: 1 a 1 b 1 c 1 d 1 e -1 f\ncol a [-2, inf] continuous\n"
        "col b [-1, 4] continuous\ncol c [2, 2] continuous\ncol d [-3, inf] continuous\n"
        "col e [-5, inf] continuous\ncol f [0, 7] continuous\ncol g [1, 4] continuous\n"
-       "col h [0, 3] continuous\nrow c1 >= [-100, inf]: 1 a 1 b 1 c 1 d 1 e 1 f\n"},
+       "col h [0, 3] continuous\nrow c1 >= [-100, inf]: 1 a 1 b 1 c 1 d 1 e 1 f\n",
+       {"line 5: the section 'Bounds' names 2 columns that no row or objective holds: g, h"}},
       // x and y free, x - y >= -10: -10.
       {"infinity_spellings", "-10",
        "Minimize\n obj: x - y\nSubject To\n c: x - y >= -10\n d: x + y >= -1e30\n"
@@ -249,12 +251,16 @@ const std::vector<FeatureCase>& feature_cases() {
        "min obj: 1 x\ncol x [0, -5] continuous\nrow c >= [-10, inf]: 1 x\n",
        {"line 6: the bounds of column 'x' leave it no value (lower bound 0 above upper bound -5)"}},
       // c + a >= 1 with c free of cost: 0.
-      {"column_order", "0",
+      {"column_order",
+       "0",
        "Minimize\n obj: b + a\nSubject To\n c1: c + a >= 1\nBounds\n d <= 4\nGeneral\n e\n"
        "Binary\n f\nEnd\n",
        "min obj: 1 b 1 a\ncol b [0, inf] continuous\ncol a [0, inf] continuous\n"
        "col c [0, inf] continuous\ncol d [0, 4] continuous\ncol e [0, inf] integer\n"
-       "col f [0, 1] binary\nrow c1 >= [1, inf]: 1 c 1 a\n"},
+       "col f [0, 1] binary\nrow c1 >= [1, inf]: 1 c 1 a\n",
+       {"line 5: the section 'Bounds' names 1 column that no row or objective holds: d",
+        "line 7: the section 'General' names 1 column that no row or objective holds: e",
+        "line 9: the section 'Binary' names 1 column that no row or objective holds: f"}},
       // x = 2 (integer below 2.5), y = 1, z = 3, w = 4 (semi-integer in [2, 4]): 10.
       {"column_kinds", "10",
        "Maximize\n obj: x + y + z + w\nSubject To\n c1: x + y + z + w <= 10.5\nBounds\n"
@@ -264,16 +270,119 @@ const std::vector<FeatureCase>& feature_cases() {
        "col z [0, 3] semi-continuous\ncol w [2, 4] semi-integer\n"
        "row c1 <= [-inf, 10.5]: 1 x 1 y 1 z 1 w\n"},
       // a = 1, b = 1, c = 2: 4.
-      {"declaration_spellings", "4",
+      {"declaration_spellings",
+       "4",
        "Maximize\n obj: a + b + c\nSubject To\n c1: a + b + c <= 10\nBounds\n a <= 1.5\n c <= 2\n"
        "Integers\n a\nBin\n b\nSemis\n c\nGen\n c\nBinaries\n d\nSemi\n e\nEnd\n",
        "max obj: 1 a 1 b 1 c\ncol a [0, 1.5] integer\ncol b [0, 1] binary\n"
        "col c [0, 2] semi-integer\ncol d [0, 1] binary\ncol e [0, inf] semi-continuous\n"
-       "row c1 <= [-inf, 10]: 1 a 1 b 1 c\n"},
-      // A bound after Binary replaces [0, 1]: x integer in [0, 3], max 3.
-      {"bound_after_binary", "3",
+       "row c1 <= [-inf, 10]: 1 a 1 b 1 c\n",
+       {"line 16: the section 'Binary' names 1 column that no row or objective holds: d",
+        "line 18: the section 'Semi-continuous' names 1 column that no row or objective holds: "
+        "e"}},
+      // The upper bound of Bounds is kept, the lower one 0 as a binary's:
+      // x integer in [0, 3], max 3.
+      {"bound_after_binary",
+       "3",
        "Maximize\n obj: x\nSubject To\n c: x <= 10\nBinary\n x\nBounds\n x <= 3\nEnd\n",
-       "max obj: 1 x\ncol x [0, 3] integer\nrow c <= [-inf, 10]: 1 x\n"},
+       "max obj: 1 x\ncol x [0, 3] integer\nrow c <= [-inf, 10]: 1 x\n",
+       {"line 8: column 'x' is declared binary and keeps the upper bound of the Bounds section, "
+        "as most readers of the format do: its values lie in [0, 3], not [0, 1]"}},
+      // The same with Bounds first: 3.
+      {"bound_before_binary",
+       "3",
+       "Maximize\n obj: x\nSubject To\n c: x <= 10\nBounds\n x <= 3\nBinary\n x\nEnd\n",
+       "max obj: 1 x\ncol x [0, 3] integer\nrow c <= [-inf, 10]: 1 x\n",
+       {"line 6: column 'x' is declared binary and keeps the upper bound of the Bounds section, "
+        "as most readers of the format do: its values lie in [0, 3], not [0, 1]"}},
+      // x fixed at 0 before it is declared binary; y takes 1: -1.
+      {"binary_fixed_in_bounds",
+       "-1",
+       "Minimize\n obj: -x - y\nSubject To\n c: x + y <= 5\nBounds\n x = 0\nBinary\n x y\nEnd\n",
+       "min obj: -1 x -1 y\ncol x [0, 0] binary\ncol y [0, 1] binary\n"
+       "row c <= [-inf, 5]: 1 x 1 y\n",
+       {"line 6: column 'x' is declared binary and keeps the bounds of the Bounds section, as "
+        "most readers of the format do: its values lie in [0, 0], not [0, 1]"}},
+      // x >= 10 and binary: [10, 1] holds no value.
+      {"binary_above_one",
+       "infeasible",
+       "Minimize\n obj: x\nSubject To\n c: x <= 20\nBounds\n x >= 10\nBinary\n x\nEnd\n",
+       "min obj: 1 x\ncol x [10, 1] integer\nrow c <= [-inf, 20]: 1 x\n",
+       {"line 6: column 'x' is declared binary and keeps the lower bound of the Bounds section, "
+        "as most readers of the format do: that leaves it no value (lower bound 10 above upper "
+        "bound 1), so the model is infeasible"}},
+      // Binary first, then x <= -3: [0, -3] holds no value.
+      {"binary_below_zero",
+       "infeasible",
+       "Maximize\n obj: -x\nSubject To\n c: x >= -10\nBinary\n x\nBounds\n x <= -3\nEnd\n",
+       "max obj: -1 x\ncol x [0, -3] integer\nrow c >= [-10, inf]: 1 x\n",
+       {"line 8: column 'x' is declared binary and keeps the upper bound of the Bounds section, "
+        "as most readers of the format do: that leaves it no value (lower bound 0 above upper "
+        "bound -3), so the model is infeasible"}},
+      // Integer before Bounds, int and INTEGERS after: x = 2, y = 3, z = 1: 6.
+      {"integer_sections", "6",
+       "Maximize\n obj: x + y + z\nSubject To\n c: x + y + z <= 10\nInteger\n x\nBounds\n"
+       " x <= 2.5\n y <= 3.5\n z <= 1.5\nint\n y\nINTEGERS\n z\nEnd\n",
+       "max obj: 1 x 1 y 1 z\ncol x [0, 2.5] integer\ncol y [0, 3.5] integer\n"
+       "col z [0, 1.5] integer\nrow c <= [-inf, 10]: 1 x 1 y 1 z\n"},
+      // Integer after Binary is a section, not a column: n = 5 (or b = 1, n =
+      // 4), 5.
+      {"integer_after_binary", "5",
+       "Maximize\n obj: b + n\nSubject To\n c: b + n <= 5.5\nBinary\n b\ninteger\n n\nEnd\n",
+       "max obj: 1 b 1 n\ncol b [0, 1] binary\ncol n [0, inf] integer\n"
+       "row c <= [-inf, 5.5]: 1 b 1 n\n"},
+      // Semi-continuous before its bounds: z = 2.5.
+      {"semi_continuous_before_bounds", "2.5",
+       "Maximize\n obj: z\nSubject To\n c: z <= 2.5\nSemi-continuous\n z\nBounds\n 2 <= z <= 3\n"
+       "End\n",
+       "max obj: 1 z\ncol z [2, 3] semi-continuous\nrow c <= [-inf, 2.5]: 1 z\n"},
+      // Section keywords before a sense are names: int + bin >= 1 with bin
+      // >= 0.5: 1.
+      {"keywords_before_a_sense", "1",
+       "Minimize\n obj: int + bin\nSubject To\n c: int + bin >= 1\nBounds\n int <= 4\n"
+       " bin >= 0.5\nEnd\n",
+       "min obj: 1 int 1 bin\ncol int [0, 4] continuous\ncol bin [0.5, inf] continuous\n"
+       "row c >= [1, inf]: 1 int 1 bin\n"},
+      // Declarations of columns that no row holds, each section told of: x
+      // = 1.
+      {"declared_columns_held_nowhere",
+       "1",
+       "Minimize\n obj: x\nSubject To\n c: x >= 1\nGenerals\n x x9\nBinary\n x10 x11 x10\n"
+       "Binary\n a b c d e f g\nEnd\n",
+       "min obj: 1 x\ncol x [0, inf] integer\ncol x9 [0, inf] integer\ncol x10 [0, 1] binary\n"
+       "col x11 [0, 1] binary\ncol a [0, 1] binary\ncol b [0, 1] binary\n"
+       "col c [0, 1] binary\ncol d [0, 1] binary\ncol e [0, 1] binary\n"
+       "col f [0, 1] binary\ncol g [0, 1] binary\nrow c >= [1, inf]: 1 x\n",
+       {"line 8: column 'x10' is declared twice in the Binary section",
+        "line 5: the section 'General' names 1 column that no row or objective holds: x9",
+        "line 7: the section 'Binary' names 2 columns that no row or objective holds: x10, x11",
+        "line 9: the section 'Binary' names 7 columns that no row or objective holds: a, b, c, "
+        "d, e, ..."}},
+      // Rows without terms, named and not, hold at activity 0; a line "<= 9"
+      // after a whole row is a row of its own, "<= 4" after "c3: x" is c3's
+      // sense. x + y >= 2: 2.
+      {"rows_without_terms",
+       "2",
+       "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2\n c2: <= 9\n _C2: = +0\n <= 9\n"
+       " diag2(36): >= -1\n c3: x\n <= 4\nEnd\n",
+       "min obj: 1 x 1 y\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
+       "row c1 >= [2, inf]: 1 x 1 y\nrow c2 <= [-inf, 9]:\nrow _C2 = [0, 0]:\n"
+       "row c4* <= [-inf, 9]:\nrow diag2(36) >= [-1, inf]:\nrow c3 <= [-inf, 4]: 1 x\n",
+       {"line 5: row 'c2' has no terms; as most readers of the format do, it is kept with no "
+        "entries",
+        "line 6: row '_C2' has no terms; as most readers of the format do, it is kept with no "
+        "entries",
+        "line 7: this row has no terms; as most readers of the format do, it is kept with no "
+        "entries",
+        "line 8: row 'diag2(36)' has no terms; as most readers of the format do, it is kept "
+        "with no entries"}},
+      // A row without terms that activity 0 breaks.
+      {"row_without_terms_infeasible",
+       "infeasible",
+       "Minimize\n obj: x\nSubject To\n c: x >= 0\n e: >= 1\nEnd\n",
+       "min obj: 1 x\ncol x [0, inf] continuous\nrow c >= [0, inf]: 1 x\nrow e >= [1, inf]:\n",
+       {"line 5: row 'e' has no terms, and its activity 0 lies outside its bounds, so the model "
+        "is infeasible"}},
       // The three columns sum to at least 1: 1.
       {"name_characters", "1",
        "Minimize\n obj: a!\"#$%&()/,.;?@_`'{}|~z + x[1,2] + frac[0,1]\nSubject To\n"
@@ -283,12 +392,14 @@ const std::vector<FeatureCase>& feature_cases() {
        "col frac[0,1] [0, inf] continuous\n"
        "row c >= [1, inf]: 1 a!\"#$%&()/,.;?@_`'{}|~z 1 x[1,2] 1 frac[0,1]\n"},
       // Rows and columns named like keywords where no keyword can stand: 1.
-      {"keywords_as_names", "1",
+      {"keywords_as_names",
+       "1",
        "Minimize\n obj: end + free\nSubject To\n st: end + free >= 1\n bounds: free -\n"
        " end <= 3\nBounds\n free <= 4\n x free\nEnd\n",
        "min obj: 1 end 1 free\ncol end [0, inf] continuous\ncol free [0, 4] continuous\n"
        "col x [-inf, inf] continuous\nrow st >= [1, inf]: 1 end 1 free\n"
-       "row bounds <= [-inf, 3]: 1 free -1 end\n"},
+       "row bounds <= [-inf, 3]: 1 free -1 end\n",
+       {"line 7: the section 'Bounds' names 1 column that no row or objective holds: x"}},
       // x >= 2 from the second r: 2.
       {"two_rows_of_one_name",
        "2",
@@ -421,8 +532,8 @@ TEST(LpReader, RefusesMalformedFilesSayingWhere) {
        "line 5, column 1: found 'General Constraints': general constraints are not supported"},
       {"Minimize\n cost: x + y\nSubject To\n x + y 2\nEnd\n",
        "line 4, column 8: found '2' where '+', '-', '<=', '>=' or '=' was expected"},
-      {"Minimize\n x\nSubject To\n c1: <= 3\nEnd\n",
-       "line 4, column 6: found '<=' where a coefficient or a name was expected"},
+      {"Minimize\n x\nSubject To\n c1: <= x\nEnd\n",
+       "line 4, column 9: found 'x' where a number was expected"},
       {"Minimize\n x\nSubject To\n c1: x + >= 3\nEnd\n",
        "line 4, column 10: found '>=' where a coefficient or a name was expected"},
       {"Minimize\n x\nSubject To\n c1: x >= y\nEnd\n",
@@ -559,8 +670,59 @@ TEST(LpReader, AppendsWarningsToThoseGiven) {
       "earlier",
       "line 5: column 'x' is declared twice in the General section",
       "line 7: column 'z' is declared twice in the Binary section",
+      "line 3: the section 'General' names 1 column that no row or objective holds: y",
+      "line 6: the section 'Binary' names 1 column that no row or objective holds: z",
   };
   EXPECT_EQ(warnings, expected);
+}
+
+// Rows "r: x >= 1" from line 4 on, `count` of them.
+std::string rows_named_r(int count) {
+  std::string text = "Minimize\n x\nSubject To\n";
+  for (int i = 0; i < count; ++i) text += " r: x >= 1\n";
+  return text;
+}
+
+std::string row_named_r_at(int line) {
+  return "line " + std::to_string(line) + ": a row named 'r' comes earlier in the file";
+}
+
+std::string x_declared_twice_at(int line) {
+  return "line " + std::to_string(line) + ": column 'x' is declared twice in the General section";
+}
+
+// The first five warnings of a kind are shown; one line after the fifth
+// counts the rest, and warnings of other kinds keep their places.
+TEST(LpReader, CountsTheWarningsOfAKindPastTheFifth) {
+  static const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"five of a kind: all shown",
+       rows_named_r(6) + "End\n",
+       {row_named_r_at(5), row_named_r_at(6), row_named_r_at(7), row_named_r_at(8),
+        row_named_r_at(9)}},
+      {"six of a kind: one counted",
+       rows_named_r(7) + "End\n",
+       {row_named_r_at(5), row_named_r_at(6), row_named_r_at(7), row_named_r_at(8),
+        row_named_r_at(9),
+        "1 more warning of this kind (a row named as an earlier one) is not shown"}},
+      // Lines 4 to 11 hold r, line 13 declares x eight times.
+      {"two kinds, each counted after its fifth",
+       rows_named_r(8) + "General\n x x x x x x x x\nEnd\n",
+       {row_named_r_at(5), row_named_r_at(6), row_named_r_at(7), row_named_r_at(8),
+        row_named_r_at(9),
+        "2 more warnings of this kind (a row named as an earlier one) are not shown",
+        x_declared_twice_at(13), x_declared_twice_at(13), x_declared_twice_at(13),
+        x_declared_twice_at(13), x_declared_twice_at(13),
+        "2 more warnings of this kind (a column declared twice in one section) are not shown"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings;
+    mipshell::parse_lp(c.text, "w.lp", &warnings);
+    EXPECT_EQ(warnings, c.warnings) << c.what;
+  }
 }
 
 // --- the reader against GLPK's reader on GLPK's example models ----------
@@ -619,12 +781,16 @@ TEST(LpReader, AgreesWithGlpkOnItsExampleModels) {
   for (const auto& entry : std::filesystem::directory_iterator(examples)) {
     const std::string source = entry.path().string();
     const std::string extension = entry.path().extension().string();
-    if (extension != ".mod" && extension != ".mps") continue;
-    const std::string lp = dir.file(entry.path().stem().string() + ".lp");
-    const std::vector<std::string> formats = extension == ".mod"
-                                                 ? std::vector<std::string>{"-m"}
-                                                 : std::vector<std::string>{"--mps", "--freemps"};
-    bool translated = false;
+    if (extension != ".mod" && extension != ".mps" && extension != ".lp") continue;
+    // An LP file of the examples is read as it stands (wolfra6d.lp declares
+    // an Integer section after its Binary one); the others as glpsol writes
+    // them.
+    const std::string lp =
+        extension == ".lp" ? source : dir.file(entry.path().stem().string() + ".lp");
+    std::vector<std::string> formats;
+    if (extension == ".mod") formats = {"-m"};
+    if (extension == ".mps") formats = {"--mps", "--freemps"};
+    bool translated = extension == ".lp";
     for (const std::string& format : formats) {
       // In a folder of its own: some examples write files.
       const auto run = mrd_test::run_in(work, "timeout 20 glpsol --check " + format + " '" +

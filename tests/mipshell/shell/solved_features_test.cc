@@ -53,4 +53,40 @@ TEST(SolvedFeatures, EachFixtureReachesItsHandWorkedObjective) {
   }
 }
 
+// Where the reader settles a meaning that the file leaves open, the log of
+// the read says so before the solve's outcome (the lines counted in the
+// fixture, whose first line states its outcome).
+TEST(SolvedFeatures, TheLogTellsOfTheMeaningsTheReaderChose) {
+  static const struct {
+    const char* fixture;
+    const char* warning;  // after "Warning: '<path>': "
+    const char* outcome;
+  } cases[] = {
+      {"binary_fixed_in_bounds.lp",
+       "line 7: column 'x' is declared binary and keeps the bounds of the Bounds section, as "
+       "most readers of the format do: its values lie in [0, 0], not [0, 1]",
+       "Objective value: -1"},
+      {"binary_above_one.lp",
+       "line 7: column 'x' is declared binary and keeps the lower bound of the Bounds section, "
+       "as most readers of the format do: that leaves it no value (lower bound 10 above upper "
+       "bound 1), so the model is infeasible",
+       "infeasible; no solution."},
+      {"row_without_terms_infeasible.lp",
+       "line 6: row 'e' has no terms, and its activity 0 lies outside its bounds, so the model "
+       "is infeasible",
+       "infeasible; no solution."},
+      {"declared_columns_held_nowhere.lp",
+       "line 8: the section 'Binary' names 2 columns that no row or objective holds: x10, x11",
+       "Objective value: 1"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = mipshell_test::fixture("lp/" + std::string(c.fixture));
+    const auto run = run_script("read " + path + "\nopt\ndisplay solution objective\n");
+    const std::string warning = "Warning: '" + path + "': " + c.warning + "\n";
+    const std::string::size_type at = run.log.find(warning);
+    ASSERT_NE(at, std::string::npos) << c.fixture << "\n" << run.log;
+    EXPECT_NE(run.log.find(c.outcome, at), std::string::npos) << c.fixture << "\n" << run.log;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,9 @@
+Maximize
+ obj: b + n
+Subject To
+ c: b + n <= 5.5
+Binary
+ b
+integer
+ n
+End

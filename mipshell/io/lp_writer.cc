@@ -129,10 +129,11 @@ bool is_risky(std::string_view name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   static const char* const kWords[] = {
-      "minimize", "minimum", "min",      "maximize", "maximum", "max",     "st",       "s.t.",
-      "st.",      "subject", "such",     "bounds",   "bound",   "general", "generals", "gen",
-      "integers", "binary",  "binaries", "bin",      "semi",    "semis",   "sos",      "lazy",
-      "user",     "end",     "free",     "inf",      "infinity"};
+      "minimize", "minimise", "minimum",  "min",  "maximize", "maximise", "maximum",
+      "max",      "st",       "s.t.",     "st.",  "subject",  "such",     "bounds",
+      "bound",    "general",  "generals", "gen",  "integer",  "integers", "int",
+      "binary",   "binaries", "bin",      "semi", "semis",    "sos",      "lazy",
+      "user",     "end",      "free",     "inf",  "infinity"};
   for (const char* w : kWords) {
     if (word == w) return true;
   }

@@ -90,6 +90,9 @@ TEST(ModelWriters, LpKeepsKeywordNamesAndColumnOrder) {
       "Minimize\n - x + 3\nSubject To\n 0 x >= -1\nBounds\n y >= -2\n z >= 0\nEnd\n",
       "Maximize\nSubject To\n r: x <= 1\nLazy Constraints\n l: x >= 0\nSubject To\n s: y <= 2\n"
       "User Cuts\n x + y <= 3\nSubject To\n i: b = 0 -> x + y <= 1\nBinary\n b\nEnd\n",
+      // The spellings of General and of the objective's keywords.
+      "Minimize\n obj: int + integer\nSubject To\n 1 minimise + int >= 1\n 1 maximise <= 3\n"
+      "Bounds\n 0 <= int <= 4\n integer <= 9\nGeneral int maximise\nEnd\n",
   };
   mrd_test::ScratchDir dir("writers-test");
   for (const char* text : kFiles) {

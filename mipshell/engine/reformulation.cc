@@ -60,15 +60,23 @@ class Reformulator {
 
   Reformulation run() {
     for (int j = 0; j < m_.column_count() && r_.refusal.empty(); ++j) semi_column(j);
-    if (!native_.sos) {
-      for (int k = 0; k < m_.sos_count() && r_.refusal.empty(); ++k) sos(k);
+    for (int k = 0; k < m_.sos_count() && r_.refusal.empty(); ++k) {
+      if (!takes_set(m_, k, native_)) sos(k);
     }
     for (int k = 0; k < m_.indicator_count() && r_.refusal.empty(); ++k) indicator(k);
     Model& out = r_.model;
-    if (!native_.sos) {
-      out.sos_names.clear();
-      out.sos_type.clear();
-      out.sos_members.clear();
+    // The sets the engine takes stay, in their order.
+    out.sos_names.clear();
+    out.sos_type.clear();
+    out.sos_members.clear();
+    for (int k = 0; k < m_.sos_count(); ++k) {
+      if (!takes_set(m_, k, native_)) continue;
+      out.sos_names.add(m_.sos_names[k]);
+      out.sos_type.push_back(m_.sos_type[static_cast<std::size_t>(k)]);
+      for (std::size_t e = m_.sos_members.begin(k); e < m_.sos_members.end(k); ++e) {
+        out.sos_members.add_entry(m_.sos_members.column[e], m_.sos_members.value[e]);
+      }
+      out.sos_members.end_row();
     }
     out.indicator_names.clear();
     out.indicator_column.clear();
@@ -246,22 +254,34 @@ class Reformulator {
 
 }  // namespace
 
+bool takes_set(const Model& m, int k, NativeParts native) {
+  if (!native.sos) return false;
+  for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+    if (!(m.column_lower[static_cast<std::size_t>(m.sos_members.column[e])] >= 0)) return false;
+  }
+  return true;
+}
+
 bool needs_reformulation(const Model& m, NativeParts native) {
-  if (first_special_part(m).empty()) return false;
-  if (!native.sos || m.indicator_count() > 0) return true;
-  return std::any_of(m.column_kind.begin(), m.column_kind.end(), [](ColumnKind kind) {
+  if (m.indicator_count() > 0) return true;
+  const bool semi = std::any_of(m.column_kind.begin(), m.column_kind.end(), [](ColumnKind kind) {
     return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
   });
+  if (semi) return true;
+  for (int k = 0; k < m.sos_count(); ++k) {
+    if (!takes_set(m, k, native)) return true;
+  }
+  return false;
 }
 
 Reformulation reformulate(const Model& m, NativeParts native) {
   return Reformulator(m, native).run();
 }
 
-std::string sos_refusal(const Model& m) {
+std::string sos_refusal(const Model& m, NativeParts native) {
   std::optional<ColumnBounds> bounds;
   for (int k = 0; k < m.sos_count(); ++k) {
-    if (!restricts(m, k)) continue;
+    if (!restricts(m, k) || takes_set(m, k, native)) continue;
     for (const std::size_t e : members_by_weight(m, k)) {
       const int j = m.sos_members.column[e];
       const std::size_t c = static_cast<std::size_t>(j);

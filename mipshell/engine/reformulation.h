@@ -6,7 +6,7 @@
 // with a constant derived from the bounds of its columns. Each needs finite
 // bounds (for an SOS member, its own or one its rows imply,
 // implied_bounds.h); a model whose bounds are missing is refused by name.
-// An engine that takes SOS sets as they stand keeps them. The
+// An engine that takes SOS sets as they stand keeps those it takes. The
 // reformulated model keeps the original columns and rows first, in their
 // order, and appends what it adds, so that an answer maps back by dropping
 // the added ones.
@@ -36,8 +36,14 @@ struct Reformulation {
 // What an engine takes natively beyond continuous, integer and binary
 // columns and linear rows.
 struct NativeParts {
-  bool sos = false;  // SOS1 and SOS2 sets of any bounds
+  // SOS1 and SOS2 sets whose members cannot be negative (lower bounds of 0
+  // or more of their own), whatever their upper bounds.
+  bool sos = false;
 };
+
+// Tells whether an engine that takes `native` takes set `k` of `m` as it
+// stands.
+bool takes_set(const Model& m, int k, NativeParts native);
 
 // Tells whether `m` holds a semi-continuous or semi-integer column, an SOS or
 // an indicator constraint that an engine taking `native` cannot take.
@@ -51,10 +57,11 @@ bool needs_reformulation(const Model& m, NativeParts native = {});
 // bound on column 'x'"; the model is then of no use.
 Reformulation reformulate(const Model& m, NativeParts native = {});
 
-// What reformulate(`m`) says of the first SOS set of `m` it cannot
-// reformulate, e.g. "SOS2 set 's' needs a finite upper bound on column
-// 'x'", or "" when it can reformulate them all; without copying the model.
-std::string sos_refusal(const Model& m);
+// What reformulate(`m`, `native`) says of the first SOS set of `m` that it
+// cannot reformulate, e.g. "SOS2 set 's' needs a finite upper bound on
+// column 'x'", or "" when it can reformulate all those `native` does not
+// take; without copying the model.
+std::string sos_refusal(const Model& m, NativeParts native = {});
 
 // Turns an answer for `r.model` into one for the model `r` was made from, of
 // `original_columns` columns: drops the added columns and sets a switched

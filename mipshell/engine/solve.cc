@@ -102,7 +102,11 @@ const char* engine_name(EngineChoice engine) {
 
 AutomaticChoice automatic_engine(const Model& m) {
   if (std::string refusal = sos_refusal(m); !refusal.empty()) {
-    return {EngineChoice::cbc, 0, EngineChoice::cbc, std::move(refusal)};
+    NativeParts cbc;
+    cbc.sos = true;
+    if (sos_refusal(m, cbc).empty()) {
+      return {EngineChoice::cbc, 0, EngineChoice::cbc, std::move(refusal)};
+    }
   }
   const int integers = integer_column_count(m);
   if (integers == 0 || !is_mip(m) || integers > kMostColumnsForCbc) return {};

@@ -27,8 +27,9 @@ struct AutomaticChoice {
 };
 
 // What automatic does with `m`, from `m` alone: CBC alone, which takes SOS
-// sets as they stand, for a model with a set that the reformulation for
-// GLPK cannot take for want of bounds; else, up to kMostColumnsForCbc
+// sets of members that cannot be negative as they stand, for a model with a
+// set that the reformulation for GLPK cannot take for want of bounds and
+// CBC can; else, up to kMostColumnsForCbc
 // integer columns: for a MIP of at least 150 columns that are all integer,
 // GLPK first with kFirstNodesOfIntegerModels nodes and CBC beside it; for
 // one of at least 600 integer columns, CBC first with
@@ -46,7 +47,9 @@ const char* engine_name(EngineChoice engine);
 
 // Solves `m` with the engine `settings.engine` names (as automatic_engine(`m`)
 // says for automatic, a note going to `monitor.note` when the second engine's
-// answer counts), CBC with the model's SOS sets as they stand; under a time limit in a child
+// answer counts), CBC with the model's SOS sets as they stand where their
+// members cannot be negative (its library's sets take no negative values);
+// under a time limit in a child
 // process (child_solve.h), so that the limit holds for every part of the solve and a crash of the
 // library is an error. A model with a column or row that admits no value is infeasible without a
 // solve. Never throws for solver failures: they come back as outcome error with a reason in detail.

@@ -41,6 +41,14 @@ std::string not_native(const Model& m) {
     for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
       if (!std::isfinite(m.sos_members.value[e])) return set + " has a weight that is not finite";
     }
+    // The library's sets stop the program on a member below 0.
+    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+      const int j = m.sos_members.column[e];
+      if (!(m.column_lower[static_cast<std::size_t>(j)] >= 0)) {
+        return "the CBC engine takes no " + set + " with a member that may be negative ('" +
+               std::string(m.column_names[j]) + "')";
+      }
+    }
   }
   if (m.rows.entries() > static_cast<std::size_t>(INT_MAX)) {
     return "the model has more coefficients than the CBC engine takes (" + std::to_string(INT_MAX) +

@@ -4,8 +4,9 @@
 // and then CBC's own default strategy of preprocessing, cuts, heuristics
 // and branch and cut, as its solver program runs it, with every message
 // of the libraries off. The engine takes integer, binary and continuous
-// columns, linear rows and SOS1 and SOS2 sets, on which CBC branches
-// itself whatever the bounds of their members (reformulation.h turns the
+// columns, linear rows and SOS1 and SOS2 sets of members that cannot be
+// negative, on which CBC branches itself whatever the upper bounds of their
+// members (reformulation.h turns the
 // rest into those), with the same range of numbers as the GLPK engine, so that both
 // engines refuse the same models.
 #pragma once
@@ -24,9 +25,9 @@ namespace mipshell {
 // library's values for every column of `m` and its objective; nothing is
 // checked here. Never throws for solver failures: numbers outside the range
 // of number_range.h, a semi-continuous column, an indicator, an SOS set of
-// a type other than 1 or 2 or with a weight that is not finite and the
-// library's own failures come back as outcome error with the reason in
-// detail.
+// a type other than 1 or 2, with a weight that is not finite or with a
+// member whose lower bound is below 0, and the library's own failures come back as outcome error
+// with the reason in detail.
 Solution solve_with_cbc(const Model& m, const SolveSettings& settings = {},
                         const SolveMonitor& monitor = {});
 

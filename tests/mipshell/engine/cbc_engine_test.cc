@@ -169,6 +169,14 @@ TEST(CbcEngine, WhatTheEngineDoesNotTakeIsRefusedByName) {
        "SOS set 's1' is of type 3, not 1 or 2"},
       {"SOS weight NaN", [](Model& m) { add_pair_set(m, 1, NAN); },
        "SOS set 's1' has a weight that is not finite"},
+      // The library's sets take no negative values; the front reformulates
+      // such a set.
+      {"SOS member that may be negative",
+       [](Model& m) {
+         m.column_lower[0] = -1;
+         add_pair_set(m, 1, 2);
+       },
+       "the CBC engine takes no SOS set 's1' with a member that may be negative ('x')"},
       {"number", [](Model& m) { m.rows.value[0] = 1e-300; },
        "coefficient 1e-300 of 'x' in row 'c1' lies outside the range the solver handles "
        "(1e-100 to 1e+100 in magnitude)"},

@@ -449,6 +449,37 @@ TEST(Solve, ASetThatNoRowBoundsGoesToCbcWhichSolvesIt) {
       mipshell::automatic_engine(with_upper(with_upper(m, 0, 5), 1, 5)).glpk_refusal.empty());
 }
 
+TEST(Solve, CbcTakesOnlySetsOfMembersThatCannotBeNegativeAsTheyStand) {
+  using mipshell::EngineChoice;
+  // max 3 x + y + 2 z with y in [-1, 1]: the SOS2 of x, y, z, reformulated for
+  // CBC too, gives x = y = 1 and 4 as with y in [0, 1].
+  const Model negative =
+      with_sos(with_lower(three_columns(kMax, {3, 1, 2}), 1, -1), "s2", 2, {1, 2, 3});
+  for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
+    const Solution s = mipshell::solve(negative, on_engine(engine));
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << mipshell::engine_name(engine) << s.detail;
+    EXPECT_NEAR(s.objective, 4, 1e-9) << mipshell::engine_name(engine);
+  }
+  mipshell::NativeParts cbc;
+  cbc.sos = true;
+  EXPECT_FALSE(mipshell::takes_set(negative, 0, cbc));
+  EXPECT_TRUE(mipshell::takes_set(unbounded_pair(), 0, cbc));
+  EXPECT_FALSE(mipshell::takes_set(unbounded_pair(), 0, {}));
+  // Nothing bounds a above and b may be negative: neither engine takes the
+  // set, so auto keeps GLPK, which refuses it by name.
+  const Model neither = with_lower(unbounded_pair(), 1, -1);
+  EXPECT_EQ(mipshell::sos_refusal(neither, cbc),
+            "SOS1 set 's' needs a finite upper bound on column 'a'");
+  const mipshell::AutomaticChoice choice = mipshell::automatic_engine(neither);
+  EXPECT_EQ(choice.first, EngineChoice::glpk);
+  EXPECT_TRUE(choice.glpk_refusal.empty());
+  for (const EngineChoice engine : {EngineChoice::automatic, EngineChoice::cbc}) {
+    const Solution s = mipshell::solve(neither, on_engine(engine));
+    EXPECT_EQ(s.outcome, SolveOutcome::error) << mipshell::engine_name(engine);
+    EXPECT_EQ(s.detail, "SOS1 set 's' needs a finite upper bound on column 'a'");
+  }
+}
+
 TEST(SolveWith, AnEngineThatTakesTheSetsHasItsTinyValuesOutsideThemCleaned) {
   // The SOS1 "one" of choice(): b = 10 is optimal; a and c must be 0.
   static const struct {

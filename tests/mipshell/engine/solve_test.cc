@@ -390,6 +390,11 @@ Model choice() {
   return m;
 }
 
+Model with_weights(Model m, const std::vector<double>& weights) {
+  m.sos_members.value = weights;
+  return m;
+}
+
 Model without_sets(Model m) {
   m.sos_names.clear();
   m.sos_type.clear();
@@ -407,6 +412,12 @@ TEST(Solve, SetsWhoseRowsBoundThemReachTheOptimumWorkedOutByHandOnEachEngine) {
     std::vector<double> x;
   } cases[] = {
       {"SOS2 over a convexity row", piecewise(), 4.25, 3.5, {0, 0.5, 0.5, 0, 3.5}},
+      // Tied weights keep the members in the order they are given.
+      {"SOS2 whose weights tie",
+       with_weights(piecewise(), {0, 1, 1, 3}),
+       4.25,
+       3.5,
+       {0, 0.5, 0.5, 0, 3.5}},
       {"SOS1 under a capacity row", choice(), 31, 20, {0, 10, 0}},
   };
   for (const auto& c : cases) {

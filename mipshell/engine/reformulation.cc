@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
+
+#include "mipshell/engine/implied_bounds.h"
+#include "mipshell/model/solution_check.h"
 
 namespace mipshell {
 
@@ -14,18 +18,66 @@ std::string quoted(std::string_view name) {
   return text;
 }
 
+// The members of set `k` in weight order (the file's where weights tie), as
+// positions in m.sos_members.
+std::vector<std::size_t> members_by_weight(const Model& m, int k) {
+  const SparseRows& members = m.sos_members;
+  std::vector<std::size_t> order(members.end(k) - members.begin(k));
+  std::iota(order.begin(), order.end(), members.begin(k));
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return members.value[a] < members.value[b];
+  });
+  return order;
+}
+
+// Tells whether set `k` restricts anything: an SOS1 of two members or more,
+// an SOS2 of three or more.
+bool restricts(const Model& m, int k) {
+  const std::size_t n = m.sos_members.end(k) - m.sos_members.begin(k);
+  return m.sos_type[static_cast<std::size_t>(k)] == 1 ? n >= 2 : n >= 3;
+}
+
+std::string sos_owner(const Model& m, int k) {
+  return (m.sos_type[static_cast<std::size_t>(k)] == 1 ? "SOS1 set " : "SOS2 set ") +
+         quoted(m.sos_names[k]);
+}
+
+// What the reformulation of column `j`, a member of an SOS, lacks within
+// `bounds`: the side of an infinite bound it needs to hold the column at 0
+// (none for a column that cannot be 0), or nullptr.
+const char* missing_side(const ColumnBounds& bounds, int j) {
+  const double l = bounds.lower[static_cast<std::size_t>(j)];
+  const double u = bounds.upper[static_cast<std::size_t>(j)];
+  if (l > 0 || u < 0) return nullptr;
+  if (u != 0 && !std::isfinite(u)) return "upper";
+  if (l != 0 && !std::isfinite(l)) return "lower";
+  return nullptr;
+}
+
 class Reformulator {
  public:
-  explicit Reformulator(const Model& m) : m_(m) { r_.model = m; }
+  Reformulator(const Model& m, NativeParts native) : m_(m), native_(native) { r_.model = m; }
 
   Reformulation run() {
     for (int j = 0; j < m_.column_count() && r_.refusal.empty(); ++j) semi_column(j);
-    for (int k = 0; k < m_.sos_count() && r_.refusal.empty(); ++k) sos(k);
+    for (int k = 0; k < m_.sos_count() && r_.refusal.empty(); ++k) {
+      if (!takes_set(m_, k, native_)) sos(k);
+    }
     for (int k = 0; k < m_.indicator_count() && r_.refusal.empty(); ++k) indicator(k);
     Model& out = r_.model;
+    // The sets the engine takes stay, in their order.
     out.sos_names.clear();
     out.sos_type.clear();
     out.sos_members.clear();
+    for (int k = 0; k < m_.sos_count(); ++k) {
+      if (!takes_set(m_, k, native_)) continue;
+      out.sos_names.add(m_.sos_names[k]);
+      out.sos_type.push_back(m_.sos_type[static_cast<std::size_t>(k)]);
+      for (std::size_t e = m_.sos_members.begin(k); e < m_.sos_members.end(k); ++e) {
+        out.sos_members.add_entry(m_.sos_members.column[e], m_.sos_members.value[e]);
+      }
+      out.sos_members.end_row();
+    }
     out.indicator_names.clear();
     out.indicator_column.clear();
     out.indicator_value.clear();
@@ -69,25 +121,35 @@ class Reformulator {
     r_.switched.push_back({j, {z, -1}});
   }
 
-  // Holds column `j` at 0 unless the sum of the binaries `on` is 1: rows
-  // x - u (sum `on`) <= 0 where u > 0 and x - l (sum `on`) >= 0 where l < 0. A
-  // column that cannot be 0 needs the sum to be 1. Returns false (with the
-  // refusal set for `owner`) when a bound it needs is infinite.
+  // The bounds of the columns that the rows add for SOS members take:
+  // their own or tighter ones the rows imply.
+  const ColumnBounds& member_bounds() {
+    if (!member_bounds_) member_bounds_ = implied_bounds(m_);
+    return *member_bounds_;
+  }
+
+  // Holds column `j`, a member of an SOS, at 0 unless the sum of the
+  // binaries `on` is 1: rows x - u (sum `on`) <= 0 where u > 0 and
+  // x - l (sum `on`) >= 0 where l < 0, with the member's bounds. A column
+  // that cannot be 0 needs the sum to be 1. Returns false (with the refusal
+  // set for `owner`) when a bound it needs is infinite.
   bool switch_by(int j, const std::vector<int>& on, const std::string& owner,
                  const std::string& row_name) {
-    const double l = lower(j), u = upper(j);
+    const ColumnBounds& bounds = member_bounds();
+    if (const char* side = missing_side(bounds, j)) {
+      r_.refusal =
+          owner + " needs a finite " + side + " bound on column " + quoted(m_.column_names[j]);
+      return false;
+    }
+    const double l = bounds.lower[static_cast<std::size_t>(j)];
+    const double u = bounds.upper[static_cast<std::size_t>(j)];
     if (l > 0 || u < 0) {
       std::vector<double> ones(on.size(), 1);
       add_row(r_.model, row_name, on, ones, RowSense::greater_equal, 1, 0);
       return true;
     }
-    for (const auto& [bound, side] : {std::pair{u, "upper"}, std::pair{l, "lower"}}) {
+    for (const double bound : {u, l}) {
       if (bound == 0) continue;
-      if (!std::isfinite(bound)) {
-        r_.refusal =
-            owner + " needs a finite " + side + " bound on column " + quoted(m_.column_names[j]);
-        return false;
-      }
       std::vector<int> columns{j};
       std::vector<double> values{1};
       for (const int b : on) {
@@ -105,17 +167,13 @@ class Reformulator {
   // order, a binary per pair of neighbours, at most one pair on, and a
   // member non-zero only while one of its two pairs is on.
   void sos(int k) {
+    if (!restricts(m_, k)) return;
     const SparseRows& members = m_.sos_members;
-    std::vector<std::size_t> order(members.end(k) - members.begin(k));
-    std::iota(order.begin(), order.end(), members.begin(k));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return members.value[a] < members.value[b];
-    });
+    const std::vector<std::size_t> order = members_by_weight(m_, k);
     const bool sos1 = m_.sos_type[static_cast<std::size_t>(k)] == 1;
     const std::string name(m_.sos_names[k]);
-    const std::string owner = (sos1 ? "SOS1 set " : "SOS2 set ") + quoted(name);
+    const std::string owner = sos_owner(m_, k);
     const std::size_t n = order.size();
-    if (sos1 ? n < 2 : n < 3) return;  // nothing to restrict
     std::vector<int> binaries;
     const std::size_t count = sos1 ? n : n - 1;
     for (std::size_t p = 0; p < count; ++p) {
@@ -189,14 +247,55 @@ class Reformulator {
   }
 
   const Model& m_;
+  const NativeParts native_;
   Reformulation r_;
+  std::optional<ColumnBounds> member_bounds_;
 };
 
 }  // namespace
 
-bool needs_reformulation(const Model& m) { return !first_special_part(m).empty(); }
+bool takes_set(const Model& m, int k, NativeParts native) {
+  if (!native.sos) return false;
+  for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+    if (!(m.column_lower[static_cast<std::size_t>(m.sos_members.column[e])] >= 0)) return false;
+  }
+  return true;
+}
 
-Reformulation reformulate(const Model& m) { return Reformulator(m).run(); }
+bool needs_reformulation(const Model& m, NativeParts native) {
+  if (m.indicator_count() > 0) return true;
+  const bool semi = std::any_of(m.column_kind.begin(), m.column_kind.end(), [](ColumnKind kind) {
+    return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
+  });
+  if (semi) return true;
+  for (int k = 0; k < m.sos_count(); ++k) {
+    if (!takes_set(m, k, native)) return true;
+  }
+  return false;
+}
+
+Reformulation reformulate(const Model& m, NativeParts native) {
+  return Reformulator(m, native).run();
+}
+
+std::string sos_refusal(const Model& m, NativeParts native) {
+  std::optional<ColumnBounds> bounds;
+  for (int k = 0; k < m.sos_count(); ++k) {
+    if (!restricts(m, k) || takes_set(m, k, native)) continue;
+    for (const std::size_t e : members_by_weight(m, k)) {
+      const int j = m.sos_members.column[e];
+      const std::size_t c = static_cast<std::size_t>(j);
+      const double own_lower = m.column_lower[c], own_upper = m.column_upper[c];
+      if (std::isfinite(own_lower) && std::isfinite(own_upper)) continue;
+      if (!bounds) bounds = implied_bounds(m);
+      if (const char* side = missing_side(*bounds, j)) {
+        return sos_owner(m, k) + " needs a finite " + side + " bound on column " +
+               quoted(m.column_names[j]);
+      }
+    }
+  }
+  return "";
+}
 
 void map_back(const Reformulation& r, int original_columns, Solution& s) {
   if (!has_solution(s) ||
@@ -212,6 +311,44 @@ void map_back(const Reformulation& r, int original_columns, Solution& s) {
     value = 0;
   }
   x.resize(static_cast<std::size_t>(original_columns));
+}
+
+void clean_sets(const Model& m, Solution& s) {
+  if (!has_solution(s) || s.column_value.size() != static_cast<std::size_t>(m.column_count())) {
+    return;
+  }
+  std::vector<double> x = s.column_value;
+  double objective = s.objective;
+  bool cleaned = false;
+  for (int k = 0; k < m.sos_count(); ++k) {
+    if (!restricts(m, k)) continue;
+    const std::vector<std::size_t> order = members_by_weight(m, k);
+    const auto size = [&](std::size_t p) {
+      return std::fabs(x[static_cast<std::size_t>(m.sos_members.column[order[p]])]);
+    };
+    // The members the set lets be non-zero: from `kept`, `width` of them.
+    const std::size_t width = m.sos_type[static_cast<std::size_t>(k)] == 1 ? 1 : 2;
+    std::size_t kept = 0;
+    double largest = -1;
+    for (std::size_t p = 0; p + width <= order.size(); ++p) {
+      const double sum = width == 1 ? size(p) : size(p) + size(p + 1);
+      if (sum > largest) {
+        largest = sum;
+        kept = p;
+      }
+    }
+    for (std::size_t p = 0; p < order.size(); ++p) {
+      if (p >= kept && p < kept + width) continue;
+      const std::size_t j = static_cast<std::size_t>(m.sos_members.column[order[p]]);
+      if (x[j] == 0 || std::fabs(x[j]) > kCheckTolerance) continue;
+      objective -= m.objective[j] * x[j];
+      x[j] = 0;
+      cleaned = true;
+    }
+  }
+  if (!cleaned || !find_violation(m, x).empty()) return;
+  s.column_value = std::move(x);
+  s.objective = objective;
 }
 
 }  // namespace mipshell

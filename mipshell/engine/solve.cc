@@ -44,7 +44,7 @@ bool has_empty_range(const Model& m) {
 }  // namespace
 
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
-                    const Engine& engine) {
+                    const Engine& engine, NativeParts native) {
   const double started = seconds_now();
   std::optional<Reformulation> reformulation;
   Solution s;
@@ -55,8 +55,8 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
     return s;
   }
   try {
-    if (needs_reformulation(m)) {
-      reformulation = reformulate(m);
+    if (needs_reformulation(m, native)) {
+      reformulation = reformulate(m, native);
       if (!reformulation->refusal.empty()) return failed(m, reformulation->refusal);
     }
     SolveSettings left = settings;
@@ -68,6 +68,7 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
     return failed(m, e.what());
   }
   if (reformulation) map_back(*reformulation, m.column_count(), s);
+  if (native.sos) clean_sets(m, s);
   s.mip = is_mip(m);
   check_solution(m, s);
   return s;
@@ -100,13 +101,20 @@ const char* engine_name(EngineChoice engine) {
 }
 
 AutomaticChoice automatic_engine(const Model& m) {
+  if (std::string refusal = sos_refusal(m); !refusal.empty()) {
+    NativeParts cbc;
+    cbc.sos = true;
+    if (sos_refusal(m, cbc).empty()) {
+      return {EngineChoice::cbc, 0, EngineChoice::cbc, std::move(refusal)};
+    }
+  }
   const int integers = integer_column_count(m);
   if (integers == 0 || !is_mip(m) || integers > kMostColumnsForCbc) return {};
   const bool all_integer = integers == m.column_count();
   if (all_integer && integers >= 150) {
-    return {EngineChoice::glpk, kFirstNodesOfIntegerModels, EngineChoice::cbc};
+    return {EngineChoice::glpk, kFirstNodesOfIntegerModels, EngineChoice::cbc, {}};
   }
-  if (integers >= 600) return {EngineChoice::cbc, kFirstNodesOfMixedModels, EngineChoice::glpk};
+  if (integers >= 600) return {EngineChoice::cbc, kFirstNodesOfMixedModels, EngineChoice::glpk, {}};
   return {};
 }
 
@@ -162,11 +170,20 @@ Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor
                                          : run_glpk(model, given, watch);
     };
   };
+  // CBC branches on SOS sets itself; GLPK gets them reformulated. A race
+  // gives both engines the same model, reformulated.
+  const auto native = [](EngineChoice engine) {
+    NativeParts parts;
+    parts.sos = engine == EngineChoice::cbc;
+    return parts;
+  };
   if (settings.engine != EngineChoice::automatic) {
-    return solve_with(m, settings, monitor, on(settings.engine));
+    return solve_with(m, settings, monitor, on(settings.engine), native(settings.engine));
   }
   const AutomaticChoice choice = automatic_engine(m);
-  if (choice.first_nodes == 0) return solve_with(m, settings, monitor, on(choice.first));
+  if (choice.first_nodes == 0) {
+    return solve_with(m, settings, monitor, on(choice.first), native(choice.first));
+  }
   return solve_with(
       m, settings, monitor,
       [&choice](const Model& model, const SolveSettings& given, const SolveMonitor& watch) {

@@ -4,7 +4,10 @@
 // against the model as read before calling it a solution.
 #pragma once
 
+#include <string>
+
 #include "mipshell/engine/engine.h"
+#include "mipshell/engine/reformulation.h"
 #include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
 
@@ -18,9 +21,15 @@ struct AutomaticChoice {
   EngineChoice first = EngineChoice::glpk;
   int first_nodes = 0;
   EngineChoice then = EngineChoice::glpk;
+  // Where GLPK cannot take the model and CBC alone solves it: why not, as
+  // the reformulation for GLPK refuses it (sos_refusal).
+  std::string glpk_refusal;
 };
 
-// What automatic does with `m`, from `m` alone, up to kMostColumnsForCbc
+// What automatic does with `m`, from `m` alone: CBC alone, which takes SOS
+// sets of members that cannot be negative as they stand, for a model with a
+// set that the reformulation for GLPK cannot take for want of bounds and
+// CBC can; else, up to kMostColumnsForCbc
 // integer columns: for a MIP of at least 150 columns that are all integer,
 // GLPK first with kFirstNodesOfIntegerModels nodes and CBC beside it; for
 // one of at least 600 integer columns, CBC first with
@@ -38,21 +47,25 @@ const char* engine_name(EngineChoice engine);
 
 // Solves `m` with the engine `settings.engine` names (as automatic_engine(`m`)
 // says for automatic, a note going to `monitor.note` when the second engine's
-// answer counts); under a time limit in a child process (child_solve.h), so
-// that the limit holds for every part of the solve and a crash of the library
-// is an error. A model with a column or row that admits no value is infeasible
-// without a solve. Never throws for solver failures: they come back as outcome
-// error with a reason in detail. A solution's objective and row activities are
-// recomputed from its point; a point that breaks `m` is an error naming what it
-// breaks (solution_check.h).
+// answer counts), CBC with the model's SOS sets as they stand where their
+// members cannot be negative (its library's sets take no negative values);
+// under a time limit in a child
+// process (child_solve.h), so that the limit holds for every part of the solve and a crash of the
+// library is an error. A model with a column or row that admits no value is infeasible without a
+// solve. Never throws for solver failures: they come back as outcome error with a reason in detail.
+// A solution's objective and row activities are recomputed from its point; a point that breaks `m`
+// is an error naming what it breaks (solution_check.h).
 Solution solve(const Model& m, const SolveSettings& settings = {},
                const SolveMonitor& monitor = {});
 
-// solve() with the given engine, called in this process with the
-// reformulated model (or `m` itself where nothing needs reformulating) and
-// the time left of the limit. An exception from the engine becomes outcome
-// error with its message.
+// solve() with the given engine, which takes `native` as they stand,
+// called in this process with the reformulated model (or `m` itself where
+// nothing needs reformulating) and the time left of the limit. An
+// exception from the engine becomes outcome error with its message. The
+// members of sets the engine took that its answer leaves within the
+// check's tolerance of 0 where the set holds them at 0 are set to 0
+// (clean_sets).
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
-                    const Engine& engine);
+                    const Engine& engine, NativeParts native = {});
 
 }  // namespace mipshell

@@ -1,5 +1,6 @@
 #include "mipshell/engine/solve_wire.h"
 
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -122,9 +123,10 @@ bool well_formed(const SparseRows& rows, int count, int columns) {
   return true;
 }
 
-// Tells whether every array of `m` has the length its names give it and
-// every index lies within the columns.
-bool well_formed(const Model& m) {
+// What is wrong with the arrays of `m`: an array whose length is not the
+// one its names give it, an index outside the columns, an SOS set of a type
+// other than 1 or 2 or a weight that is not finite; "" when nothing is.
+std::string fault(const Model& m) {
   const auto columns = static_cast<std::size_t>(m.column_count());
   const auto rows = static_cast<std::size_t>(m.row_count());
   const auto indicators = static_cast<std::size_t>(m.indicator_count());
@@ -135,14 +137,29 @@ bool well_formed(const Model& m) {
       m.sos_type.size() != static_cast<std::size_t>(m.sos_count()) ||
       m.indicator_column.size() != indicators || m.indicator_value.size() != indicators ||
       m.indicator_sense.size() != indicators || m.indicator_rhs.size() != indicators) {
-    return false;
+    return "the model's arrays have lengths that do not fit its names";
   }
   for (const int column : m.indicator_column) {
-    if (column < 0 || column >= m.column_count()) return false;
+    if (column < 0 || column >= m.column_count()) return "an indicator names a column outside";
   }
-  return well_formed(m.rows, m.row_count(), m.column_count()) &&
-         well_formed(m.sos_members, m.sos_count(), m.column_count()) &&
-         well_formed(m.indicator_rows, m.indicator_count(), m.column_count());
+  if (!well_formed(m.rows, m.row_count(), m.column_count())) {
+    return "the rows are not in compressed form within the columns";
+  }
+  if (!well_formed(m.sos_members, m.sos_count(), m.column_count())) {
+    return "the SOS members are not in compressed form within the columns";
+  }
+  for (int k = 0; k < m.sos_count(); ++k) {
+    const std::string set = "SOS set '" + std::string(m.sos_names[k]) + "'";
+    const std::uint8_t type = m.sos_type[static_cast<std::size_t>(k)];
+    if (type != 1 && type != 2) return set + " is of type " + std::to_string(type) + ", not 1 or 2";
+    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+      if (!std::isfinite(m.sos_members.value[e])) return set + " has a weight that is not finite";
+    }
+  }
+  if (!well_formed(m.indicator_rows, m.indicator_count(), m.column_count())) {
+    return "the indicator rows are not in compressed form within the columns";
+  }
+  return "";
 }
 
 }  // namespace
@@ -196,7 +213,7 @@ std::string encode_request(const Model& m, const SolveSettings& settings,
   return w.take();
 }
 
-std::optional<SolveRequest> decode_request(const char* data, std::size_t size) {
+std::optional<SolveRequest> decode_request(const char* data, std::size_t size, std::string* why) {
   Reader r(data, size);
   SolveRequest q;
   std::uint8_t presolve = 0, notes = 0, progress = 0;
@@ -215,7 +232,11 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size) {
       r.get_vector(m.indicator_column) && r.get_vector(m.indicator_value) &&
       r.get_rows(m.indicator_rows) && r.get_vector(m.indicator_sense) &&
       r.get_vector(m.indicator_rhs) && r.at_end();
-  if (!whole || !well_formed(m)) return std::nullopt;
+  std::string wrong = whole ? fault(m) : "the request is cut short or runs on past its end";
+  if (!wrong.empty()) {
+    if (why != nullptr) *why = std::move(wrong);
+    return std::nullopt;
+  }
   q.settings.presolve = presolve != 0;
   q.settings.threads = threads;
   q.settings.node_limit = node_limit;

@@ -34,11 +34,17 @@ struct SolveRequest {
   Model model;
 };
 
-// The payload of a request for `m`; decode_request gives it back whole, or
-// nothing when the bytes end early or hold more than a request.
+// The payload of a request for `m`, its SOS sets with their types and
+// weights included; decode_request gives it back whole, or nothing when the
+// bytes end early, hold more than a request or a model whose arrays do not
+// fit together: an index outside the model's columns, an SOS set of a type
+// other than 1 or 2 or with a weight that is not finite. Where it gives
+// nothing and `why` is not null, *why says which of those it is, e.g.
+// "SOS set 's' has a weight that is not finite".
 std::string encode_request(const Model& m, const SolveSettings& settings,
                            const SolveMonitor& monitor);
-std::optional<SolveRequest> decode_request(const char* data, std::size_t size);
+std::optional<SolveRequest> decode_request(const char* data, std::size_t size,
+                                           std::string* why = nullptr);
 
 // The payloads of progress and of an answer, and their way back; nothing
 // for a payload that does not hold exactly one.

@@ -26,6 +26,10 @@ std::string formatted(const char* format, double value) {
 
 std::string automatic_engine_line(const Model& m) {
   const AutomaticChoice choice = automatic_engine(m);
+  if (!choice.glpk_refusal.empty()) {
+    return "Engine: " + std::string(engine_name(choice.first)) +
+           " (auto: it takes SOS sets as they stand; for GLPK, " + choice.glpk_refusal + ").";
+  }
   std::string engine = engine_name(choice.first);
   if (choice.first_nodes > 0) {
     engine += ", with " + std::string(engine_name(choice.then)) +

@@ -14,7 +14,9 @@ namespace mipshell {
 // The line that says which engine automatic chose for `m` and what it looked
 // at, e.g. "Engine: GLPK (auto: 28 of 30 columns integer)." or "Engine:
 // GLPK, with CBC alongside should its search pass 30 nodes (auto: 676 of 676
-// columns integer)."
+// columns integer)." or, where only CBC takes the model's SOS sets, "Engine:
+// CBC (auto: it takes SOS sets as they stand; for GLPK, SOS2 set 's' needs a
+// finite upper bound on column 'x')."
 std::string automatic_engine_line(const Model& m);
 
 // One log line on the solution, e.g. "Integer optimal solution found;

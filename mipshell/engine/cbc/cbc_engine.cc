@@ -2,6 +2,7 @@
 
 #include <CbcEventHandler.hpp>
 #include <CbcModel.hpp>
+#include <CbcSOS.hpp>
 #include <CbcSolver.hpp>
 #include <CbcTree.hpp>
 #include <ClpSimplex.hpp>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,29 @@ namespace mipshell {
 
 namespace {
 
-// What the engine refuses before the libraries see the model.
+// What the engine refuses before the libraries see the model: all that is
+// more than integer, binary and continuous columns, linear rows and SOS
+// sets, and sets the library cannot take.
 std::string not_native(const Model& m) {
-  if (const std::string part = first_special_part(m); !part.empty()) {
-    return "the CBC engine takes no " + part;
+  const bool semi = std::any_of(m.column_kind.begin(), m.column_kind.end(), [](ColumnKind kind) {
+    return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
+  });
+  if (semi || m.indicator_count() > 0) return "the CBC engine takes no " + first_special_part(m);
+  for (int k = 0; k < m.sos_count(); ++k) {
+    const std::string set = "SOS set '" + std::string(m.sos_names[k]) + "'";
+    const std::uint8_t type = m.sos_type[static_cast<std::size_t>(k)];
+    if (type != 1 && type != 2) return set + " is of type " + std::to_string(type) + ", not 1 or 2";
+    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+      if (!std::isfinite(m.sos_members.value[e])) return set + " has a weight that is not finite";
+    }
+    // The library's sets stop the program on a member below 0.
+    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+      const int j = m.sos_members.column[e];
+      if (!(m.column_lower[static_cast<std::size_t>(j)] >= 0)) {
+        return "the CBC engine takes no " + set + " with a member that may be negative ('" +
+               std::string(m.column_names[j]) + "')";
+      }
+    }
   }
   if (m.rows.entries() > static_cast<std::size_t>(INT_MAX)) {
     return "the model has more coefficients than the CBC engine takes (" + std::to_string(INT_MAX) +
@@ -272,6 +293,44 @@ bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, dou
   return false;
 }
 
+// The SOS sets of `m` as CBC's branching objects of `model`: members in
+// weight order (the file's where weights tie) with their weights, or with
+// their ranks where two weights lie closer than the library tells apart.
+// Sets too small to restrict anything are left out. Tells whether it added
+// any.
+bool add_sets(const Model& m, CbcModel& model) {
+  std::vector<std::unique_ptr<CbcObject>> sets;
+  for (int k = 0; k < m.sos_count(); ++k) {
+    const SparseRows& members = m.sos_members;
+    const int type = m.sos_type[static_cast<std::size_t>(k)];
+    std::vector<std::size_t> order(members.end(k) - members.begin(k));
+    if (order.size() <= static_cast<std::size_t>(type)) continue;
+    std::iota(order.begin(), order.end(), members.begin(k));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return members.value[a] < members.value[b];
+    });
+    std::vector<int> which;
+    std::vector<double> weights;
+    bool apart = true;
+    for (const std::size_t e : order) {
+      const double weight = members.value[e];
+      if (!weights.empty() && weight - weights.back() <= 1e-6 * std::max(1.0, std::fabs(weight))) {
+        apart = false;
+      }
+      which.push_back(members.column[e]);
+      weights.push_back(weight);
+    }
+    if (!apart) std::iota(weights.begin(), weights.end(), 1.0);
+    sets.push_back(std::make_unique<CbcSOS>(&model, static_cast<int>(which.size()), which.data(),
+                                            weights.data(), k, type));
+  }
+  if (sets.empty()) return false;
+  std::vector<CbcObject*> objects;
+  for (const auto& set : sets) objects.push_back(set.get());
+  model.addObjects(static_cast<int>(objects.size()), objects.data());  // the model copies them
+  return true;
+}
+
 // Runs CBC's default strategy on the loaded MIP, whose relaxation is
 // optimal, and maps what came of it.
 void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& settings,
@@ -281,6 +340,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   data.noPrinting_ = true;
   data.useSignalHandler_ = false;  // the terminal's interrupt is the shell's
   CbcMain0(model, data);
+  const bool sets = add_sets(m, model);
   model.setLogLevel(0);
   model.messageHandler()->setLogLevel(0);
   silence(*dynamic_cast<OsiClpSolverInterface*>(model.solver()));
@@ -302,6 +362,12 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
     for (const char* word : {"-preprocess", "off", "-presolve", "off"}) {
       arguments.emplace_back(word);
     }
+  } else if (sets) {
+    // CBC's preprocessing of a model with sets fixes columns outside them
+    // and loses what they add to the objective, and can miss the optimum:
+    // with max x1 + 2 x2 + 3 x3 + y, an SOS1 of the x and an integer y it
+    // leaves y at 0 where 4 is best.
+    for (const char* word : {"-preprocess", "off"}) arguments.emplace_back(word);
   }
   if (settings.node_limit > 0) {
     arguments.emplace_back("-maxNodes");
@@ -374,7 +440,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
                         const SolveMonitor& monitor) {
   const double started = seconds_now();
   Solution result;
-  result.mip = integer_column_count(m) > 0;
+  result.mip = integer_column_count(m) > 0 || m.sos_count() > 0;
   if (std::string refused = not_native(m); !refused.empty()) {
     result.mip = is_mip(m);
     result.detail = std::move(refused);

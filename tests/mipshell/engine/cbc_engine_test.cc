@@ -135,8 +135,17 @@ TEST(CbcEngine, EachEngineReachesTheHandWorkedObjectivesOfTheFormatsFixtures) {
   }
 }
 
+// An SOS1 set "s1" of type `type` over x and y with the weights 1 and `weight`.
+void add_pair_set(Model& m, int type, double weight) {
+  m.sos_names.add("s1");
+  m.sos_type.push_back(static_cast<std::uint8_t>(type));
+  m.sos_members.add_entry(0, 1);
+  m.sos_members.add_entry(1, weight);
+  m.sos_members.end_row();
+}
+
 // Each column's feature as the engine gets it, refused by name when the
-// front has not reformulated it.
+// front has not reformulated it, and sets the library could not take.
 TEST(CbcEngine, WhatTheEngineDoesNotTakeIsRefusedByName) {
   static const struct {
     const char* name;
@@ -145,15 +154,29 @@ TEST(CbcEngine, WhatTheEngineDoesNotTakeIsRefusedByName) {
   } cases[] = {
       {"semi-continuous", [](Model& m) { m.column_kind[1] = ColumnKind::semi_continuous; },
        "the CBC engine takes no semi-continuous or semi-integer column ('y')"},
-      {"SOS",
+      {"indicator",
        [](Model& m) {
-         m.sos_names.add("s1");
-         m.sos_type.push_back(1);
-         m.sos_members.add_entry(0, 1);
-         m.sos_members.add_entry(1, 2);
-         m.sos_members.end_row();
+         m.indicator_names.add("i");
+         m.indicator_column.push_back(0);
+         m.indicator_value.push_back(1);
+         m.indicator_rows.add_entry(1, 1);
+         m.indicator_rows.end_row();
+         m.indicator_sense.push_back(RowSense::less_equal);
+         m.indicator_rhs.push_back(1);
        },
-       "the CBC engine takes no SOS ('s1')"},
+       "the CBC engine takes no indicator constraint ('i')"},
+      {"SOS of type 3", [](Model& m) { add_pair_set(m, 3, 2); },
+       "SOS set 's1' is of type 3, not 1 or 2"},
+      {"SOS weight NaN", [](Model& m) { add_pair_set(m, 1, NAN); },
+       "SOS set 's1' has a weight that is not finite"},
+      // The library's sets take no negative values; the front reformulates
+      // such a set.
+      {"SOS member that may be negative",
+       [](Model& m) {
+         m.column_lower[0] = -1;
+         add_pair_set(m, 1, 2);
+       },
+       "the CBC engine takes no SOS set 's1' with a member that may be negative ('x')"},
       {"number", [](Model& m) { m.rows.value[0] = 1e-300; },
        "coefficient 1e-300 of 'x' in row 'c1' lies outside the range the solver handles "
        "(1e-100 to 1e+100 in magnitude)"},
@@ -168,6 +191,39 @@ TEST(CbcEngine, WhatTheEngineDoesNotTakeIsRefusedByName) {
     const Solution s = mipshell::solve_with_cbc(m);
     EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
     EXPECT_EQ(s.detail, c.detail) << c.name;
+  }
+}
+
+// The engine's program checks the sets of the request it reads before the
+// library sees them, and answers with what is wrong.
+TEST(CbcEngine, ItsProgramRefusesASetItCannotTakeSayingWhy) {
+  static const struct {
+    const char* name;
+    int type;
+    double weight;
+    int member;
+    const char* why;
+  } cases[] = {
+      {"type 3", 3, 2, 1, "SOS set 's1' is of type 3, not 1 or 2"},
+      {"a NaN weight", 1, NAN, 1, "SOS set 's1' has a weight that is not finite"},
+      {"a member outside", 2, 2, 5,
+       "the SOS members are not in compressed form within the columns"},
+  };
+  for (const auto& c : cases) {
+    Model m;
+    add_column(m, "x", 0, 3);
+    add_column(m, "y", 0, 2);
+    add_column(m, "z", 0, 2);
+    m.objective = {1, 1, 1};
+    m.sos_names.add("s1");
+    m.sos_type.push_back(static_cast<std::uint8_t>(c.type));
+    m.sos_members.add_entry(0, 1);
+    m.sos_members.add_entry(c.member, c.weight);
+    m.sos_members.add_entry(2, 3);
+    m.sos_members.end_row();
+    const Solution s = mipshell::solve(m, on(EngineChoice::cbc));
+    EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+    EXPECT_EQ(s.detail, std::string("the CBC engine refused its request: ") + c.why) << c.name;
   }
 }
 
@@ -269,10 +325,10 @@ Model binary_columns(int n) {
 TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOther) {
   using mipshell::AutomaticChoice;
   const AutomaticChoice glpk{};
-  const AutomaticChoice glpk_then_cbc{EngineChoice::glpk, mipshell::kFirstNodesOfIntegerModels,
-                                      EngineChoice::cbc};
-  const AutomaticChoice cbc_then_glpk{EngineChoice::cbc, mipshell::kFirstNodesOfMixedModels,
-                                      EngineChoice::glpk};
+  const AutomaticChoice glpk_then_cbc{
+      EngineChoice::glpk, mipshell::kFirstNodesOfIntegerModels, EngineChoice::cbc, {}};
+  const AutomaticChoice cbc_then_glpk{
+      EngineChoice::cbc, mipshell::kFirstNodesOfMixedModels, EngineChoice::glpk, {}};
   static const struct {
     const char* name;
     Model (*make)();

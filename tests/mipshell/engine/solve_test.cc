@@ -304,6 +304,26 @@ TEST(Solve, ReformulatedFeaturesReachTheOptimumWorkedOutByHand) {
   }
 }
 
+// min 2 a + 3 b, a + 2 b >= 4, a + b >= 3, a and b in [0, inf), the SOS1
+// set "s" of a and b: nothing bounds a or b above. a alone gives 8 (a = 4),
+// b alone 9; without the set a = 2, b = 1 give 7.
+Model unbounded_pair() {
+  Model m;
+  const int a = add_column(m, "a");
+  const int b = add_column(m, "b");
+  add_row(m, "need", {a, b}, {1, 2}, RowSense::greater_equal, 4, 0);
+  add_row(m, "also", {a, b}, {1, 1}, RowSense::greater_equal, 3, 0);
+  m.objective = {2, 3};
+  add_set(m, "s", 1, {a, b}, {1, 2});
+  return m;
+}
+
+mipshell::SolveSettings on_engine(mipshell::EngineChoice engine) {
+  mipshell::SolveSettings settings;
+  settings.engine = engine;
+  return settings;
+}
+
 TEST(Solve, AFeatureWithoutTheBoundItNeedsIsRefusedByName) {
   const struct {
     Model model;
@@ -313,8 +333,9 @@ TEST(Solve, AFeatureWithoutTheBoundItNeedsIsRefusedByName) {
        "semi-continuous column 's' needs a finite upper bound"},
       {semi_model(ColumnKind::semi_integer, -kInfinity, -1),
        "semi-integer column 's' needs a finite lower bound"},
-      {with_sos(with_upper(three_columns(kMax, {1, 2, 3}), 2, kInfinity), "s1", 1, {1, 2, 3}),
-       "SOS1 set 's1' needs a finite upper bound on column 'z'"},
+      // Neither a bound of its own nor one its rows imply.
+      {unbounded_pair(), "SOS1 set 's' needs a finite upper bound on column 'a'"},
+      // The row bounds y above, nothing below.
       {with_sos(with_lower(three_columns(kMax, {3, 1, 2}), 1, -kInfinity), "s2", 2, {1, 2, 3}),
        "SOS2 set 's2' needs a finite lower bound on column 'y'"},
       {with_upper(indicator_model(kMax, {3, 1, -4}, 0, {1, 0}, RowSense::less_equal, 2), 0,
@@ -328,10 +349,176 @@ TEST(Solve, AFeatureWithoutTheBoundItNeedsIsRefusedByName) {
        "indicator constraint 'i' needs a finite upper bound on column 'y'"},
   };
   for (const auto& c : cases) {
-    const Solution s = mipshell::solve(c.model);
+    const Solution s = mipshell::solve(c.model, on_engine(mipshell::EngineChoice::glpk));
     EXPECT_EQ(s.outcome, SolveOutcome::error) << c.detail;
     EXPECT_EQ(s.detail, c.detail);
     EXPECT_TRUE(s.mip) << c.detail;
+  }
+}
+
+// max f, l0 + l1 + l2 + l3 = 1, l1 + 2 l2 + 3 l3 = 1.5 (x), f = 3 l1 + 4 l2 +
+// 8 l3, the l in [0, inf), f free, the SOS2 "pieces" of the l: f piecewise
+// linear through (0, 0), (1, 3), (2, 4), (3, 8) at x = 1.5 is 3.5, with
+// l1 = l2 = 0.5. Without the set, l1 = 0.75 and l3 = 0.25 give 4.25.
+Model piecewise() {
+  Model m;
+  m.sense = kMax;
+  std::vector<int> l;
+  for (const char* name : {"l0", "l1", "l2", "l3"}) l.push_back(add_column(m, name));
+  const int f = add_column(m, "f", -kInfinity, kInfinity);
+  add_row(m, "convexity", l, {1, 1, 1, 1}, RowSense::equal, 1, 1);
+  add_row(m, "x", {l[1], l[2], l[3]}, {1, 2, 3}, RowSense::equal, 1.5, 1.5);
+  add_row(m, "f_def", {f, l[1], l[2], l[3]}, {1, -3, -4, -8}, RowSense::equal, 0, 0);
+  m.objective = {0, 0, 0, 0, 1};
+  add_set(m, "pieces", 2, l, {0, 1, 2, 3});
+  return m;
+}
+
+// max a + 2 b + 4 c, a + b + c <= 10, c - a <= 4, a, b, c in [0, inf), the
+// SOS1 "one" of them: b alone gives 20 (a alone 10, c alone 16). Without
+// the set a = 3 and c = 7 give 31.
+Model choice() {
+  Model m;
+  m.sense = kMax;
+  const int a = add_column(m, "a");
+  const int b = add_column(m, "b");
+  const int c = add_column(m, "c");
+  add_row(m, "cap", {a, b, c}, {1, 1, 1}, RowSense::less_equal, 0, 10);
+  add_row(m, "mix", {c, a}, {1, -1}, RowSense::less_equal, 0, 4);
+  m.objective = {1, 2, 4};
+  add_set(m, "one", 1, {a, b, c}, {1, 2, 3});
+  return m;
+}
+
+Model with_weights(Model m, const std::vector<double>& weights) {
+  m.sos_members.value = weights;
+  return m;
+}
+
+Model without_sets(Model m) {
+  m.sos_names.clear();
+  m.sos_type.clear();
+  m.sos_members.clear();
+  return m;
+}
+
+TEST(Solve, SetsWhoseRowsBoundThemReachTheOptimumWorkedOutByHandOnEachEngine) {
+  using mipshell::EngineChoice;
+  const struct {
+    const char* name;
+    Model model;
+    double without;
+    double objective;
+    std::vector<double> x;
+  } cases[] = {
+      {"SOS2 over a convexity row", piecewise(), 4.25, 3.5, {0, 0.5, 0.5, 0, 3.5}},
+      // Tied weights keep the members in the order they are given.
+      {"SOS2 whose weights tie",
+       with_weights(piecewise(), {0, 1, 1, 3}),
+       4.25,
+       3.5,
+       {0, 0.5, 0.5, 0, 3.5}},
+      {"SOS1 under a capacity row", choice(), 31, 20, {0, 10, 0}},
+  };
+  for (const auto& c : cases) {
+    const Solution relaxed = mipshell::solve(without_sets(c.model));
+    EXPECT_NEAR(relaxed.objective, c.without, 1e-9) << c.name;
+    // GLPK with the rows' bounds in the reformulation, CBC with the sets
+    // as they stand; auto takes GLPK.
+    EXPECT_EQ(mipshell::automatic_engine(c.model).first, EngineChoice::glpk) << c.name;
+    for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
+      const std::string where = std::string(c.name) + " " + mipshell::engine_name(engine);
+      const Solution s = mipshell::solve(c.model, on_engine(engine));
+      ASSERT_EQ(s.outcome, SolveOutcome::optimal) << where << ": " << s.detail;
+      EXPECT_TRUE(s.mip) << where;
+      EXPECT_NEAR(s.objective, c.objective, 1e-9) << where;
+      ASSERT_EQ(s.column_value.size(), c.x.size()) << where;
+      for (std::size_t j = 0; j < c.x.size(); ++j) {
+        EXPECT_NEAR(s.column_value[j], c.x[j], 1e-9) << where << " column " << j;
+      }
+    }
+  }
+}
+
+TEST(Solve, ASetThatNoRowBoundsGoesToCbcWhichSolvesIt) {
+  using mipshell::EngineChoice;
+  const Model m = unbounded_pair();
+  EXPECT_NEAR(mipshell::solve(without_sets(m)).objective, 7, 1e-9);
+  const mipshell::AutomaticChoice choice = mipshell::automatic_engine(m);
+  EXPECT_EQ(choice.first, EngineChoice::cbc);
+  EXPECT_EQ(choice.first_nodes, 0);
+  EXPECT_EQ(choice.glpk_refusal, "SOS1 set 's' needs a finite upper bound on column 'a'");
+  for (const EngineChoice engine : {EngineChoice::automatic, EngineChoice::cbc}) {
+    const Solution s = mipshell::solve(m, on_engine(engine));
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << mipshell::engine_name(engine) << s.detail;
+    EXPECT_NEAR(s.objective, 8, 1e-9);
+    EXPECT_NEAR(s.column_value[0], 4, 1e-9);
+    EXPECT_EQ(s.column_value[1], 0);
+  }
+  // The same model with a bound on each member is GLPK's again.
+  EXPECT_TRUE(
+      mipshell::automatic_engine(with_upper(with_upper(m, 0, 5), 1, 5)).glpk_refusal.empty());
+}
+
+TEST(Solve, CbcTakesOnlySetsOfMembersThatCannotBeNegativeAsTheyStand) {
+  using mipshell::EngineChoice;
+  // max 3 x + y + 2 z with y in [-1, 1]: the SOS2 of x, y, z, reformulated for
+  // CBC too, gives x = y = 1 and 4 as with y in [0, 1].
+  const Model negative =
+      with_sos(with_lower(three_columns(kMax, {3, 1, 2}), 1, -1), "s2", 2, {1, 2, 3});
+  for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
+    const Solution s = mipshell::solve(negative, on_engine(engine));
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << mipshell::engine_name(engine) << s.detail;
+    EXPECT_NEAR(s.objective, 4, 1e-9) << mipshell::engine_name(engine);
+  }
+  mipshell::NativeParts cbc;
+  cbc.sos = true;
+  EXPECT_FALSE(mipshell::takes_set(negative, 0, cbc));
+  EXPECT_TRUE(mipshell::takes_set(unbounded_pair(), 0, cbc));
+  EXPECT_FALSE(mipshell::takes_set(unbounded_pair(), 0, {}));
+  // Nothing bounds a above and b may be negative: neither engine takes the
+  // set, so auto keeps GLPK, which refuses it by name.
+  const Model neither = with_lower(unbounded_pair(), 1, -1);
+  EXPECT_EQ(mipshell::sos_refusal(neither, cbc),
+            "SOS1 set 's' needs a finite upper bound on column 'a'");
+  const mipshell::AutomaticChoice choice = mipshell::automatic_engine(neither);
+  EXPECT_EQ(choice.first, EngineChoice::glpk);
+  EXPECT_TRUE(choice.glpk_refusal.empty());
+  for (const EngineChoice engine : {EngineChoice::automatic, EngineChoice::cbc}) {
+    const Solution s = mipshell::solve(neither, on_engine(engine));
+    EXPECT_EQ(s.outcome, SolveOutcome::error) << mipshell::engine_name(engine);
+    EXPECT_EQ(s.detail, "SOS1 set 's' needs a finite upper bound on column 'a'");
+  }
+}
+
+TEST(SolveWith, AnEngineThatTakesTheSetsHasItsTinyValuesOutsideThemCleaned) {
+  // The SOS1 "one" of choice(): b = 10 is optimal; a and c must be 0.
+  static const struct {
+    const char* name;
+    std::vector<double> x;
+    double objective;
+    const char* detail;  // empty: a solution with a = c = 0 and objective 20
+  } cases[] = {
+      {"within the tolerance", {1e-7, 10, -2e-7}, 20 + 1e-7 - 8e-7, ""},
+      {"beyond it",
+       {1e-3, 9.999, 0},
+       19.999,
+       "the solver's point breaks SOS1 set 'one': columns 'a' and 'b' are both non-zero (0.001 "
+       "and 9.999)"},
+  };
+  for (const auto& c : cases) {
+    mipshell::NativeParts native;
+    native.sos = true;
+    const Solution s = mipshell::solve_with(
+        choice(), {}, {}, planted(SolveOutcome::optimal, c.x, c.objective), native);
+    if (*c.detail != '\0') {
+      EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+      EXPECT_EQ(s.detail, c.detail) << c.name;
+      continue;
+    }
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+    EXPECT_EQ(s.column_value, (std::vector<double>{0, 10, 0})) << c.name;
+    EXPECT_EQ(s.objective, 20) << c.name;
   }
 }
 

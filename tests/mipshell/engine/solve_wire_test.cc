@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -91,6 +92,73 @@ TEST(SolveWire, ARequestWhoseArraysDoNotFitTheModelIsRefused) {
     c.spoil(m);
     const std::string spoilt = mipshell::encode_request(m, {}, {});
     EXPECT_FALSE(mipshell::decode_request(spoilt.data(), spoilt.size()).has_value()) << c.what;
+  }
+}
+
+// x, y, z in [0, 1] and the sets "one" (SOS1 of x and y, weights 1 and 2)
+// and "two" (SOS2 of z, y, x, weights 0.5, 1.5 and 2.5).
+Model with_sets() {
+  Model m;
+  add_column(m, "x", 0, 1);
+  add_column(m, "y", 0, 1);
+  add_column(m, "z", 0, 1);
+  m.objective = {1, 1, 1};
+  m.sos_names.add("one");
+  m.sos_type.push_back(1);
+  m.sos_members.add_entry(0, 1);
+  m.sos_members.add_entry(1, 2);
+  m.sos_members.end_row();
+  m.sos_names.add("two");
+  m.sos_type.push_back(2);
+  m.sos_members.add_entry(2, 0.5);
+  m.sos_members.add_entry(1, 1.5);
+  m.sos_members.add_entry(0, 2.5);
+  m.sos_members.end_row();
+  return m;
+}
+
+TEST(SolveWire, SetsComeBackWithTheirTypesMembersAndWeights) {
+  const Model m = with_sets();
+  const std::string bytes = mipshell::encode_request(m, {}, {});
+  const auto back = mipshell::decode_request(bytes.data(), bytes.size());
+  ASSERT_TRUE(back.has_value());
+  ASSERT_EQ(back->model.sos_count(), 2);
+  EXPECT_EQ(back->model.sos_names[0], "one");
+  EXPECT_EQ(back->model.sos_names[1], "two");
+  EXPECT_EQ(back->model.sos_type, m.sos_type);
+  EXPECT_EQ(back->model.sos_members.start, m.sos_members.start);
+  EXPECT_EQ(back->model.sos_members.column, m.sos_members.column);
+  EXPECT_EQ(back->model.sos_members.value, m.sos_members.value);
+}
+
+TEST(SolveWire, ARequestWithASetTheEngineCannotTakeIsRefusedSayingWhy) {
+  static const struct {
+    const char* what;
+    void (*spoil)(Model&);
+    const char* why;
+  } cases[] = {
+      {"a member outside the columns", [](Model& m) { m.sos_members.column[3] = 3; },
+       "the SOS members are not in compressed form within the columns"},
+      {"a negative member", [](Model& m) { m.sos_members.column[0] = -1; },
+       "the SOS members are not in compressed form within the columns"},
+      {"a NaN weight", [](Model& m) { m.sos_members.value[2] = std::nan(""); },
+       "SOS set 'two' has a weight that is not finite"},
+      {"an infinite weight", [](Model& m) { m.sos_members.value[0] = -mipshell::kInfinity; },
+       "SOS set 'one' has a weight that is not finite"},
+      {"type 0", [](Model& m) { m.sos_type[0] = 0; }, "SOS set 'one' is of type 0, not 1 or 2"},
+      {"type 3", [](Model& m) { m.sos_type[1] = 3; }, "SOS set 'two' is of type 3, not 1 or 2"},
+      {"a type too few", [](Model& m) { m.sos_type.pop_back(); },
+       "the model's arrays have lengths that do not fit its names"},
+      {"set starts past the members", [](Model& m) { m.sos_members.start[1] = 9; },
+       "the SOS members are not in compressed form within the columns"},
+  };
+  for (const auto& c : cases) {
+    Model m = with_sets();
+    c.spoil(m);
+    const std::string bytes = mipshell::encode_request(m, {}, {});
+    std::string why;
+    EXPECT_FALSE(mipshell::decode_request(bytes.data(), bytes.size(), &why).has_value()) << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
   }
 }
 

@@ -160,6 +160,13 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
       {"a small model", "general_integers.lp",
        "Engine: GLPK (auto: 3 of 3 columns integer).\n"
        "Integer optimal solution found; objective 13.\n"},
+      {"a set whose rows bound it", "lp/piecewise_sos2.lp",
+       "Engine: GLPK (auto: 0 of 5 columns integer).\n"
+       "Integer optimal solution found; objective 3.5.\n"},
+      {"a set that nothing bounds", "sos_without_bounds.lp",
+       "Engine: CBC (auto: it takes SOS sets as they stand; for GLPK, SOS1 set 's' needs a "
+       "finite upper bound on column 'a').\n"
+       "Integer optimal solution found; objective 8.\n"},
       {"a hard one", "",
        "Engine: GLPK, with CBC alongside should its search pass 30 nodes (auto: 150 of 150 "
        "columns integer).\n"
@@ -171,6 +178,23 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
     const auto run = run_script("read " + file + "\nopt\n");
     EXPECT_EQ(run.status, 0) << c.name << run.log;
     EXPECT_TRUE(contains(run.log, "mipshell> opt\n" + std::string(c.log))) << c.name << run.log;
+  }
+}
+
+TEST_F(ShellSettings, ASetThatNothingBoundsIsRefusedByNameUnderGlpkAndSolvedUnderCbc) {
+  static const struct {
+    const char* engine;
+    int status;
+    const char* log;  // after opt
+  } cases[] = {
+      {"glpk", 1, "Error: solver failed: SOS1 set 's' needs a finite upper bound on column 'a'\n"},
+      {"cbc", 0, "Integer optimal solution found; objective 8.\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_script(std::string("set engine ") + c.engine + "\nread " +
+                                fixture("sos_without_bounds.lp") + "\nopt\n");
+    EXPECT_EQ(run.status, c.status) << c.engine << run.log;
+    EXPECT_TRUE(contains(run.log, std::string("mipshell> opt\n") + c.log)) << c.engine << run.log;
   }
 }
 

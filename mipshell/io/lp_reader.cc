@@ -70,6 +70,7 @@ enum class Warning : std::uint8_t {
   column_without_value,
   binary_bounds_kept,
   row_without_terms,
+  constant_beside_terms,
   names_held_nowhere,
 };
 // The count of kinds: names_held_nowhere must stay the last.
@@ -91,6 +92,8 @@ const char* warning_topic(Warning kind) {
       return "a binary column that keeps bounds of the Bounds section";
     case Warning::row_without_terms:
       return "a row without terms";
+    case Warning::constant_beside_terms:
+      return "a row with a constant beside its terms";
     case Warning::names_held_nowhere:
       return "a section naming columns that no row or objective holds";
   }
@@ -844,6 +847,17 @@ void LpParser::parse_row(RowSection section) {
     append_number(text, upper);
     text += ')';
     warn(Warning::empty_row_range, first.line, text);
+  }
+  if (constant != 0) {
+    // Read as written: the constant counts in the activity, so it moves to
+    // the other side. Readers of the format differ here, which the log says.
+    std::string text = named ? "row '" + name_ + "'" : std::string("this row");
+    text += " has the constant ";
+    append_number(text, constant);
+    text +=
+        " beside its terms; it is moved to the other side, as the row reads (other readers "
+        "refuse such a row or drop the constant)";
+    warn(Warning::constant_beside_terms, start.line, text);
   }
   if (without_terms) {
     std::string text = named ? "row '" + name_ + "'" : std::string("this row");

@@ -201,13 +201,20 @@ const std::vector<FeatureCase>& feature_cases() {
        "min obj: 1 x -1 y\ncol x [0, inf] continuous\ncol y [0, inf] continuous\n"
        "row r ranged [-2, 4]: 1 x 1 y\nrow s ranged [-1, 3]: 1 x -1 y\n"},
       // x >= 2 from a; w = 4 - x; R1 <= 3: min x = 2.
-      {"constants_on_either_side", "2",
+      {"constants_on_either_side",
+       "2",
        "Minimize\n obj: x\nSubject To\n a: 2 <= x\n b: x + 3 >= 4\n c: 1 + x >= 2\n"
        " d: -R1 >= -3\n e: 4 = x + w\n f: 10 >= x - 2\nEnd\n",
        "min obj: 1 x\ncol x [0, inf] continuous\ncol R1 [0, inf] continuous\n"
        "col w [0, inf] continuous\nrow a >= [2, inf]: 1 x\nrow b >= [1, inf]: 1 x\n"
        "row c >= [1, inf]: 1 x\nrow d >= [-3, inf]: -1 R1\nrow e = [4, 4]: 1 x 1 w\n"
-       "row f <= [-inf, 12]: 1 x\n"},
+       "row f <= [-inf, 12]: 1 x\n",
+       {"line 5: row 'b' has the constant 3 beside its terms; it is moved to the other side, "
+        "as the row reads (other readers refuse such a row or drop the constant)",
+        "line 6: row 'c' has the constant 1 beside its terms; it is moved to the other side, "
+        "as the row reads (other readers refuse such a row or drop the constant)",
+        "line 9: row 'f' has the constant -2 beside its terms; it is moved to the other side, "
+        "as the row reads (other readers refuse such a row or drop the constant)"}},
       // Objective 2 x (y cancels), row x >= 3 (z cancels, its entry dropped): 6.
       {"repeated_columns_summed", "6",
        "Minimize\n obj: x + x + y - y\nSubject To\n c: 2 x - x + z - z >= 3\nEnd\n",

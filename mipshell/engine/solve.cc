@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mipshell/engine/child_solve.h"
 #include "mipshell/engine/engine_program.h"
@@ -41,13 +42,105 @@ bool has_empty_range(const Model& m) {
   return false;
 }
 
+// What one engine's run gave: its answer checked against the model as read,
+// and whether the check refused the point the engine gave.
+struct Checked {
+  Solution solution;
+  bool refused = false;
+};
+
+Checked run_checked(const Model& m, const std::optional<Reformulation>& reformulation,
+                    const SolveSettings& settings, const SolveMonitor& monitor,
+                    const Engine& engine) {
+  Checked c;
+  try {
+    c.solution = engine(reformulation ? reformulation->model : m, settings, monitor);
+  } catch (const std::bad_alloc&) {
+    c.solution = failed(m, "out of memory");
+    return c;
+  } catch (const std::exception& e) {
+    c.solution = failed(m, e.what());
+    return c;
+  }
+  Solution& s = c.solution;
+  if (reformulation) map_back(*reformulation, m.column_count(), s);
+  s.mip = is_mip(m);
+  const bool had_point = has_solution(s);
+  check_solution(m, s);
+  c.refused = had_point && s.outcome == SolveOutcome::error;
+  return c;
+}
+
+// The ways of solving again that may give a point the check passes where
+// the first answer's did not, in the order they are tried: the same engine
+// without presolvers (whose reductions and the rounding in them are the
+// usual cause of a point that misses the model as read), then the other
+// engine, whose tolerances and scaling differ. For automatic, whose answer
+// may be either engine's, each engine without presolvers.
+std::vector<SolveSettings> repairs(const SolveSettings& settings) {
+  std::vector<SolveSettings> ways;
+  const auto way = [&](EngineChoice engine, bool presolve) {
+    SolveSettings again = settings;
+    again.engine = engine;
+    again.presolve = presolve;
+    ways.push_back(again);
+  };
+  if (settings.engine == EngineChoice::automatic) {
+    way(EngineChoice::glpk, false);
+    way(EngineChoice::cbc, false);
+    return ways;
+  }
+  const EngineChoice other =
+      settings.engine == EngineChoice::glpk ? EngineChoice::cbc : EngineChoice::glpk;
+  if (settings.presolve) way(settings.engine, false);
+  way(other, settings.presolve);
+  return ways;
+}
+
+// "GLPK's" for glpk; "The engine's" for automatic, whose answer may be
+// either's.
+std::string whose(EngineChoice engine) {
+  if (engine == EngineChoice::automatic) return "The engine's";
+  return std::string(engine_name(engine)) + "'s";
+}
+
+// "CBC" or "GLPK without presolvers".
+std::string label(const SolveSettings& way) {
+  return std::string(engine_name(way.engine)) + (way.presolve ? "" : " without presolvers");
+}
+
+// What an answer without a point that passes says, for the log.
+std::string what_came(const Solution& s) {
+  switch (s.outcome) {
+    case SolveOutcome::infeasible:
+    case SolveOutcome::integer_infeasible:
+      return "finds no feasible point";
+    case SolveOutcome::unbounded:
+      return "finds the model unbounded";
+    case SolveOutcome::no_solution:
+      return s.stop == SolveStop::none ? "finds no point" : "stops without a point";
+    case SolveOutcome::optimal:
+    case SolveOutcome::feasible:
+    case SolveOutcome::error:
+      break;
+  }
+  return "fails: " + s.detail;
+}
+
+bool out_of_time(const SolveSettings& settings, double started) {
+  return settings.time_limit > 0 && seconds_now() - started >= settings.time_limit;
+}
+
+bool stop_raised(const SolveMonitor& monitor) {
+  return monitor.stop != nullptr && *monitor.stop != 0;
+}
+
 }  // namespace
 
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                     const Engine& engine) {
   const double started = seconds_now();
   std::optional<Reformulation> reformulation;
-  Solution s;
   if (has_empty_range(m)) {
     Solution s;
     s.mip = is_mip(m);
@@ -59,18 +152,34 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
       reformulation = reformulate(m);
       if (!reformulation->refusal.empty()) return failed(m, reformulation->refusal);
     }
-    SolveSettings left = settings;
-    left.time_limit = time_left(settings, started);
-    s = engine(reformulation ? reformulation->model : m, left, monitor);
   } catch (const std::bad_alloc&) {
     return failed(m, "out of memory");
   } catch (const std::exception& e) {
     return failed(m, e.what());
   }
-  if (reformulation) map_back(*reformulation, m.column_count(), s);
-  s.mip = is_mip(m);
-  check_solution(m, s);
-  return s;
+  SolveSettings left = settings;
+  left.time_limit = time_left(settings, started);
+  const Checked first = run_checked(m, reformulation, left, monitor, engine);
+  if (!first.refused) return first.solution;
+  // A point the check refuses is never the answer: the model is solved again
+  // in ways that may repair it, within what is left of the time limit, and
+  // the first way whose point passes answers. When none does, the first
+  // refusal is the error.
+  std::string previous =
+      whose(settings.engine) + " point fails the check (" + first.solution.detail + ")";
+  for (const SolveSettings& way : repairs(settings)) {
+    if (stop_raised(monitor) || out_of_time(settings, started)) break;
+    if (monitor.note) monitor.note(previous + "; solving again with " + label(way) + ".");
+    SolveSettings again = way;
+    again.time_limit = time_left(settings, started);
+    const Checked next = run_checked(m, reformulation, again, monitor, engine);
+    if (!next.refused && has_solution(next.solution)) return next.solution;
+    previous = next.refused
+                   ? whose(way.engine) + " point fails the check too (" + next.solution.detail + ")"
+                   : label(way) + " " + what_came(next.solution);
+  }
+  if (monitor.note) monitor.note(previous + "; no engine gives a point that passes.");
+  return first.solution;
 }
 
 // Timed on GLPK's example models (see the bench's README): CBC's
@@ -156,22 +265,28 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
 }  // namespace
 
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  const auto on = [](EngineChoice engine) -> Engine {
-    return [engine](const Model& model, const SolveSettings& given, const SolveMonitor& watch) {
-      return engine == EngineChoice::cbc ? run_cbc(model, given, watch)
-                                         : run_glpk(model, given, watch);
-    };
-  };
-  if (settings.engine != EngineChoice::automatic) {
-    return solve_with(m, settings, monitor, on(settings.engine));
-  }
+  // The engine the settings it is given name: those of the solve, or those
+  // of a solve begun again with the other engine after a point the check
+  // refused (solve_with); automatic as automatic_engine(`m`) says.
   const AutomaticChoice choice = automatic_engine(m);
-  if (choice.first_nodes == 0) return solve_with(m, settings, monitor, on(choice.first));
-  return solve_with(
-      m, settings, monitor,
-      [&choice](const Model& model, const SolveSettings& given, const SolveMonitor& watch) {
-        return race(choice, model, given, watch);
-      });
+  const Engine engine = [&choice](const Model& model, const SolveSettings& given,
+                                  const SolveMonitor& watch) {
+    EngineChoice named = given.engine;
+    if (named == EngineChoice::automatic) {
+      if (choice.first_nodes != 0) return race(choice, model, given, watch);
+      named = choice.first;
+    }
+    return named == EngineChoice::cbc ? run_cbc(model, given, watch)
+                                      : run_glpk(model, given, watch);
+  };
+  if (settings.engine == EngineChoice::automatic && choice.first_nodes == 0) {
+    // Automatic's only engine is the one that answers, and the one a point
+    // it gives that the check refuses is repaired against.
+    SolveSettings named = settings;
+    named.engine = choice.first;
+    return solve_with(m, named, monitor, engine);
+  }
+  return solve_with(m, settings, monitor, engine);
 }
 
 }  // namespace mipshell

@@ -481,16 +481,17 @@ TEST(Solve, AMipCarriesNoDualsNorBasis) {
 
 TEST(SolveWith, TheQualityFiguresMeasureThePlantedPoint) {
   // small_mip with x integer in [0, 3], y in [0, 2], c1: 1 <= x + y <= 4;
-  // each point breaks the model by less than the check's tolerance
-  // (1e-6 times the bound's magnitude, at least 1e-6).
+  // each point breaks the model by less than the check's tolerance of
+  // 1e-6 on its scale: a bound's violation over max(1, |bound|), a row's
+  // over max(1, |bound|, its largest term), integrality absolutely.
   static const struct {
     const char* name;
     std::vector<double> x;
     double bound, row, integrality;
   } cases[] = {
       {"exact", {1, 0}, 0, 0, 0},
-      // y above 2 by 1e-6; x + y above 4 by 1e-6 + 5e-7.
-      {"above", {2 + 5e-7, 2 + 1e-6}, 1e-6, 1.5e-6, 5e-7},
+      // y above 2 by 1e-6, over 2; x + y above 4 by 1e-6 + 5e-7, over 4.
+      {"above", {2 + 5e-7, 2 + 1e-6}, 5e-7, 3.75e-7, 5e-7},
       // x below 0 by 3e-7 (and that far from an integer), x + y below 1 by
       // 3e-7.
       {"below", {-3e-7, 1}, 3e-7, 3e-7, 3e-7},

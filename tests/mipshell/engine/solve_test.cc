@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,6 +94,249 @@ TEST(SolveWith, AnAnswerThatBreaksTheModelIsNeverASolution) {
     EXPECT_TRUE(s.mip) << c.name;
     EXPECT_TRUE(s.column_value.empty()) << c.name;
   }
+}
+
+// What a stand-in engine answers on small_mip: a point that breaks c1 or the
+// bound of y, a point that passes, a failure, or no point.
+enum class Answer { breaks_row, breaks_bound, passes, crashes, infeasible };
+
+Solution answer(Answer kind) {
+  Solution s;
+  s.outcome = SolveOutcome::optimal;
+  switch (kind) {
+    case Answer::breaks_row:
+      s.column_value = {3, 1.5};
+      s.objective = 4.5;
+      break;
+    case Answer::breaks_bound:
+      s.column_value = {0, 2.25};
+      s.objective = 2.25;
+      break;
+    case Answer::passes:
+      s.column_value = {1, 0};
+      s.objective = 1;
+      break;
+    case Answer::crashes:
+      s.outcome = SolveOutcome::error;
+      s.detail = "the solver ended abnormally";
+      break;
+    case Answer::infeasible:
+      s.outcome = SolveOutcome::infeasible;
+      break;
+  }
+  return s;
+}
+
+// The engine and presolving of one call of a stand-in engine.
+struct Call {
+  mipshell::EngineChoice engine;
+  bool presolve;
+  bool operator==(const Call& other) const {
+    return engine == other.engine && presolve == other.presolve;
+  }
+};
+
+constexpr auto kGlpk = mipshell::EngineChoice::glpk;
+constexpr auto kCbc = mipshell::EngineChoice::cbc;
+constexpr auto kAuto = mipshell::EngineChoice::automatic;
+
+// An engine that gives `answers` in turn, recording each call in `calls`.
+mipshell::Engine in_turn(std::vector<Answer> answers, std::vector<Call>& calls) {
+  return [answers, &calls](const Model&, const mipshell::SolveSettings& given,
+                           const mipshell::SolveMonitor&) {
+    calls.push_back({given.engine, given.presolve});
+    return answer(answers.at(calls.size() - 1));
+  };
+}
+
+const char* const kRowBreach =
+    "the solver's point breaks row 'c1' by 0.5 (activity 4.5, upper bound 4)";
+const char* const kBoundBreach =
+    "the solver's point breaks column 'y' by 0.25 (value 2.25, upper bound 2)";
+
+TEST(SolveWith, APointTheCheckRefusesIsSolvedAgainUntilOnePasses) {
+  const std::string row = kRowBreach;
+  const std::string bound = kBoundBreach;
+  static const struct {
+    const char* name;
+    mipshell::EngineChoice engine;
+    bool presolve;
+    std::vector<Answer> answers;
+    std::vector<Call> calls;         // the ways the model is solved, in order
+    const char* detail;              // "" when a point passes
+    std::vector<std::string> notes;  // in the log, in order
+  } cases[] = {
+      {"GLPK, repaired without presolvers",
+       kGlpk,
+       true,
+       {Answer::breaks_row, Answer::passes},
+       {{kGlpk, true}, {kGlpk, false}},
+       "",
+       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers."}},
+      {"GLPK, repaired by CBC",
+       kGlpk,
+       true,
+       {Answer::breaks_row, Answer::breaks_bound, Answer::passes},
+       {{kGlpk, true}, {kGlpk, false}, {kCbc, true}},
+       "",
+       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers.",
+        "GLPK's point fails the check too (" + bound + "); solving again with CBC."}},
+      {"CBC without presolvers, repaired by GLPK",
+       kCbc,
+       false,
+       {Answer::breaks_bound, Answer::passes},
+       {{kCbc, false}, {kGlpk, false}},
+       "",
+       {"CBC's point fails the check (" + bound +
+        "); solving again with GLPK without presolvers."}},
+      {"automatic, each engine without presolvers",
+       kAuto,
+       true,
+       {Answer::breaks_row, Answer::crashes, Answer::passes},
+       {{kAuto, true}, {kGlpk, false}, {kCbc, false}},
+       "",
+       {"The engine's point fails the check (" + row +
+            "); solving again with GLPK without presolvers.",
+        "GLPK without presolvers fails: the solver ended abnormally; solving again with CBC "
+        "without presolvers."}},
+      {"no point passes: the first refusal is the error",
+       kGlpk,
+       true,
+       {Answer::breaks_row, Answer::breaks_bound, Answer::breaks_bound},
+       {{kGlpk, true}, {kGlpk, false}, {kCbc, true}},
+       kRowBreach,
+       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers.",
+        "GLPK's point fails the check too (" + bound + "); solving again with CBC.",
+        "CBC's point fails the check too (" + bound + "); no engine gives a point that passes."}},
+      {"no point at all from the others",
+       kCbc,
+       true,
+       {Answer::breaks_row, Answer::infeasible, Answer::crashes},
+       {{kCbc, true}, {kCbc, false}, {kGlpk, true}},
+       kRowBreach,
+       {"CBC's point fails the check (" + row + "); solving again with CBC without presolvers.",
+        "CBC without presolvers finds no feasible point; solving again with GLPK.",
+        "GLPK fails: the solver ended abnormally; no engine gives a point that passes."}},
+      // Only a point the check refuses is solved again.
+      {"a failed solve",
+       kGlpk,
+       true,
+       {Answer::crashes},
+       {{kGlpk, true}},
+       "the solver ended abnormally",
+       {}},
+      {"no point", kGlpk, true, {Answer::infeasible}, {{kGlpk, true}}, "", {}},
+  };
+  const Model m = small_mip();
+  for (const auto& c : cases) {
+    std::vector<Call> calls;
+    std::vector<std::string> notes;
+    mipshell::SolveMonitor monitor;
+    monitor.note = [&notes](const std::string& line) { notes.push_back(line); };
+    mipshell::SolveSettings settings;
+    settings.engine = c.engine;
+    settings.presolve = c.presolve;
+    const Solution s = mipshell::solve_with(m, settings, monitor, in_turn(c.answers, calls));
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(notes, c.notes) << c.name;
+    if (*c.detail != '\0') {
+      EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+      EXPECT_EQ(s.detail, c.detail) << c.name;
+      EXPECT_TRUE(s.column_value.empty()) << c.name;
+    } else if (c.answers.back() == Answer::passes) {
+      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+      EXPECT_EQ(s.column_value, (std::vector<double>{1, 0})) << c.name;
+      EXPECT_EQ(s.objective, 1) << c.name;
+    } else {
+      EXPECT_EQ(s.outcome, SolveOutcome::infeasible) << c.name;
+    }
+  }
+}
+
+TEST(SolveWith, ARefusedPointIsSolvedAgainWithinTheLimitAndNotAfterAStop) {
+  const Model m = small_mip();
+  // Under a time limit each way of solving gets what is left of it.
+  std::vector<double> limits;
+  const mipshell::Engine engine = [&limits](const Model&, const mipshell::SolveSettings& given,
+                                            const mipshell::SolveMonitor&) {
+    limits.push_back(given.time_limit);
+    return answer(limits.size() == 1 ? Answer::breaks_row : Answer::passes);
+  };
+  mipshell::SolveSettings settings;
+  settings.engine = kGlpk;
+  settings.time_limit = 600;
+  Solution s = mipshell::solve_with(m, settings, {}, engine);
+  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  ASSERT_EQ(limits.size(), 2u);
+  EXPECT_GT(limits[0], 0);
+  EXPECT_LE(limits[1], limits[0]);
+  EXPECT_LE(limits[0], 600);
+  // With the caller's stop flag raised the refusal is the answer.
+  const volatile std::sig_atomic_t raised = 1;
+  mipshell::SolveMonitor stopped;
+  stopped.stop = &raised;
+  std::vector<Call> calls;
+  s = mipshell::solve_with(m, settings, stopped,
+                           in_turn({Answer::breaks_row, Answer::passes}, calls));
+  EXPECT_EQ(s.outcome, SolveOutcome::error);
+  EXPECT_EQ(s.detail, kRowBreach);
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+// min sum (j + 1) x_j over x0 ... x7 >= 0, with bal_k: p_k x_k - q_k x_(k+1)
+// = 0 of coefficients near 1e6 and demand: sum x_j >= 50000. The balances
+// fix every ratio x_(k+1) / x_k = p_k / q_k, which no pair of doubles
+// meets exactly: at some 6000 each, the terms are near 1e10 and the rounding
+// of the last digit alone misses 0 by more than 1e-6.
+const double kInflow[] = {1234567.8, 1876543.2, 1500000.3, 1111111.1,
+                          1999999.7, 1357913.5, 1024681.9};
+const double kOutflow[] = {1765432.1, 1098765.4, 1414213.6, 1732050.8,
+                           1005005.3, 1618033.9, 1271828.2};
+constexpr double kDemand = 50000;
+
+Model balance_chain() {
+  Model m;
+  for (int j = 0; j < 8; ++j) add_column(m, "x" + std::to_string(j));
+  for (int k = 0; k < 7; ++k) {
+    add_row(m, "bal" + std::to_string(k), {k, k + 1}, {kInflow[k], -kOutflow[k]}, RowSense::equal,
+            0, 0);
+  }
+  add_row(m, "demand", {0, 1, 2, 3, 4, 5, 6, 7}, std::vector<double>(8, 1), RowSense::greater_equal,
+          kDemand, 0);
+  m.objective = {1, 2, 3, 4, 5, 6, 7, 8};
+  return m;
+}
+
+TEST(Solve, RowsOfLargeTermsWithBoundZeroPassAtBothEnginesOptimum) {
+  // The only feasible direction is v with v_0 = 1, v_(k+1) = v_k p_k / q_k,
+  // so the optimum is x = v kDemand / sum v.
+  double v = 1, sum = 0, cost = 0;
+  for (int j = 0; j < 8; ++j) {
+    sum += v;
+    cost += (j + 1) * v;
+    if (j < 7) v *= kInflow[j] / kOutflow[j];
+  }
+  const double optimum = cost * kDemand / sum;
+  const Model m = balance_chain();
+  double largest_miss = 0;
+  for (const auto engine : {kGlpk, kCbc}) {
+    for (const bool presolve : {true, false}) {
+      mipshell::SolveSettings settings;
+      settings.engine = engine;
+      settings.presolve = presolve;
+      const std::string where =
+          std::string(mipshell::engine_name(engine)) + " presolve " + std::to_string(presolve);
+      const Solution s = mipshell::solve(m, settings);
+      ASSERT_EQ(s.outcome, SolveOutcome::optimal) << where << ": " << s.detail;
+      EXPECT_NEAR(s.objective, optimum, 1e-9 * optimum) << where;
+      for (int k = 0; k < 7; ++k) {
+        largest_miss =
+            std::max(largest_miss, std::fabs(s.row_activity[static_cast<std::size_t>(k)]));
+      }
+    }
+  }
+  // What a tolerance of 1e-6 in absolute terms would have refused.
+  EXPECT_GT(largest_miss, 1e-6);
 }
 
 TEST(SolveWith, APassingAnswerCarriesTheModelsOwnObjectiveAndActivities) {

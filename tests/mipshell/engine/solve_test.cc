@@ -19,6 +19,7 @@
 
 #include "mipshell/model/model.h"
 #include "tests/mipshell/support/glpk_lp.h"
+#include "tests/mipshell/support/test_models.h"
 
 namespace {
 
@@ -283,41 +284,10 @@ TEST(SolveWith, ARefusedPointIsSolvedAgainWithinTheLimitAndNotAfterAStop) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
-// min sum (j + 1) x_j over x0 ... x7 >= 0, with bal_k: p_k x_k - q_k x_(k+1)
-// = 0 of coefficients near 1e6 and demand: sum x_j >= 50000. The balances
-// fix every ratio x_(k+1) / x_k = p_k / q_k, which no pair of doubles
-// meets exactly: at some 6000 each, the terms are near 1e10 and the rounding
-// of the last digit alone misses 0 by more than 1e-6.
-const double kInflow[] = {1234567.8, 1876543.2, 1500000.3, 1111111.1,
-                          1999999.7, 1357913.5, 1024681.9};
-const double kOutflow[] = {1765432.1, 1098765.4, 1414213.6, 1732050.8,
-                           1005005.3, 1618033.9, 1271828.2};
-constexpr double kDemand = 50000;
-
-Model balance_chain() {
-  Model m;
-  for (int j = 0; j < 8; ++j) add_column(m, "x" + std::to_string(j));
-  for (int k = 0; k < 7; ++k) {
-    add_row(m, "bal" + std::to_string(k), {k, k + 1}, {kInflow[k], -kOutflow[k]}, RowSense::equal,
-            0, 0);
-  }
-  add_row(m, "demand", {0, 1, 2, 3, 4, 5, 6, 7}, std::vector<double>(8, 1), RowSense::greater_equal,
-          kDemand, 0);
-  m.objective = {1, 2, 3, 4, 5, 6, 7, 8};
-  return m;
-}
-
 TEST(Solve, RowsOfLargeTermsWithBoundZeroPassAtBothEnginesOptimum) {
-  // The only feasible direction is v with v_0 = 1, v_(k+1) = v_k p_k / q_k,
-  // so the optimum is x = v kDemand / sum v.
-  double v = 1, sum = 0, cost = 0;
-  for (int j = 0; j < 8; ++j) {
-    sum += v;
-    cost += (j + 1) * v;
-    if (j < 7) v *= kInflow[j] / kOutflow[j];
-  }
-  const double optimum = cost * kDemand / sum;
-  const Model m = balance_chain();
+  // balance_chain's rows of terms near 1e10 and bound 0 (test_models.h).
+  const double optimum = mipshell_test::balance_chain_optimum();
+  const Model m = mipshell_test::balance_chain();
   double largest_miss = 0;
   for (const auto engine : {kGlpk, kCbc}) {
     for (const bool presolve : {true, false}) {

@@ -167,8 +167,13 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
   // refusal is the error.
   std::string previous =
       whose(settings.engine) + " point fails the check (" + first.solution.detail + ")";
+  const char* end = "; no engine gives a point that passes.";
   for (const SolveSettings& way : repairs(settings)) {
-    if (stop_raised(monitor) || out_of_time(settings, started)) break;
+    if (stop_raised(monitor) || out_of_time(settings, started)) {
+      end = stop_raised(monitor) ? "; the solve was stopped before it could be solved again."
+                                 : "; the time limit leaves no time to solve again.";
+      break;
+    }
     if (monitor.note) monitor.note(previous + "; solving again with " + label(way) + ".");
     SolveSettings again = way;
     again.time_limit = time_left(settings, started);
@@ -178,7 +183,7 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
                    ? whose(way.engine) + " point fails the check too (" + next.solution.detail + ")"
                    : label(way) + " " + what_came(next.solution);
   }
-  if (monitor.note) monitor.note(previous + "; no engine gives a point that passes.");
+  if (monitor.note) monitor.note(previous + end);
   return first.solution;
 }
 

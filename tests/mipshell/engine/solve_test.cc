@@ -275,13 +275,19 @@ TEST(SolveWith, ARefusedPointIsSolvedAgainWithinTheLimitAndNotAfterAStop) {
   // With the caller's stop flag raised the refusal is the answer.
   const volatile std::sig_atomic_t raised = 1;
   mipshell::SolveMonitor stopped;
+  std::vector<std::string> notes;
   stopped.stop = &raised;
+  stopped.note = [&notes](const std::string& line) { notes.push_back(line); };
   std::vector<Call> calls;
   s = mipshell::solve_with(m, settings, stopped,
                            in_turn({Answer::breaks_row, Answer::passes}, calls));
   EXPECT_EQ(s.outcome, SolveOutcome::error);
   EXPECT_EQ(s.detail, kRowBreach);
   EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(notes,
+            std::vector<std::string>{"GLPK's point fails the check (" + std::string(kRowBreach) +
+                                     "); the solve was stopped before it could be solved "
+                                     "again."});
 }
 
 TEST(Solve, RowsOfLargeTermsWithBoundZeroPassAtBothEnginesOptimum) {

@@ -43,15 +43,24 @@ const char* engine_name(EngineChoice engine);
 // is an error. A model with a column or row that admits no value is infeasible
 // without a solve. Never throws for solver failures: they come back as outcome
 // error with a reason in detail. A solution's objective and row activities are
-// recomputed from its point; a point that breaks `m` is an error naming what it
-// breaks (solution_check.h).
+// recomputed from its point (solution_check.h). A point that breaks `m` is
+// never the answer: the model is solved again without presolvers and with
+// the other engine (solve_with), and only when no engine gives a point that
+// passes is the answer an error naming what the first point breaks.
 Solution solve(const Model& m, const SolveSettings& settings = {},
                const SolveMonitor& monitor = {});
 
 // solve() with the given engine, called in this process with the
 // reformulated model (or `m` itself where nothing needs reformulating) and
 // the time left of the limit. An exception from the engine becomes outcome
-// error with its message.
+// error with its message. When the check refuses the engine's point, the
+// engine is called again with settings that name how: the same engine
+// without presolvers (where settings.presolve is on), then the other engine
+// with settings.presolve; for automatic, GLPK and then CBC without
+// presolvers. The first answer whose point passes is the solution; each
+// refusal and what was tried next go to `monitor.note`. No retry starts once
+// the time limit has run out or the stop flag is raised; when none passes,
+// the first refusal is the error.
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                     const Engine& engine);
 

@@ -137,9 +137,10 @@ Verdict verdict_of(const Solution& s, Conflict& c) {
 }
 
 // The first checks: whether `base` has a point at all, within all the time
-// left. A failed solve here leaves nothing to search and is an error.
+// left. A failed solve here leaves nothing to search and is an error. The
+// answer is kept in `answer` when one is given.
 Verdict check(const Model& base, const SolveSettings& settings, const SolveMonitor& watch,
-              double deadline, Conflict& c) {
+              const Engine& solver, double deadline, Conflict& c, Solution* answer = nullptr) {
   SolveSettings left = settings;
   if (deadline > 0) {
     const double now = seconds_now();
@@ -149,12 +150,31 @@ Verdict check(const Model& base, const SolveSettings& settings, const SolveMonit
     }
     left.time_limit = deadline - now;
   }
-  const Solution s = solve(base, left, watch);
+  Solution s = solver(base, left, watch);
   ++c.solves;
   if (s.outcome == SolveOutcome::error) {
     throw std::runtime_error("cannot find a conflict: " + s.detail);
   }
-  return verdict_of(s, c);
+  const Verdict v = verdict_of(s, c);
+  if (answer != nullptr) *answer = std::move(s);
+  return v;
+}
+
+// Tells whether `m` as opt solves it, with its objective and `settings`
+// (within the time left), has no point. A solve that fails or runs out of
+// time tells nothing either way and gives false.
+bool infeasible_as_opt_solves(const Model& m, const SolveSettings& settings,
+                              const SolveMonitor& watch, const Engine& solver, double deadline,
+                              Conflict& c) {
+  SolveSettings left = settings;
+  if (deadline > 0) {
+    const double now = seconds_now();
+    if (now >= deadline) return false;
+    left.time_limit = deadline - now;
+  }
+  const Solution s = solver(m, left, watch);
+  ++c.solves;
+  return s.outcome == SolveOutcome::infeasible || s.outcome == SolveOutcome::integer_infeasible;
 }
 
 bool stop_raised(const SolveMonitor& watch) { return watch.stop != nullptr && *watch.stop != 0; }
@@ -166,7 +186,7 @@ bool stop_raised(const SolveMonitor& watch) { return watch.stop != nullptr && *w
 // member kept was tested against a superset of the final set, so the final
 // set without it is feasible: the set is irreducible.
 void search(const Model& base, const SolveSettings& settings, const SolveMonitor& watch,
-            double deadline, Conflict& c) {
+            const Engine& solver, double deadline, Conflict& c) {
   const std::vector<Member> members = candidates(base);
   std::vector<char> dropped(members.size(), 0);
   std::vector<std::pair<std::size_t, std::size_t>> blocks;  // [begin, end), the next one last
@@ -191,7 +211,7 @@ void search(const Model& base, const SolveSettings& settings, const SolveMonitor
     std::vector<char> trial = dropped;
     std::fill(trial.begin() + static_cast<std::ptrdiff_t>(begin),
               trial.begin() + static_cast<std::ptrdiff_t>(end), 1);
-    const Verdict v = verdict_of(solve(with_dropped(base, members, trial), share, watch), c);
+    const Verdict v = verdict_of(solver(with_dropped(base, members, trial), share, watch), c);
     ++c.solves;
     if (v == Verdict::infeasible) {
       dropped = std::move(trial);
@@ -280,6 +300,13 @@ std::string row_line(const Model& m, int i) {
 }  // namespace
 
 Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  return find_conflict(m, settings, monitor,
+                       [](const Model& model, const SolveSettings& given,
+                          const SolveMonitor& watch) { return solve(model, given, watch); });
+}
+
+Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                       const Engine& solver) {
   Conflict c;
   const double deadline = settings.time_limit > 0 ? seconds_now() + settings.time_limit : 0;
   // Hundreds of solves would flood the caller's log with their progress and
@@ -287,28 +314,33 @@ Conflict find_conflict(const Model& m, const SolveSettings& settings, const Solv
   SolveMonitor watch;
   watch.stop = monitor.stop;
 
+  Solution point;
   const Model relaxed = relaxation(m);
-  Verdict v = check(relaxed, settings, watch, deadline, c);
+  Verdict v = check(relaxed, settings, watch, solver, deadline, c, &point);
   if (v == Verdict::infeasible) {
-    search(relaxed, settings, watch, deadline, c);
+    search(relaxed, settings, watch, solver, deadline, c);
     return c;
   }
-  if (v == Verdict::feasible && !is_mip(m)) {
-    c.feasible = true;
-    return c;
-  }
-  if (v == Verdict::feasible) {
+  if (v == Verdict::feasible && is_mip(m)) {
     const Model whole = without_objective(m);
-    v = check(whole, settings, watch, deadline, c);
+    v = check(whole, settings, watch, solver, deadline, c, &point);
     if (v == Verdict::infeasible) {
       c.needs_integrality = true;
-      search(whole, settings, watch, deadline, c);
+      search(whole, settings, watch, solver, deadline, c);
       return c;
     }
-    if (v == Verdict::feasible) {
+  }
+  if (v == Verdict::feasible) {
+    // The point was found without the objective; opt solves with it, and
+    // where that finds none, the model is infeasible only within the
+    // tolerances: conflict never calls feasible what opt calls infeasible.
+    if (infeasible_as_opt_solves(m, settings, watch, solver, deadline, c)) {
+      c.within_tolerance = true;
+      c.quality = point.quality;
+    } else {
       c.feasible = true;
-      return c;
     }
+    return c;
   }
   c.proven = false;
   c.complete = false;

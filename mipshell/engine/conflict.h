@@ -22,6 +22,12 @@ struct Conflict {
   std::vector<int> lower_bounds;  // columns whose lower bound is a member, ascending
   std::vector<int> upper_bounds;  // columns whose upper bound is a member, ascending
   bool feasible = false;          // the model has a feasible point; no members then
+  // Solved for a point alone (without its objective) the model has one that
+  // the check passes, yet solved as opt solves it (with its objective) it
+  // has none: it is infeasible only within the tolerances of the engines and
+  // the check. No members then; `quality` measures that point (solution.h).
+  bool within_tolerance = false;
+  SolutionQuality quality;
   // Whether the set is irreducible. False when the time limit, the stop flag
   // or a failed solve left members undecided (they are kept, so the set is
   // still infeasible) or came before the model was shown infeasible at all.
@@ -38,21 +44,29 @@ struct Conflict {
 };
 
 // Finds a conflict of `m` by solving through solve() with `settings`. First the
-// continuous relaxation (no integrality, SOS or indicators; semi-continuous
-// columns between 0 and their bounds): when it is infeasible, the conflict
-// is one of the relaxation; otherwise a MIP is solved as it stands, and when
-// it is infeasible the conflict keeps the integrality. Members are the rows
-// that bound their activity and the finite bounds of the columns, except
-// those of semi-continuous and semi-integer columns and, for a MIP
-// conflict, those of columns in an SOS or indicator, which are always kept.
-// The search drops halves of the undecided members at a time and splits a
-// half that cannot go (a deletion filter with bisection). `settings`'
-// time_limit bounds the whole search; each solve after the first checks
-// gets the time left divided by the smaller of 8 and the number of members
-// still undecided. Throws std::runtime_error when a first check fails
-// ("cannot find a conflict: <reason>").
+// continuous relaxation (no objective, integrality, SOS or indicators;
+// semi-continuous columns between 0 and their bounds): when it is
+// infeasible, the conflict is one of the relaxation; otherwise a MIP is
+// solved as it stands without its objective, and when it is infeasible the
+// conflict keeps the integrality. When these find a point, the model is
+// solved once more as opt solves it, with its objective: it is feasible
+// unless that finds no point, and then infeasible only within the
+// tolerances (within_tolerance). Members are the rows that bound their
+// activity and the finite bounds of the columns, except those of
+// semi-continuous and semi-integer columns and, for a MIP conflict, those
+// of columns in an SOS or indicator, which are always kept. The search drops
+// halves of the undecided members at a time and splits a half that cannot
+// go (a deletion filter with bisection). `settings`' time_limit bounds the
+// whole search; each solve after the first checks gets the time left
+// divided by the smaller of 8 and the number of members still undecided.
+// Throws std::runtime_error when a first check fails ("cannot find a
+// conflict: <reason>").
 Conflict find_conflict(const Model& m, const SolveSettings& settings = {},
                        const SolveMonitor& monitor = {});
+
+// find_conflict() with `solver` in place of solve() for every solve it makes.
+Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                       const Engine& solver);
 
 // One line per member of `c`, a conflict of `m`, in the order rows, then bounds
 // by column (lower before upper): a row as "name: 2 x - y >= 1" (ranged as

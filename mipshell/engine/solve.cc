@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mipshell/engine/child_solve.h"
 #include "mipshell/engine/engine_program.h"
@@ -41,37 +42,152 @@ bool has_empty_range(const Model& m) {
   return false;
 }
 
+// What one engine's run gave: its answer checked against the model as read,
+// and whether the check refused the point the engine gave.
+struct Checked {
+  Solution solution;
+  bool refused = false;
+};
+
+// Runs `engine` on `m` as an engine that takes `native` as they stand takes
+// it: reformulated where it needs to be, the answer mapped back, the members
+// of the sets it took cleaned (clean_sets), and checked.
+Checked run_checked(const Model& m, NativeParts native, const SolveSettings& settings,
+                    const SolveMonitor& monitor, const Engine& engine) {
+  Checked c;
+  std::optional<Reformulation> reformulation;
+  try {
+    if (needs_reformulation(m, native)) {
+      reformulation = reformulate(m, native);
+      if (!reformulation->refusal.empty()) {
+        c.solution = failed(m, reformulation->refusal);
+        return c;
+      }
+    }
+    c.solution = engine(reformulation ? reformulation->model : m, settings, monitor);
+  } catch (const std::bad_alloc&) {
+    c.solution = failed(m, "out of memory");
+    return c;
+  } catch (const std::exception& e) {
+    c.solution = failed(m, e.what());
+    return c;
+  }
+  Solution& s = c.solution;
+  if (reformulation) map_back(*reformulation, m.column_count(), s);
+  if (native.sos) clean_sets(m, s);
+  s.mip = is_mip(m);
+  const bool had_point = has_solution(s);
+  check_solution(m, s);
+  c.refused = had_point && s.outcome == SolveOutcome::error;
+  return c;
+}
+
+// The ways of solving again that may give a point the check passes where
+// the first answer's did not, in the order they are tried: the same engine
+// without presolvers (whose reductions and the rounding in them are the
+// usual cause of a point that misses the model as read), then the other
+// engine, whose tolerances and scaling differ. For automatic, whose answer
+// may be either engine's, each engine without presolvers.
+std::vector<SolveSettings> repairs(const SolveSettings& settings) {
+  std::vector<SolveSettings> ways;
+  const auto way = [&](EngineChoice engine, bool presolve) {
+    SolveSettings again = settings;
+    again.engine = engine;
+    again.presolve = presolve;
+    ways.push_back(again);
+  };
+  if (settings.engine == EngineChoice::automatic) {
+    way(EngineChoice::glpk, false);
+    way(EngineChoice::cbc, false);
+    return ways;
+  }
+  const EngineChoice other =
+      settings.engine == EngineChoice::glpk ? EngineChoice::cbc : EngineChoice::glpk;
+  if (settings.presolve) way(settings.engine, false);
+  way(other, settings.presolve);
+  return ways;
+}
+
+// "GLPK's" for glpk; "The engine's" for automatic, whose answer may be
+// either's.
+std::string whose(EngineChoice engine) {
+  if (engine == EngineChoice::automatic) return "The engine's";
+  return std::string(engine_name(engine)) + "'s";
+}
+
+// "CBC" or "GLPK without presolvers".
+std::string label(const SolveSettings& way) {
+  return std::string(engine_name(way.engine)) + (way.presolve ? "" : " without presolvers");
+}
+
+// What an answer without a point that passes says, for the log.
+std::string what_came(const Solution& s) {
+  switch (s.outcome) {
+    case SolveOutcome::infeasible:
+    case SolveOutcome::integer_infeasible:
+      return "finds no feasible point";
+    case SolveOutcome::unbounded:
+      return "finds the model unbounded";
+    case SolveOutcome::no_solution:
+      return s.stop == SolveStop::none ? "finds no point" : "stops without a point";
+    case SolveOutcome::optimal:
+    case SolveOutcome::feasible:
+    case SolveOutcome::error:
+      break;
+  }
+  return "fails: " + s.detail;
+}
+
+bool out_of_time(const SolveSettings& settings, double started) {
+  return settings.time_limit > 0 && seconds_now() - started >= settings.time_limit;
+}
+
+bool stop_raised(const SolveMonitor& monitor) {
+  return monitor.stop != nullptr && *monitor.stop != 0;
+}
+
 }  // namespace
 
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
-                    const Engine& engine, NativeParts native) {
+                    const Engine& engine, NativeParts (*native_of)(EngineChoice)) {
   const double started = seconds_now();
-  std::optional<Reformulation> reformulation;
-  Solution s;
   if (has_empty_range(m)) {
     Solution s;
     s.mip = is_mip(m);
     s.outcome = SolveOutcome::infeasible;
     return s;
   }
-  try {
-    if (needs_reformulation(m, native)) {
-      reformulation = reformulate(m, native);
-      if (!reformulation->refusal.empty()) return failed(m, reformulation->refusal);
+  const auto native = [native_of](const SolveSettings& way) {
+    return native_of == nullptr ? NativeParts() : native_of(way.engine);
+  };
+  SolveSettings left = settings;
+  left.time_limit = time_left(settings, started);
+  const Checked first = run_checked(m, native(settings), left, monitor, engine);
+  if (!first.refused) return first.solution;
+  // A point the check refuses is never the answer: the model is solved again
+  // in ways that may repair it, within what is left of the time limit, and
+  // the first way whose point passes answers. When none does, the first
+  // refusal is the error.
+  std::string previous =
+      whose(settings.engine) + " point fails the check (" + first.solution.detail + ")";
+  const char* end = "; no engine gives a point that passes.";
+  for (const SolveSettings& way : repairs(settings)) {
+    if (stop_raised(monitor) || out_of_time(settings, started)) {
+      end = stop_raised(monitor) ? "; the solve was stopped before it could be solved again."
+                                 : "; the time limit leaves no time to solve again.";
+      break;
     }
-    SolveSettings left = settings;
-    left.time_limit = time_left(settings, started);
-    s = engine(reformulation ? reformulation->model : m, left, monitor);
-  } catch (const std::bad_alloc&) {
-    return failed(m, "out of memory");
-  } catch (const std::exception& e) {
-    return failed(m, e.what());
+    if (monitor.note) monitor.note(previous + "; solving again with " + label(way) + ".");
+    SolveSettings again = way;
+    again.time_limit = time_left(settings, started);
+    const Checked next = run_checked(m, native(way), again, monitor, engine);
+    if (!next.refused && has_solution(next.solution)) return next.solution;
+    previous = next.refused
+                   ? whose(way.engine) + " point fails the check too (" + next.solution.detail + ")"
+                   : label(way) + " " + what_came(next.solution);
   }
-  if (reformulation) map_back(*reformulation, m.column_count(), s);
-  if (native.sos) clean_sets(m, s);
-  s.mip = is_mip(m);
-  check_solution(m, s);
-  return s;
+  if (monitor.note) monitor.note(previous + end);
+  return first.solution;
 }
 
 // Timed on GLPK's example models (see the bench's README): CBC's
@@ -164,31 +280,35 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
 }  // namespace
 
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  const auto on = [](EngineChoice engine) -> Engine {
-    return [engine](const Model& model, const SolveSettings& given, const SolveMonitor& watch) {
-      return engine == EngineChoice::cbc ? run_cbc(model, given, watch)
-                                         : run_glpk(model, given, watch);
-    };
+  // The engine the settings it is given name: those of the solve, or those
+  // of a solve begun again with the other engine after a point the check
+  // refused (solve_with); automatic as automatic_engine(`m`) says.
+  const AutomaticChoice choice = automatic_engine(m);
+  const Engine engine = [&choice](const Model& model, const SolveSettings& given,
+                                  const SolveMonitor& watch) {
+    EngineChoice named = given.engine;
+    if (named == EngineChoice::automatic) {
+      if (choice.first_nodes != 0) return race(choice, model, given, watch);
+      named = choice.first;
+    }
+    return named == EngineChoice::cbc ? run_cbc(model, given, watch)
+                                      : run_glpk(model, given, watch);
   };
   // CBC branches on SOS sets itself; GLPK gets them reformulated. A race
   // gives both engines the same model, reformulated.
-  const auto native = [](EngineChoice engine) {
+  const auto native_of = [](EngineChoice named) {
     NativeParts parts;
-    parts.sos = engine == EngineChoice::cbc;
+    parts.sos = named == EngineChoice::cbc;
     return parts;
   };
-  if (settings.engine != EngineChoice::automatic) {
-    return solve_with(m, settings, monitor, on(settings.engine), native(settings.engine));
+  if (settings.engine == EngineChoice::automatic && choice.first_nodes == 0) {
+    // Automatic's only engine is the one that answers, and the one a point
+    // it gives that the check refuses is repaired against.
+    SolveSettings named = settings;
+    named.engine = choice.first;
+    return solve_with(m, named, monitor, engine, native_of);
   }
-  const AutomaticChoice choice = automatic_engine(m);
-  if (choice.first_nodes == 0) {
-    return solve_with(m, settings, monitor, on(choice.first), native(choice.first));
-  }
-  return solve_with(
-      m, settings, monitor,
-      [&choice](const Model& model, const SolveSettings& given, const SolveMonitor& watch) {
-        return race(choice, model, given, watch);
-      });
+  return solve_with(m, settings, monitor, engine, native_of);
 }
 
 }  // namespace mipshell

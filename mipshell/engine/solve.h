@@ -49,23 +49,33 @@ const char* engine_name(EngineChoice engine);
 // says for automatic, a note going to `monitor.note` when the second engine's
 // answer counts), CBC with the model's SOS sets as they stand where their
 // members cannot be negative (its library's sets take no negative values);
-// under a time limit in a child
-// process (child_solve.h), so that the limit holds for every part of the solve and a crash of the
-// library is an error. A model with a column or row that admits no value is infeasible without a
-// solve. Never throws for solver failures: they come back as outcome error with a reason in detail.
-// A solution's objective and row activities are recomputed from its point; a point that breaks `m`
-// is an error naming what it breaks (solution_check.h).
+// under a time limit in a child process (child_solve.h), so that the limit
+// holds for every part of the solve and a crash of the library is an error.
+// A model with a column or row that admits no value is infeasible without a
+// solve. Never throws for solver failures: they come back as outcome error
+// with a reason in detail. A solution's objective and row activities are
+// recomputed from its point (solution_check.h). A point that breaks `m` is
+// never the answer: the model is solved again without presolvers and with
+// the other engine (solve_with), and only when no engine gives a point that
+// passes is the answer an error naming what the first point breaks.
 Solution solve(const Model& m, const SolveSettings& settings = {},
                const SolveMonitor& monitor = {});
 
-// solve() with the given engine, which takes `native` as they stand,
-// called in this process with the reformulated model (or `m` itself where
-// nothing needs reformulating) and the time left of the limit. An
-// exception from the engine becomes outcome error with its message. The
-// members of sets the engine took that its answer leaves within the
-// check's tolerance of 0 where the set holds them at 0 are set to 0
-// (clean_sets).
+// solve() with the given engine, called in this process with the model
+// reformulated for what the engine named by the settings takes as it stands
+// (`native_of` that engine; nothing where `native_of` is null), or `m`
+// itself where nothing needs reformulating, and the time left of the limit.
+// An exception from the engine becomes outcome error with its message. The
+// members of sets the engine took that its answer leaves within the check's
+// tolerance of 0 where the set holds them at 0 are set to 0 (clean_sets).
+// When the check refuses the engine's point, the engine is called again with
+// settings that name how: the same engine without presolvers (where
+// settings.presolve is on), then the other engine with settings.presolve;
+// for automatic, GLPK and then CBC without presolvers. The first answer
+// whose point passes is the solution; each refusal and what was tried next
+// go to `monitor.note`. No retry starts once the time limit has run out or
+// the stop flag is raised; when none passes, the first refusal is the error.
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
-                    const Engine& engine, NativeParts native = {});
+                    const Engine& engine, NativeParts (*native_of)(EngineChoice) = nullptr);
 
 }  // namespace mipshell

@@ -35,7 +35,12 @@ void append_header(std::string& out, const Model& m, const Solution& solution) {
   out += "\"\n   primalFeasible=\"1\"\n   writeLevel=\"1\"/>\n";
 }
 
-// The quality line: no word of it is one that a reader searches for.
+// The quality line: no word of it is one that a reader searches for. The
+// figures are SolutionQuality's, each on the scale the check holds it to
+// (solution.h): a bound's violation relative to the bound, a row's relative
+// to the larger of its bound and its largest term at the point, and an
+// integer column's distance to an integer as it is; the attributes keep
+// their names for the readers of the format.
 void append_quality(std::string& out, const SolutionQuality& quality) {
   out += " <quality maxBoundViolation=\"";
   append_number(out, quality.max_bound_violation);

@@ -34,12 +34,14 @@ enum class SolveStop {
 // both bounds equal.
 enum class BasisStatus { basic, at_lower, at_upper, free, fixed };
 
-// The largest violations the check found at the point, in absolute terms
-// (a violation within the check's tolerance passes the check but is still
-// measured): of a column's bounds (for a semi-continuous column, the
-// distance to 0 or its range, whichever is nearer), of a row's bounds, and
-// of an integer column's distance to the nearest integer. 0 for a point
-// that meets everything exactly.
+// The largest violations the check found at the point, each on the scale
+// the check holds it to (solution_check.h), so that a point that passes has
+// figures up to the check's tolerance (a violation within it passes but is
+// still measured): of a column's bounds, relative to max(1, |bound|) (for a
+// semi-continuous column, the distance to 0 or that to its range,
+// whichever is nearer); of a row's bounds, relative to max(1, |bound|,
+// largest |term| at the point); and of an integer column's distance to the
+// nearest integer, absolute. 0 for a point that meets everything exactly.
 struct SolutionQuality {
   double max_bound_violation = 0;
   double max_row_violation = 0;

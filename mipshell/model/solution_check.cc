@@ -24,24 +24,54 @@ std::string quoted(std::string_view name) {
   return text;
 }
 
-// Tells whether value lies beyond `bound` by more than the tolerance allows;
-// `excess` is how far it lies beyond (positive for either side).
-bool beyond(double excess, double bound) {
-  return excess > kCheckTolerance * std::max(1.0, std::fabs(bound));
+// Tells whether a value lies beyond a bound by more than the tolerance
+// allows on the scale of `size`; `excess` is how far it lies beyond (positive
+// for either side).
+bool beyond(double excess, double size) {
+  return excess > kCheckTolerance * std::max(1.0, std::fabs(size));
 }
 
 // The first bound of [`lower`, `upper`] that `value` breaks, as the message's
-// tail "by E (<what> V, lower bound L)", or "".
-std::string bound_breach(const char* what, double value, double lower, double upper) {
-  if (beyond(lower - value, lower)) {
+// tail "by E (<what> V, lower bound L)", or "". A bound is held to the
+// tolerance on the scale of max(|bound|, `terms`): for a column `terms` is 0,
+// for a row the largest magnitude of its terms at the point.
+std::string bound_breach(const char* what, double value, double lower, double upper,
+                         double terms = 0) {
+  if (beyond(lower - value, std::max(std::fabs(lower), terms))) {
     return " by " + number(lower - value) + " (" + what + " " + number(value) + ", lower bound " +
            number(lower) + ")";
   }
-  if (beyond(value - upper, upper)) {
+  if (beyond(value - upper, std::max(std::fabs(upper), terms))) {
     return " by " + number(value - upper) + " (" + what + " " + number(value) + ", upper bound " +
            number(upper) + ")";
   }
   return "";
+}
+
+// A row's activity at a point and the largest magnitude of its terms there.
+struct RowSum {
+  double activity = 0;
+  double largest_term = 0;
+};
+
+RowSum row_sum(const SparseRows& rows, int row, const std::vector<double>& x) {
+  RowSum sum;
+  for (std::size_t k = rows.begin(row); k < rows.end(row); ++k) {
+    const double term = rows.value[k] * x[static_cast<std::size_t>(rows.column[k])];
+    sum.activity += term;
+    sum.largest_term = std::max(sum.largest_term, std::fabs(term));
+  }
+  return sum;
+}
+
+// How far `value` lies outside [`lower`, `upper`], each side measured on the
+// scale of max(1, |bound|, `terms`) as bound_breach holds it; 0 inside, NaN
+// for NaN.
+double scaled_excess(double value, double lower, double upper, double terms = 0) {
+  double off = std::isnan(value) ? value : 0;
+  if (value < lower) off = (lower - value) / std::max({1.0, std::fabs(lower), terms});
+  if (value > upper) off = (value - upper) / std::max({1.0, std::fabs(upper), terms});
+  return off;
 }
 
 bool is_zero(double value) { return std::fabs(value) <= kCheckTolerance; }
@@ -115,24 +145,16 @@ std::string indicator_violation(const Model& m, int k, const std::vector<double>
   const std::size_t i = static_cast<std::size_t>(k);
   const int b = m.indicator_column[i];
   if (!is_zero(x[static_cast<std::size_t>(b)] - m.indicator_value[i])) return "";
-  double activity = 0;
-  for (std::size_t e = m.indicator_rows.begin(k); e < m.indicator_rows.end(k); ++e) {
-    activity += m.indicator_rows.value[e] * x[static_cast<std::size_t>(m.indicator_rows.column[e])];
-  }
+  const RowSum sum = row_sum(m.indicator_rows, k, x);
   const double rhs = m.indicator_rhs[i];
   const RowSense sense = m.indicator_sense[i];
   const std::string breach =
-      bound_breach("activity", activity, sense == RowSense::less_equal ? -kInfinity : rhs,
-                   sense == RowSense::greater_equal ? kInfinity : rhs);
+      bound_breach("activity", sum.activity, sense == RowSense::less_equal ? -kInfinity : rhs,
+                   sense == RowSense::greater_equal ? kInfinity : rhs, sum.largest_term);
   if (breach.empty()) return "";
   return kPoint + std::string("indicator constraint ") + quoted(m.indicator_names[k]) +
          breach.substr(0, breach.size() - 1) + ", while " + quoted(m.column_names[b]) + " = " +
          number(m.indicator_value[i]) + ")";
-}
-
-// How far `value` lies outside [`lower`, `upper`]; 0 inside.
-double excess(double value, double lower, double upper) {
-  return std::max({lower - value, value - upper, 0.0});
 }
 
 void clear_basis(Solution& s) {
@@ -183,8 +205,9 @@ std::string find_violation(const Model& m, const std::vector<double>& x) {
   }
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
+    const RowSum sum = row_sum(m.rows, i, x);
     const std::string breach =
-        bound_breach("activity", row_activity(m, i, x), m.row_lower[k], m.row_upper[k]);
+        bound_breach("activity", sum.activity, m.row_lower[k], m.row_upper[k], sum.largest_term);
     if (!breach.empty()) return kPoint + std::string("row ") + quoted(m.row_names[i]) + breach;
   }
   for (int k = 0; k < m.sos_count(); ++k) {
@@ -204,7 +227,7 @@ SolutionQuality measure_quality(const Model& m, const std::vector<double>& x) {
     const std::size_t k = static_cast<std::size_t>(j);
     const double value = x[k];
     const ColumnKind kind = m.column_kind[k];
-    double off = excess(value, m.column_lower[k], m.column_upper[k]);
+    double off = scaled_excess(value, m.column_lower[k], m.column_upper[k]);
     if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer) {
       off = std::min(off, std::fabs(value));
     }
@@ -216,8 +239,10 @@ SolutionQuality measure_quality(const Model& m, const std::vector<double>& x) {
   }
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    q.max_row_violation = std::max(q.max_row_violation,
-                                   excess(row_activity(m, i, x), m.row_lower[k], m.row_upper[k]));
+    const RowSum sum = row_sum(m.rows, i, x);
+    q.max_row_violation =
+        std::max(q.max_row_violation,
+                 scaled_excess(sum.activity, m.row_lower[k], m.row_upper[k], sum.largest_term));
   }
   return q;
 }
@@ -248,11 +273,15 @@ void check_solution(const Model& m, Solution& s) {
     return;
   }
   const double objective = objective_value(m, s.column_value);
+  double objective_terms = std::fabs(m.objective_constant);
+  for (std::size_t j = 0; j < m.objective.size() && j < s.column_value.size(); ++j) {
+    objective_terms += std::fabs(m.objective[j] * s.column_value[j]);
+  }
   if (!std::isfinite(objective)) {
     s = failed(s, "numerical failure: the solution holds values that are not finite");
     return;
   }
-  if (beyond(std::fabs(s.objective - objective), objective)) {
+  if (beyond(std::fabs(s.objective - objective), std::max(std::fabs(objective), objective_terms))) {
     s = failed(s, "the solver's objective " + number(s.objective) + " differs from the objective " +
                       number(objective) + " at its point");
     return;

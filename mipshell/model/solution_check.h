@@ -1,7 +1,8 @@
 // The check every answer of an engine passes before the shell calls it a
 // solution: the point is held against the model as it was read (bounds,
 // rows, integrality, semi-continuous columns, special ordered sets and
-// indicator constraints) within a relative tolerance, and the objective and
+// indicator constraints) within a tolerance relative to the size of what is
+// measured, and the objective and
 // the row activities shown are those recomputed from the point, so that
 // the log and the solution file always agree with the model.
 #pragma once
@@ -14,9 +15,16 @@
 
 namespace mipshell {
 
-// How far a point may lie outside a bound b: kCheckTolerance * max(1, |b|);
-// an integer value may lie kCheckTolerance from an integer, and a value
-// counts as zero within kCheckTolerance of it.
+// How far a point may lie outside a bound: kCheckTolerance times the scale
+// of what is measured. A column's scale is max(1, |bound|). A row's (and an
+// indicator constraint's) is max(1, |bound|, max_j |a_j x_j|), the largest
+// of its terms at the point, since the engines' own tolerances hold in the
+// terms' rounding, which grows with them: a row of terms near 1e6 summing to
+// 0 is met to some 1e-10 of 1e6, not to 1e-6 absolutely. The engine's
+// objective may differ from the one recomputed at its point by
+// kCheckTolerance times max(1, |objective|, sum_j |c_j x_j| + |constant|).
+// An integer value may lie kCheckTolerance from an integer, and a value
+// counts as zero within kCheckTolerance of it, both absolutely.
 constexpr double kCheckTolerance = 1e-6;
 
 // Returns "" when `x`, one value per column of `m`, meets every condition of `m`
@@ -27,8 +35,11 @@ std::string find_violation(const Model& m, const std::vector<double>& x);
 
 // The largest violations of `m`'s column bounds, row bounds and integrality
 // at `x`, one value per column of `m`, however small (SOS and indicator
-// constraints are not measured). Never fails; values that are not finite
-// give figures that are not finite.
+// constraints are not measured), each on the scale the check holds it to:
+// a bound's and a row's violation divided by its scale (so that the check
+// passes a figure up to kCheckTolerance), the distance of a semi-continuous
+// column to 0 and of an integer column to an integer as they are. Never
+// fails; values that are not finite give figures that are not finite.
 SolutionQuality measure_quality(const Model& m, const std::vector<double>& x);
 
 // Checks the point of `s` (when it has one) against `m` and, when it passes,

@@ -1,6 +1,8 @@
 #include "mipshell/shell/shell.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <istream>
 #include <optional>
@@ -110,6 +112,16 @@ std::string members(const Conflict& c) {
          counted(static_cast<int>(c.lower_bounds.size() + c.upper_bounds.size()), "bound");
 }
 
+// The largest of a point's figures, each on the scale the check holds it
+// to, in two digits ("3.2e-07").
+std::string largest_violation(const SolutionQuality& q) {
+  const double largest =
+      std::max({q.max_bound_violation, q.max_row_violation, q.max_integrality_violation});
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%.2g", largest);
+  return figure;
+}
+
 void do_conflict(ShellState& s, const Command& c) {
   if (!c.args.empty()) throw std::invalid_argument("usage: conflict");
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
@@ -121,6 +133,13 @@ void do_conflict(ShellState& s, const Command& c) {
   Conflict found = find_conflict(*s.current, s.settings, monitor);
   if (found.feasible) {
     s.log << "The model is feasible; there is no conflict.\n";
+    return;
+  }
+  if (found.within_tolerance) {
+    s.log << "Solved as 'opt' solves it, the model has no point, but solved for a point alone it "
+             "has one that the check passes (largest violation "
+          << largest_violation(found.quality)
+          << "): it is infeasible only within the tolerances; no conflict.\n";
     return;
   }
   if (!found.proven) {

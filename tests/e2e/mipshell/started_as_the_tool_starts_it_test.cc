@@ -128,13 +128,17 @@ TEST_F(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
        1},
       // The bounds of the range go to the solver, whose answer on a matrix
       // this badly scaled breaks a row: the check keeps it from being
-      // called a solution.
+      // called a solution, and when neither engine gives a point that
+      // passes, the first refusal is the error.
       {model_with_coefficient("-1e+100"),
        "Error: solver failed: the solver's point breaks row 'c1' by 1 (activity 0, lower bound 1)",
        1},
+      // GLPK's point breaks c1 with presolvers and without; CBC's passes.
       {model_with_coefficient("1e-100"),
-       "Error: solver failed: the solver's point breaks row 'c1' by 1 (activity 0, lower bound 1)",
-       1},
+       "GLPK's point fails the check too (the solver's point breaks row 'c1' by 1 (activity 0, "
+       "lower bound 1)); solving again with CBC.",
+       0},
+      {model_with_coefficient("1e-100"), "Optimal solution found; objective 1.", 0},
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& work = new_scratch_dir();

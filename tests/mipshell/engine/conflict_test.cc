@@ -2,7 +2,9 @@
 // by hand, infeasible as it stands and feasible without any one of its
 // members, for an LP, an LP whose conflict holds a bound and a MIP whose
 // relaxation is feasible; a feasible model has none; a time limit stops the
-// search with what it has, still infeasible; and the lines the shell shows.
+// search with what it has, still infeasible; conflict and opt agree on
+// whether a model has a point, also where it misses one only within the
+// tolerances; and the lines the shell shows.
 #include "mipshell/engine/conflict.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/model/model.h"
+#include "tests/mipshell/support/test_models.h"
 
 namespace {
 
@@ -272,6 +275,96 @@ TEST(FindConflict, AModelNotShownInfeasibleInTimeHasNoMembers) {
     EXPECT_FALSE(c.feasible) << t.name;
     EXPECT_EQ(c.stop, t.stop) << t.name;
     EXPECT_TRUE(c.rows.empty() && c.lower_bounds.empty() && c.upper_bounds.empty()) << t.name;
+  }
+}
+
+TEST(FindConflict, RowsOfLargeTermsLeaveTheConflictComplete) {
+  // balance_chain (test_models.h) with x0 <= 1: the balances then hold the
+  // sum below the demand. Without the bound, each engine's point misses the
+  // balances by its rounding of terms near 1e10, which the check passes on
+  // their scale; so every member is decided.
+  Model m = mipshell_test::balance_chain();
+  m.column_upper[0] = 1;
+  for (const auto engine : {mipshell::EngineChoice::glpk, mipshell::EngineChoice::cbc}) {
+    SolveSettings settings;
+    settings.engine = engine;
+    const char* name = mipshell::engine_name(engine);
+    const Conflict c = mipshell::find_conflict(m, settings);
+    EXPECT_TRUE(c.complete) << name << ": " << c.detail;
+    EXPECT_EQ(c.detail, "") << name;
+    EXPECT_EQ(c.rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << name;
+    EXPECT_EQ(c.lower_bounds, std::vector<int>{}) << name;
+    EXPECT_EQ(c.upper_bounds, std::vector<int>{0}) << name;
+  }
+}
+
+TEST(FindConflict, AgreesWithOptOnAModelInfeasibleOnlyWithinTheTolerance) {
+  // x + y >= 2 + 1e-6 with x, y <= 1: x = y = 1 misses the row by less than
+  // the check's tolerance (1e-6 of 2), within GLPK's tolerances and beyond
+  // CBC's. Whatever opt says with an engine, conflict says the same.
+  Model m;
+  const int x = add_column(m, "x", 0, 1);
+  const int y = add_column(m, "y", 0, 1);
+  add_row(m, "c1", {x, y}, {1, 1}, RowSense::greater_equal, 2 + 1e-6, 0);
+  m.objective = {1, 1};
+  for (const auto engine : {mipshell::EngineChoice::glpk, mipshell::EngineChoice::cbc}) {
+    SolveSettings settings;
+    settings.engine = engine;
+    const char* name = mipshell::engine_name(engine);
+    const mipshell::Solution opt = mipshell::solve(m, settings);
+    const Conflict c = mipshell::find_conflict(m, settings);
+    EXPECT_FALSE(c.within_tolerance) << name;
+    if (has_solution(opt)) {
+      EXPECT_TRUE(c.feasible) << name;
+    } else {
+      EXPECT_EQ(opt.outcome, SolveOutcome::infeasible) << name << ": " << opt.detail;
+      EXPECT_FALSE(c.feasible) << name;
+      EXPECT_TRUE(c.complete) << name;
+      EXPECT_EQ(c.rows, std::vector<int>{0}) << name;
+      EXPECT_EQ(c.upper_bounds, (std::vector<int>{0, 1})) << name;
+    }
+  }
+}
+
+TEST(FindConflict, WhereOnlyTheSolveWithTheObjectiveFindsNoPointItSaysSo) {
+  // A stand-in for solve() whose verdict depends on the objective, as an
+  // engine's can on a model infeasible only within the tolerances: none
+  // with it, with a point it measured as breaking a row by 2.5e-7 of its
+  // scale without it.
+  int solves = 0;
+  const mipshell::Engine solver = [&solves](const Model& model, const SolveSettings&,
+                                            const mipshell::SolveMonitor&) {
+    ++solves;
+    mipshell::Solution s;
+    s.mip = is_mip(model);
+    bool objective = model.objective_constant != 0;
+    for (const double c : model.objective) objective = objective || c != 0;
+    if (objective) {
+      s.outcome = s.mip ? SolveOutcome::integer_infeasible : SolveOutcome::infeasible;
+      return s;
+    }
+    s.outcome = SolveOutcome::optimal;
+    s.column_value.assign(static_cast<std::size_t>(model.column_count()), 0);
+    s.quality.max_row_violation = 2.5e-7;
+    return s;
+  };
+  static const struct {
+    const char* name;
+    std::function<Model()> model;
+    int solves;  // as opt, then the relaxation, then a MIP as it stands
+  } cases[] = {
+      {"LP", three_rows, 2},
+      {"MIP", [] { return mipshell::read_lp(fixture("parity.lp")); }, 3},
+  };
+  for (const auto& t : cases) {
+    solves = 0;
+    const Conflict c = mipshell::find_conflict(t.model(), {}, {}, solver);
+    EXPECT_TRUE(c.within_tolerance) << t.name;
+    EXPECT_FALSE(c.feasible) << t.name;
+    EXPECT_TRUE(c.rows.empty() && c.lower_bounds.empty() && c.upper_bounds.empty()) << t.name;
+    EXPECT_EQ(c.quality.max_row_violation, 2.5e-7) << t.name;
+    EXPECT_EQ(solves, t.solves) << t.name;
+    EXPECT_EQ(c.solves, t.solves) << t.name;
   }
 }
 

@@ -9,13 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "mipshell/engine/glpk/glpk_engine.h"
 #include "mipshell/model/model.h"
 #include "tests/mipshell/support/glpk_lp.h"
+#include "tests/mipshell/support/test_models.h"
 
 namespace {
 
@@ -91,6 +96,224 @@ TEST(SolveWith, AnAnswerThatBreaksTheModelIsNeverASolution) {
     EXPECT_TRUE(s.mip) << c.name;
     EXPECT_TRUE(s.column_value.empty()) << c.name;
   }
+}
+
+// What a stand-in engine answers on small_mip: a point that breaks c1 or the
+// bound of y, a point that passes, a failure, or no point.
+enum class Answer { breaks_row, breaks_bound, passes, crashes, infeasible };
+
+Solution answer(Answer kind) {
+  Solution s;
+  s.outcome = SolveOutcome::optimal;
+  switch (kind) {
+    case Answer::breaks_row:
+      s.column_value = {3, 1.5};
+      s.objective = 4.5;
+      break;
+    case Answer::breaks_bound:
+      s.column_value = {0, 2.25};
+      s.objective = 2.25;
+      break;
+    case Answer::passes:
+      s.column_value = {1, 0};
+      s.objective = 1;
+      break;
+    case Answer::crashes:
+      s.outcome = SolveOutcome::error;
+      s.detail = "the solver ended abnormally";
+      break;
+    case Answer::infeasible:
+      s.outcome = SolveOutcome::infeasible;
+      break;
+  }
+  return s;
+}
+
+// The engine and presolving of one call of a stand-in engine.
+struct Call {
+  mipshell::EngineChoice engine;
+  bool presolve;
+  bool operator==(const Call& other) const {
+    return engine == other.engine && presolve == other.presolve;
+  }
+};
+
+constexpr auto kGlpk = mipshell::EngineChoice::glpk;
+constexpr auto kCbc = mipshell::EngineChoice::cbc;
+constexpr auto kAuto = mipshell::EngineChoice::automatic;
+
+// An engine that gives `answers` in turn, recording each call in `calls`.
+mipshell::Engine in_turn(std::vector<Answer> answers, std::vector<Call>& calls) {
+  return [answers, &calls](const Model&, const mipshell::SolveSettings& given,
+                           const mipshell::SolveMonitor&) {
+    calls.push_back({given.engine, given.presolve});
+    return answer(answers.at(calls.size() - 1));
+  };
+}
+
+const char* const kRowBreach =
+    "the solver's point breaks row 'c1' by 0.5 (activity 4.5, upper bound 4)";
+const char* const kBoundBreach =
+    "the solver's point breaks column 'y' by 0.25 (value 2.25, upper bound 2)";
+
+TEST(SolveWith, APointTheCheckRefusesIsSolvedAgainUntilOnePasses) {
+  const std::string row = kRowBreach;
+  const std::string bound = kBoundBreach;
+  static const struct {
+    const char* name;
+    mipshell::EngineChoice engine;
+    bool presolve;
+    std::vector<Answer> answers;
+    std::vector<Call> calls;         // the ways the model is solved, in order
+    const char* detail;              // "" when a point passes
+    std::vector<std::string> notes;  // in the log, in order
+  } cases[] = {
+      {"GLPK, repaired without presolvers",
+       kGlpk,
+       true,
+       {Answer::breaks_row, Answer::passes},
+       {{kGlpk, true}, {kGlpk, false}},
+       "",
+       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers."}},
+      {"GLPK, repaired by CBC",
+       kGlpk,
+       true,
+       {Answer::breaks_row, Answer::breaks_bound, Answer::passes},
+       {{kGlpk, true}, {kGlpk, false}, {kCbc, true}},
+       "",
+       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers.",
+        "GLPK's point fails the check too (" + bound + "); solving again with CBC."}},
+      {"CBC without presolvers, repaired by GLPK",
+       kCbc,
+       false,
+       {Answer::breaks_bound, Answer::passes},
+       {{kCbc, false}, {kGlpk, false}},
+       "",
+       {"CBC's point fails the check (" + bound +
+        "); solving again with GLPK without presolvers."}},
+      {"automatic, each engine without presolvers",
+       kAuto,
+       true,
+       {Answer::breaks_row, Answer::crashes, Answer::passes},
+       {{kAuto, true}, {kGlpk, false}, {kCbc, false}},
+       "",
+       {"The engine's point fails the check (" + row +
+            "); solving again with GLPK without presolvers.",
+        "GLPK without presolvers fails: the solver ended abnormally; solving again with CBC "
+        "without presolvers."}},
+      {"no point passes: the first refusal is the error",
+       kGlpk,
+       true,
+       {Answer::breaks_row, Answer::breaks_bound, Answer::breaks_bound},
+       {{kGlpk, true}, {kGlpk, false}, {kCbc, true}},
+       kRowBreach,
+       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers.",
+        "GLPK's point fails the check too (" + bound + "); solving again with CBC.",
+        "CBC's point fails the check too (" + bound + "); no engine gives a point that passes."}},
+      {"no point at all from the others",
+       kCbc,
+       true,
+       {Answer::breaks_row, Answer::infeasible, Answer::crashes},
+       {{kCbc, true}, {kCbc, false}, {kGlpk, true}},
+       kRowBreach,
+       {"CBC's point fails the check (" + row + "); solving again with CBC without presolvers.",
+        "CBC without presolvers finds no feasible point; solving again with GLPK.",
+        "GLPK fails: the solver ended abnormally; no engine gives a point that passes."}},
+      // Only a point the check refuses is solved again.
+      {"a failed solve",
+       kGlpk,
+       true,
+       {Answer::crashes},
+       {{kGlpk, true}},
+       "the solver ended abnormally",
+       {}},
+      {"no point", kGlpk, true, {Answer::infeasible}, {{kGlpk, true}}, "", {}},
+  };
+  const Model m = small_mip();
+  for (const auto& c : cases) {
+    std::vector<Call> calls;
+    std::vector<std::string> notes;
+    mipshell::SolveMonitor monitor;
+    monitor.note = [&notes](const std::string& line) { notes.push_back(line); };
+    mipshell::SolveSettings settings;
+    settings.engine = c.engine;
+    settings.presolve = c.presolve;
+    const Solution s = mipshell::solve_with(m, settings, monitor, in_turn(c.answers, calls));
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(notes, c.notes) << c.name;
+    if (*c.detail != '\0') {
+      EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+      EXPECT_EQ(s.detail, c.detail) << c.name;
+      EXPECT_TRUE(s.column_value.empty()) << c.name;
+    } else if (c.answers.back() == Answer::passes) {
+      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+      EXPECT_EQ(s.column_value, (std::vector<double>{1, 0})) << c.name;
+      EXPECT_EQ(s.objective, 1) << c.name;
+    } else {
+      EXPECT_EQ(s.outcome, SolveOutcome::infeasible) << c.name;
+    }
+  }
+}
+
+TEST(SolveWith, ARefusedPointIsSolvedAgainWithinTheLimitAndNotAfterAStop) {
+  const Model m = small_mip();
+  // Under a time limit each way of solving gets what is left of it.
+  std::vector<double> limits;
+  const mipshell::Engine engine = [&limits](const Model&, const mipshell::SolveSettings& given,
+                                            const mipshell::SolveMonitor&) {
+    limits.push_back(given.time_limit);
+    return answer(limits.size() == 1 ? Answer::breaks_row : Answer::passes);
+  };
+  mipshell::SolveSettings settings;
+  settings.engine = kGlpk;
+  settings.time_limit = 600;
+  Solution s = mipshell::solve_with(m, settings, {}, engine);
+  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  ASSERT_EQ(limits.size(), 2u);
+  EXPECT_GT(limits[0], 0);
+  EXPECT_LE(limits[1], limits[0]);
+  EXPECT_LE(limits[0], 600);
+  // With the caller's stop flag raised the refusal is the answer.
+  const volatile std::sig_atomic_t raised = 1;
+  mipshell::SolveMonitor stopped;
+  std::vector<std::string> notes;
+  stopped.stop = &raised;
+  stopped.note = [&notes](const std::string& line) { notes.push_back(line); };
+  std::vector<Call> calls;
+  s = mipshell::solve_with(m, settings, stopped,
+                           in_turn({Answer::breaks_row, Answer::passes}, calls));
+  EXPECT_EQ(s.outcome, SolveOutcome::error);
+  EXPECT_EQ(s.detail, kRowBreach);
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(notes,
+            std::vector<std::string>{"GLPK's point fails the check (" + std::string(kRowBreach) +
+                                     "); the solve was stopped before it could be solved "
+                                     "again."});
+}
+
+TEST(Solve, RowsOfLargeTermsWithBoundZeroPassAtBothEnginesOptimum) {
+  // balance_chain's rows of terms near 1e10 and bound 0 (test_models.h).
+  const double optimum = mipshell_test::balance_chain_optimum();
+  const Model m = mipshell_test::balance_chain();
+  double largest_miss = 0;
+  for (const auto engine : {kGlpk, kCbc}) {
+    for (const bool presolve : {true, false}) {
+      mipshell::SolveSettings settings;
+      settings.engine = engine;
+      settings.presolve = presolve;
+      const std::string where =
+          std::string(mipshell::engine_name(engine)) + " presolve " + std::to_string(presolve);
+      const Solution s = mipshell::solve(m, settings);
+      ASSERT_EQ(s.outcome, SolveOutcome::optimal) << where << ": " << s.detail;
+      EXPECT_NEAR(s.objective, optimum, 1e-9 * optimum) << where;
+      for (int k = 0; k < 7; ++k) {
+        largest_miss =
+            std::max(largest_miss, std::fabs(s.row_activity[static_cast<std::size_t>(k)]));
+      }
+    }
+  }
+  // What a tolerance of 1e-6 in absolute terms would have refused.
+  EXPECT_GT(largest_miss, 1e-6);
 }
 
 TEST(SolveWith, APassingAnswerCarriesTheModelsOwnObjectiveAndActivities) {
@@ -507,10 +730,13 @@ TEST(SolveWith, AnEngineThatTakesTheSetsHasItsTinyValuesOutsideThemCleaned) {
        "and 9.999)"},
   };
   for (const auto& c : cases) {
-    mipshell::NativeParts native;
-    native.sos = true;
+    const auto takes_sets = [](mipshell::EngineChoice) {
+      mipshell::NativeParts native;
+      native.sos = true;
+      return native;
+    };
     const Solution s = mipshell::solve_with(
-        choice(), {}, {}, planted(SolveOutcome::optimal, c.x, c.objective), native);
+        choice(), {}, {}, planted(SolveOutcome::optimal, c.x, c.objective), takes_sets);
     if (*c.detail != '\0') {
       EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
       EXPECT_EQ(s.detail, c.detail) << c.name;
@@ -520,6 +746,46 @@ TEST(SolveWith, AnEngineThatTakesTheSetsHasItsTinyValuesOutsideThemCleaned) {
     EXPECT_EQ(s.column_value, (std::vector<double>{0, 10, 0})) << c.name;
     EXPECT_EQ(s.objective, 20) << c.name;
   }
+}
+
+// A point of the engine that takes the sets as they stand refused, the
+// model is solved again by the one that does not, reformulated for it.
+TEST(SolveWith, SolvingAgainWithTheOtherEngineReformulatesForIt) {
+  std::vector<std::string> calls;
+  const mipshell::Engine engine = [&calls](const Model& given,
+                                           const mipshell::SolveSettings& settings,
+                                           const mipshell::SolveMonitor& monitor) {
+    calls.push_back(std::string(mipshell::engine_name(settings.engine)) + " with " +
+                    std::to_string(given.sos_count()) + " sets");
+    if (settings.engine == mipshell::EngineChoice::glpk) {
+      return mipshell::solve_with_glpk(given, settings, monitor);
+    }
+    Solution s;  // a and b both 10: breaks the row cap and the set
+    s.mip = true;
+    s.outcome = SolveOutcome::optimal;
+    s.column_value = {10, 10, 0};
+    s.objective = 30;
+    return s;
+  };
+  const auto sets_for_cbc = [](mipshell::EngineChoice named) {
+    mipshell::NativeParts native;
+    native.sos = named == mipshell::EngineChoice::cbc;
+    return native;
+  };
+  std::vector<std::string> notes;
+  mipshell::SolveMonitor monitor;
+  monitor.note = [&notes](const std::string& note) { notes.push_back(note); };
+  mipshell::SolveSettings settings;
+  settings.engine = mipshell::EngineChoice::cbc;
+  const Solution s = mipshell::solve_with(choice(), settings, monitor, engine, sets_for_cbc);
+  ASSERT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  EXPECT_EQ(s.objective, 20);  // b = 10 alone
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"CBC with 1 sets", "CBC with 1 sets", "GLPK with 0 sets"}));
+  ASSERT_EQ(notes.size(), 2U);
+  EXPECT_EQ(notes[1],
+            "CBC's point fails the check too (the solver's point breaks row 'cap' by 10 "
+            "(activity 20, upper bound 10)); solving again with GLPK.");
 }
 
 TEST(Solve, ASemiContinuousColumnWhoseBoundsHoldZeroNeedsNoBound) {
@@ -668,16 +934,17 @@ TEST(Solve, AMipCarriesNoDualsNorBasis) {
 
 TEST(SolveWith, TheQualityFiguresMeasureThePlantedPoint) {
   // small_mip with x integer in [0, 3], y in [0, 2], c1: 1 <= x + y <= 4;
-  // each point breaks the model by less than the check's tolerance
-  // (1e-6 times the bound's magnitude, at least 1e-6).
+  // each point breaks the model by less than the check's tolerance of
+  // 1e-6 on its scale: a bound's violation over max(1, |bound|), a row's
+  // over max(1, |bound|, its largest term), integrality absolutely.
   static const struct {
     const char* name;
     std::vector<double> x;
     double bound, row, integrality;
   } cases[] = {
       {"exact", {1, 0}, 0, 0, 0},
-      // y above 2 by 1e-6; x + y above 4 by 1e-6 + 5e-7.
-      {"above", {2 + 5e-7, 2 + 1e-6}, 1e-6, 1.5e-6, 5e-7},
+      // y above 2 by 1e-6, over 2; x + y above 4 by 1e-6 + 5e-7, over 4.
+      {"above", {2 + 5e-7, 2 + 1e-6}, 5e-7, 3.75e-7, 5e-7},
       // x below 0 by 3e-7 (and that far from an integer), x + y below 1 by
       // 3e-7.
       {"below", {-3e-7, 1}, 3e-7, 3e-7, 3e-7},

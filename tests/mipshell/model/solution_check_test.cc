@@ -1,7 +1,8 @@
 // The check of an engine's answer: every kind of condition a model states,
 // broken by a small change of one point that meets them all, is reported by
-// name and amount; values within the tolerance pass; a checked solution
-// carries the objective and activities recomputed from its point.
+// name and amount; values within the tolerance pass, a row's measured on
+// the scale of its terms and the objective's on that of its own; a checked
+// solution carries the objective and activities recomputed from its point.
 #include "mipshell/model/solution_check.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,8 @@ TEST(FindViolation, NamesTheFirstBrokenConditionAndByHowMuch) {
       {{{T, 4}},
        "the solver's point breaks semi-integer column 't' by 1 (value 4, neither 0 nor within [1, "
        "3])"},
-      // Rows, relative to their bounds: c3 (= 5) may be off by 5e-6.
+      // Rows, relative to their bounds and terms: c3 (= 5, terms 2 and 3)
+      // may be off by 5e-6.
       {{{N, 5}}, "the solver's point breaks row 'c1' by 1 (activity 7, upper bound 6)"},
       {{{X, 0}, {N, 5}, {W, 5}},
        "the solver's point breaks row 'c2' by 1 (activity -5, lower bound -4)"},
@@ -141,6 +143,69 @@ TEST(FindViolation, NamesTheFirstBrokenConditionAndByHowMuch) {
       changes += std::string(m.column_names[column]) + "=" + std::to_string(value) + " ";
     }
     EXPECT_EQ(mipshell::find_violation(m, x), c.reason) << changes;
+  }
+}
+
+// Columns a, b in [0, 10]; bal: 1e6 a - 1e6 b = 0, a row of large terms
+// whose bound is 0, as in models of energy flows; cap: a + b <= 4.
+Model balance_model() {
+  Model m;
+  const int a = add_column(m, "a", 0, 10);
+  const int b = add_column(m, "b", 0, 10);
+  add_row(m, "bal", {a, b}, {1e6, -1e6}, RowSense::equal, 0, 0);
+  add_row(m, "cap", {a, b}, {1, 1}, RowSense::less_equal, 0, 4);
+  return m;
+}
+
+TEST(FindViolation, MeasuresARowOnTheScaleOfItsTerms) {
+  // Offsets of a from b = 1 that are powers of 2, so that the activity of
+  // bal is exact: 1e6 times the offset.
+  static const struct {
+    double a;
+    const char* reason;
+  } cases[] = {
+      {1, ""},
+      // bal misses 0 by 9.3e-4, 9.3e-10 of its terms: the rounding of the
+      // engines' arithmetic, far above 1e-6 absolutely.
+      {1 + 0x1p-30, ""},
+      {1 - 0x1p-30, ""},
+      // 2^-20 of the terms, just under the tolerance.
+      {1 + 0x1p-20, ""},
+      // Some 1e-3 of the terms: refused, by the absolute amount.
+      {1 + 0x1p-10,
+       "the solver's point breaks row 'bal' by 976.5625 (activity 976.5625, upper bound 0)"},
+      {1 - 0x1p-10,
+       "the solver's point breaks row 'bal' by 976.5625 (activity -976.5625, lower bound 0)"},
+  };
+  const Model m = balance_model();
+  for (const auto& c : cases) {
+    const std::vector<double> x = {c.a, 1};
+    EXPECT_EQ(mipshell::find_violation(m, x), c.reason) << "a = " << c.a;
+  }
+  // The passing offsets break bal by far more than 1e-6 absolutely.
+  EXPECT_GT(mipshell::row_activity(m, 0, {1 + 0x1p-30, 1}), 1e-6);
+}
+
+TEST(MeasureQuality, GivesEachViolationOnTheScaleTheCheckHoldsItTo) {
+  const Model m = balance_model();
+  static const struct {
+    std::vector<double> x;
+    double bound, row;  // the violations over their scales, worked out by hand
+  } cases[] = {
+      {{1, 1}, 0, 0},
+      // bal off by 1e6 * 2^-30 on the scale of its larger term 1e6 (1 + 2^-30).
+      {{1 + 0x1p-30, 1}, 0, 0x1p-30 / (1 + 0x1p-30)},
+      // a above 10 by 2^-20 on the scale of the bound; cap above 4 by
+      // 16 + 2^-20 on that of its larger term a, more than bal's 2^-20.
+      {{10 + 0x1p-20, 10}, 0x1p-20 / 10, (16 + 0x1p-20) / (10 + 0x1p-20)},
+      // b below 0 by 1, a bound of 0 on the scale of 1; bal off by 1e6 on 1e6.
+      {{0, -1}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    const mipshell::SolutionQuality q = mipshell::measure_quality(m, c.x);
+    EXPECT_DOUBLE_EQ(q.max_bound_violation, c.bound) << c.x[0] << " " << c.x[1];
+    EXPECT_DOUBLE_EQ(q.max_row_violation, c.row) << c.x[0] << " " << c.x[1];
+    EXPECT_EQ(q.max_integrality_violation, 0);
   }
 }
 
@@ -197,6 +262,49 @@ TEST(CheckSolution, AFailingAnswerBecomesAnErrorWithoutValues) {
     EXPECT_TRUE(s.mip) << c.name;
     EXPECT_TRUE(s.column_value.empty()) << c.name;
     EXPECT_TRUE(s.row_activity.empty()) << c.name;
+  }
+}
+
+TEST(CheckSolution, MeasuresTheObjectiveOnTheScaleOfItsTerms) {
+  // At a = b = 1 the objective's terms are c_a, c_b and the constant; the
+  // engine's figure may be off by 1e-6 of the sum of their magnitudes.
+  static const struct {
+    double c_a, c_b, constant;
+    double engine;       // the engine's objective at a = b = 1
+    const char* detail;  // "" when the answer passes
+  } cases[] = {
+      // Objective 0 from terms of 1e6: 2e6 of magnitude, 2 of tolerance.
+      {1e6, -1e6, 0, 0, ""},
+      {1e6, -1e6, 0, 1.5, ""},
+      {1e6, -1e6, 0, -1.5, ""},
+      {1e6, -1e6, 0, 3, "the solver's objective 3 differs from the objective 0 at its point"},
+      // The constant counts: 1e6 - 1e6 a is 0 with 2e6 of magnitude.
+      {-1e6, 0, 1e6, 1.5, ""},
+      {-1e6, 0, 1e6, 3, "the solver's objective 3 differs from the objective 0 at its point"},
+      // Small terms: at least 1e-6 absolutely.
+      {1, -1, 0, 5e-7, ""},
+      {1, -1, 0, 5e-6, "the solver's objective 5e-06 differs from the objective 0 at its point"},
+      // A large objective of large terms: relative to its own size.
+      {1e6, 1e6, 0, 2e6 + 1, ""},
+      {1e6, 1e6, 0, 2e6 + 3,
+       "the solver's objective 2000003 differs from the objective 2e+06 at its point"},
+  };
+  for (const auto& c : cases) {
+    Model m = balance_model();
+    m.objective = {c.c_a, c.c_b};
+    m.objective_constant = c.constant;
+    Solution s = planted({1, 1}, c.engine, SolveOutcome::optimal);
+    s.mip = false;
+    mipshell::check_solution(m, s);
+    const std::string name = std::to_string(c.c_a) + " a + " + std::to_string(c.c_b) + " b + " +
+                             std::to_string(c.constant) + ", engine " + std::to_string(c.engine);
+    if (*c.detail == '\0') {
+      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << name << ": " << s.detail;
+      EXPECT_EQ(s.objective, c.c_a + c.c_b + c.constant) << name;
+    } else {
+      EXPECT_EQ(s.outcome, SolveOutcome::error) << name;
+      EXPECT_EQ(s.detail, c.detail) << name;
+    }
   }
 }
 

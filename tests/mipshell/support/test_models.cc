@@ -31,4 +31,32 @@ mipshell::Model knapsacks(int n) {
   return m;
 }
 
+const double kInflow[7] = {1234567.8, 1876543.2, 1500000.3, 1111111.1,
+                           1999999.7, 1357913.5, 1024681.9};
+const double kOutflow[7] = {1765432.1, 1098765.4, 1414213.6, 1732050.8,
+                            1005005.3, 1618033.9, 1271828.2};
+
+mipshell::Model balance_chain() {
+  mipshell::Model m;
+  for (int j = 0; j < 8; ++j) add_column(m, "x" + std::to_string(j));
+  for (int k = 0; k < 7; ++k) {
+    add_row(m, "bal" + std::to_string(k), {k, k + 1}, {kInflow[k], -kOutflow[k]},
+            mipshell::RowSense::equal, 0, 0);
+  }
+  add_row(m, "demand", {0, 1, 2, 3, 4, 5, 6, 7}, std::vector<double>(8, 1),
+          mipshell::RowSense::greater_equal, kDemand, 0);
+  m.objective = {1, 2, 3, 4, 5, 6, 7, 8};
+  return m;
+}
+
+double balance_chain_optimum() {
+  double v = 1, sum = 0, cost = 0;
+  for (int j = 0; j < 8; ++j) {
+    sum += v;
+    cost += (j + 1) * v;
+    if (j < 7) v *= kInflow[j] / kOutflow[j];
+  }
+  return cost * kDemand / sum;
+}
+
 }  // namespace mipshell_test

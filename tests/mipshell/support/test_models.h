@@ -13,4 +13,19 @@ namespace mipshell_test {
 // of them, CBC's a fraction of a second.
 mipshell::Model knapsacks(int n);
 
+// min sum (j + 1) x_j over x0 ... x7 >= 0, with bal_k: p_k x_k - q_k x_(k+1)
+// = 0 for k < 7, coefficients near 1e6 (kInflow, kOutflow), and demand:
+// sum x_j >= kDemand. The balances fix every ratio x_(k+1) / x_k =
+// p_k / q_k, which no pair of doubles meets exactly: at some 6000 each, the
+// terms are near 1e10, and the rounding of their last digit alone misses
+// 0 by more than 1e-6, as in models of energy flows.
+mipshell::Model balance_chain();
+extern const double kInflow[7];
+extern const double kOutflow[7];
+constexpr double kDemand = 50000;
+
+// The optimum of balance_chain(), from its only feasible direction: v with
+// v_0 = 1 and v_(k+1) = v_k p_k / q_k, so that x = v kDemand / sum v.
+double balance_chain_optimum();
+
 }  // namespace mipshell_test

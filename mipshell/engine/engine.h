@@ -30,7 +30,15 @@ struct SolveSettings {
   // The search stops once it has explored this many nodes, with stop
   // node_limit; 0 for no limit. The front sets it for automatic (solve.h).
   int node_limit = 0;
+  // Integrality and feasibility tolerances of kStrictTolerance in place of
+  // each library's own (1e-5 to 1e-6), for solving again a model whose
+  // point the check refused: a switch of a reformulated column that sits
+  // within a loose integrality tolerance of 0 can hold the column off 0 by
+  // the column's bound times that tolerance.
+  bool strict = false;
 };
+
+constexpr double kStrictTolerance = 1e-9;
 
 // Where a branch-and-cut search stands: seconds since the solve began, nodes
 // explored and open, the best integer objective and the best bound (NaN

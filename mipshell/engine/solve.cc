@@ -86,14 +86,17 @@ Checked run_checked(const Model& m, NativeParts native, const SolveSettings& set
 // the first answer's did not, in the order they are tried: the same engine
 // without presolvers (whose reductions and the rounding in them are the
 // usual cause of a point that misses the model as read), then the other
-// engine, whose tolerances and scaling differ. For automatic, whose answer
-// may be either engine's, each engine without presolvers.
+// engine, whose tolerances and scaling differ; each with strict tolerances,
+// so that no switch of a reformulated column holds it off its bounds within
+// a loose integrality tolerance. For automatic, whose answer may be either
+// engine's, each engine without presolvers.
 std::vector<SolveSettings> repairs(const SolveSettings& settings) {
   std::vector<SolveSettings> ways;
   const auto way = [&](EngineChoice engine, bool presolve) {
     SolveSettings again = settings;
     again.engine = engine;
     again.presolve = presolve;
+    again.strict = true;
     ways.push_back(again);
   };
   if (settings.engine == EngineChoice::automatic) {
@@ -103,7 +106,7 @@ std::vector<SolveSettings> repairs(const SolveSettings& settings) {
   }
   const EngineChoice other =
       settings.engine == EngineChoice::glpk ? EngineChoice::cbc : EngineChoice::glpk;
-  if (settings.presolve) way(settings.engine, false);
+  way(settings.engine, false);
   way(other, settings.presolve);
   return ways;
 }
@@ -115,9 +118,11 @@ std::string whose(EngineChoice engine) {
   return std::string(engine_name(engine)) + "'s";
 }
 
-// "CBC" or "GLPK without presolvers".
+// "CBC with strict tolerances" or "GLPK without presolvers, with strict
+// tolerances".
 std::string label(const SolveSettings& way) {
-  return std::string(engine_name(way.engine)) + (way.presolve ? "" : " without presolvers");
+  return std::string(engine_name(way.engine)) + (way.presolve ? "" : " without presolvers,") +
+         (way.strict ? " with strict tolerances" : "");
 }
 
 // What an answer without a point that passes says, for the log.

@@ -179,6 +179,7 @@ std::string encode_request(const Model& m, const SolveSettings& settings,
   Writer w;
   w.put(settings.time_limit);
   w.put(static_cast<std::uint8_t>(settings.presolve));
+  w.put(static_cast<std::uint8_t>(settings.strict));
   w.put(static_cast<std::int32_t>(settings.threads));
   w.put(settings.mip_gap);
   w.put(static_cast<std::int32_t>(settings.node_limit));
@@ -216,11 +217,11 @@ std::string encode_request(const Model& m, const SolveSettings& settings,
 std::optional<SolveRequest> decode_request(const char* data, std::size_t size, std::string* why) {
   Reader r(data, size);
   SolveRequest q;
-  std::uint8_t presolve = 0, notes = 0, progress = 0;
+  std::uint8_t presolve = 0, strict = 0, notes = 0, progress = 0;
   std::int32_t threads = 0, node_limit = 0;
   Model& m = q.model;
   const bool whole =
-      r.get(q.settings.time_limit) && r.get(presolve) && r.get(threads) &&
+      r.get(q.settings.time_limit) && r.get(presolve) && r.get(strict) && r.get(threads) &&
       r.get(q.settings.mip_gap) && r.get(node_limit) && r.get(notes) && r.get(progress) &&
       r.get(q.progress_interval) && r.get_string(m.file_name) && r.get(m.sense) &&
       r.get_string(m.objective_name) && r.get_vector(m.objective) && r.get(m.objective_constant) &&
@@ -238,6 +239,7 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size, s
     return std::nullopt;
   }
   q.settings.presolve = presolve != 0;
+  q.settings.strict = strict != 0;
   q.settings.threads = threads;
   q.settings.node_limit = node_limit;
   q.notes = notes != 0;

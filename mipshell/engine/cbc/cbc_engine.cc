@@ -369,6 +369,12 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
     // leaves y at 0 where 4 is best.
     for (const char* word : {"-preprocess", "off"}) arguments.emplace_back(word);
   }
+  if (settings.strict) {
+    for (const char* word : {"-integerTolerance", "-primalTolerance"}) {
+      arguments.emplace_back(word);
+      arguments.push_back(number_text(kStrictTolerance));
+    }
+  }
   if (settings.node_limit > 0) {
     arguments.emplace_back("-maxNodes");
     arguments.push_back(std::to_string(settings.node_limit));

@@ -230,8 +230,9 @@ int milliseconds(double seconds) {
 // block on some models, so they stay off; Gomory cuts ran one example past
 // 40 s, and the other families and rules each made some models several
 // times slower. The MIP gap is the caller's, exact optimality by default.
-SolveCall prepare(glp_prob* problem, bool mip, bool presolve, double seconds_left, double mip_gap,
+SolveCall prepare(glp_prob* problem, bool mip, const SolveSettings& settings, double seconds_left,
                   SearchWatch* watch) {
+  const bool presolve = settings.presolve;
   SolveCall call;
   call.problem = problem;
   call.mip = mip;
@@ -246,7 +247,11 @@ SolveCall prepare(glp_prob* problem, bool mip, bool presolve, double seconds_lef
   call.search.presolve = presolve ? GLP_ON : GLP_OFF;
   call.search.cb_func = watch_search;
   call.search.cb_info = watch;
-  call.search.mip_gap = mip_gap;
+  call.search.mip_gap = settings.mip_gap;
+  if (settings.strict) {
+    call.simplex.tol_bnd = kStrictTolerance;
+    call.search.tol_int = kStrictTolerance;
+  }
   if (seconds_left > 0) call.simplex.tm_lim = call.search.tm_lim = milliseconds(seconds_left);
   return call;
 }
@@ -420,15 +425,15 @@ struct Attempt {
   Solution result;
 };
 
-Attempt try_solve(const Model& m, bool presolve, double seconds_left, double mip_gap,
-                  int node_limit, const SolveMonitor& monitor, double started) {
+Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
+                  const SolveMonitor& monitor, double started) {
   Attempt a;
   a.result.mip = integer_column_count(m) > 0;
-  SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval, node_limit,
-                    false};
+  SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval,
+                    settings.node_limit, false};
   Capture capture;
   glp_prob* problem = build_problem(m);
-  SolveCall call = prepare(problem, a.result.mip, presolve, seconds_left, mip_gap, &watch);
+  SolveCall call = prepare(problem, a.result.mip, settings, seconds_left, &watch);
   if (run_guarded(&call)) {
     take_values(problem, outcome_of(call, a.result), a.result);
     if (watch.node_limit_reached) a.result.stop = SolveStop::node_limit;
@@ -462,14 +467,14 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
     result.detail = std::move(refused);
     return result;
   }
-  Attempt a = try_solve(m, settings.presolve, time_left(settings, started), settings.mip_gap,
-                        settings.node_limit, monitor, started);
+  Attempt a = try_solve(m, settings, time_left(settings, started), monitor, started);
   if (a.library_failed && settings.presolve) {
     if (monitor.note) {
       monitor.note("The presolver failed (" + a.message + "); solving without presolvers.");
     }
-    a = try_solve(m, false, time_left(settings, started), settings.mip_gap, settings.node_limit,
-                  monitor, started);
+    SolveSettings without = settings;
+    without.presolve = false;
+    a = try_solve(m, without, time_left(settings, started), monitor, started);
   }
   if (a.library_failed) {
     Solution failed;

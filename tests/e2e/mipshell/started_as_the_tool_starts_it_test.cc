@@ -136,7 +136,7 @@ TEST_F(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
       // GLPK's point breaks c1 with presolvers and without; CBC's passes.
       {model_with_coefficient("1e-100"),
        "GLPK's point fails the check too (the solver's point breaks row 'c1' by 1 (activity 0, "
-       "lower bound 1)); solving again with CBC.",
+       "lower bound 1)); solving again with CBC with strict tolerances.",
        0},
       {model_with_coefficient("1e-100"), "Optimal solution found; objective 1.", 0},
   };

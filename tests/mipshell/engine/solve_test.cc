@@ -129,12 +129,13 @@ Solution answer(Answer kind) {
   return s;
 }
 
-// The engine and presolving of one call of a stand-in engine.
+// The engine, presolving and tolerances of one call of a stand-in engine.
 struct Call {
   mipshell::EngineChoice engine;
   bool presolve;
+  bool strict;
   bool operator==(const Call& other) const {
-    return engine == other.engine && presolve == other.presolve;
+    return engine == other.engine && presolve == other.presolve && strict == other.strict;
   }
 };
 
@@ -146,11 +147,13 @@ constexpr auto kAuto = mipshell::EngineChoice::automatic;
 mipshell::Engine in_turn(std::vector<Answer> answers, std::vector<Call>& calls) {
   return [answers, &calls](const Model&, const mipshell::SolveSettings& given,
                            const mipshell::SolveMonitor&) {
-    calls.push_back({given.engine, given.presolve});
+    calls.push_back({given.engine, given.presolve, given.strict});
     return answer(answers.at(calls.size() - 1));
   };
 }
 
+const char* const kGlpkStrict = "GLPK without presolvers, with strict tolerances";
+const char* const kCbcStrict = "CBC without presolvers, with strict tolerances";
 const char* const kRowBreach =
     "the solver's point breaks row 'c1' by 0.5 (activity 4.5, upper bound 4)";
 const char* const kBoundBreach =
@@ -172,62 +175,68 @@ TEST(SolveWith, APointTheCheckRefusesIsSolvedAgainUntilOnePasses) {
        kGlpk,
        true,
        {Answer::breaks_row, Answer::passes},
-       {{kGlpk, true}, {kGlpk, false}},
+       {{kGlpk, true, false}, {kGlpk, false, true}},
        "",
-       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers."}},
+       {"GLPK's point fails the check (" + row + "); solving again with " + kGlpkStrict + "."}},
       {"GLPK, repaired by CBC",
        kGlpk,
        true,
        {Answer::breaks_row, Answer::breaks_bound, Answer::passes},
-       {{kGlpk, true}, {kGlpk, false}, {kCbc, true}},
+       {{kGlpk, true, false}, {kGlpk, false, true}, {kCbc, true, true}},
        "",
-       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers.",
-        "GLPK's point fails the check too (" + bound + "); solving again with CBC."}},
+       {"GLPK's point fails the check (" + row + "); solving again with " + kGlpkStrict + ".",
+        "GLPK's point fails the check too (" + bound +
+            "); solving again with CBC with strict tolerances."}},
+      // Without presolvers already, the same engine again with strict
+      // tolerances alone.
       {"CBC without presolvers, repaired by GLPK",
        kCbc,
        false,
-       {Answer::breaks_bound, Answer::passes},
-       {{kCbc, false}, {kGlpk, false}},
+       {Answer::breaks_bound, Answer::breaks_bound, Answer::passes},
+       {{kCbc, false, false}, {kCbc, false, true}, {kGlpk, false, true}},
        "",
-       {"CBC's point fails the check (" + bound +
-        "); solving again with GLPK without presolvers."}},
+       {"CBC's point fails the check (" + bound + "); solving again with " + kCbcStrict + ".",
+        "CBC's point fails the check too (" + bound + "); solving again with " + kGlpkStrict +
+            "."}},
       {"automatic, each engine without presolvers",
        kAuto,
        true,
        {Answer::breaks_row, Answer::crashes, Answer::passes},
-       {{kAuto, true}, {kGlpk, false}, {kCbc, false}},
+       {{kAuto, true, false}, {kGlpk, false, true}, {kCbc, false, true}},
        "",
-       {"The engine's point fails the check (" + row +
-            "); solving again with GLPK without presolvers.",
-        "GLPK without presolvers fails: the solver ended abnormally; solving again with CBC "
-        "without presolvers."}},
+       {"The engine's point fails the check (" + row + "); solving again with " + kGlpkStrict + ".",
+        std::string(kGlpkStrict) + " fails: the solver ended abnormally; solving again with " +
+            kCbcStrict + "."}},
       {"no point passes: the first refusal is the error",
        kGlpk,
        true,
        {Answer::breaks_row, Answer::breaks_bound, Answer::breaks_bound},
-       {{kGlpk, true}, {kGlpk, false}, {kCbc, true}},
+       {{kGlpk, true, false}, {kGlpk, false, true}, {kCbc, true, true}},
        kRowBreach,
-       {"GLPK's point fails the check (" + row + "); solving again with GLPK without presolvers.",
-        "GLPK's point fails the check too (" + bound + "); solving again with CBC.",
+       {"GLPK's point fails the check (" + row + "); solving again with " + kGlpkStrict + ".",
+        "GLPK's point fails the check too (" + bound +
+            "); solving again with CBC with strict tolerances.",
         "CBC's point fails the check too (" + bound + "); no engine gives a point that passes."}},
       {"no point at all from the others",
        kCbc,
        true,
        {Answer::breaks_row, Answer::infeasible, Answer::crashes},
-       {{kCbc, true}, {kCbc, false}, {kGlpk, true}},
+       {{kCbc, true, false}, {kCbc, false, true}, {kGlpk, true, true}},
        kRowBreach,
-       {"CBC's point fails the check (" + row + "); solving again with CBC without presolvers.",
-        "CBC without presolvers finds no feasible point; solving again with GLPK.",
-        "GLPK fails: the solver ended abnormally; no engine gives a point that passes."}},
+       {"CBC's point fails the check (" + row + "); solving again with " + kCbcStrict + ".",
+        std::string(kCbcStrict) +
+            " finds no feasible point; solving again with GLPK with strict tolerances.",
+        "GLPK with strict tolerances fails: the solver ended abnormally; no engine gives a point "
+        "that passes."}},
       // Only a point the check refuses is solved again.
       {"a failed solve",
        kGlpk,
        true,
        {Answer::crashes},
-       {{kGlpk, true}},
+       {{kGlpk, true, false}},
        "the solver ended abnormally",
        {}},
-      {"no point", kGlpk, true, {Answer::infeasible}, {{kGlpk, true}}, "", {}},
+      {"no point", kGlpk, true, {Answer::infeasible}, {{kGlpk, true, false}}, "", {}},
   };
   const Model m = small_mip();
   for (const auto& c : cases) {
@@ -785,7 +794,7 @@ TEST(SolveWith, SolvingAgainWithTheOtherEngineReformulatesForIt) {
   ASSERT_EQ(notes.size(), 2U);
   EXPECT_EQ(notes[1],
             "CBC's point fails the check too (the solver's point breaks row 'cap' by 10 "
-            "(activity 20, upper bound 10)); solving again with GLPK.");
+            "(activity 20, upper bound 10)); solving again with GLPK with strict tolerances.");
 }
 
 TEST(Solve, ASemiContinuousColumnWhoseBoundsHoldZeroNeedsNoBound) {

@@ -26,6 +26,7 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
   settings.presolve = false;
   settings.threads = 3;
   settings.mip_gap = 0.01;
+  settings.strict = true;
   SolveMonitor monitor;
   monitor.progress = [](const mipshell::SolveProgress&) {};
   monitor.progress_interval = 0.25;
@@ -43,6 +44,7 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
     EXPECT_FALSE(back->settings.presolve) << file;
     EXPECT_EQ(back->settings.threads, 3) << file;
     EXPECT_EQ(back->settings.mip_gap, 0.01) << file;
+    EXPECT_TRUE(back->settings.strict) << file;
     EXPECT_FALSE(back->notes) << file;
     EXPECT_TRUE(back->progress) << file;
     EXPECT_EQ(back->progress_interval, 0.25) << file;

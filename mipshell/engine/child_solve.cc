@@ -124,7 +124,10 @@ class Watcher {
       s.stop = seconds_now() >= deadline_ ? SolveStop::time_limit : SolveStop::interrupted;
       return s;
     }
-    return failed(ending_reason(reap()));
+    const int status = reap();
+    Solution s = failed(ending_reason(status));
+    s.ended_abnormally = WIFSIGNALED(status);
+    return s;
   }
 
   // Ends the child without its answer.

@@ -46,7 +46,9 @@ bool has_empty_range(const Model& m) {
 // and whether the check refused the point the engine gave.
 struct Checked {
   Solution solution;
-  bool refused = false;
+  bool refused = false;  // the check refused the point the engine gave
+  // The engine's process ended by a signal: another way of solving may not.
+  bool ended_abnormally = false;
 };
 
 // Runs `engine` on `m` as an engine that takes `native` as they stand takes
@@ -73,6 +75,7 @@ Checked run_checked(const Model& m, NativeParts native, const SolveSettings& set
     return c;
   }
   Solution& s = c.solution;
+  c.ended_abnormally = s.ended_abnormally;
   if (reformulation) map_back(*reformulation, m.column_count(), s);
   if (native.sos) clean_sets(m, s);
   s.mip = is_mip(m);
@@ -119,10 +122,13 @@ std::string whose(EngineChoice engine) {
 }
 
 // "CBC with strict tolerances" or "GLPK without presolvers, with strict
-// tolerances".
+// tolerances"; "The engine" for automatic, whose answer may be either's.
 std::string label(const SolveSettings& way) {
-  return std::string(engine_name(way.engine)) + (way.presolve ? "" : " without presolvers,") +
-         (way.strict ? " with strict tolerances" : "");
+  if (way.engine == EngineChoice::automatic) return "The engine";
+  std::string text = engine_name(way.engine);
+  if (!way.presolve) text += " without presolvers";
+  if (way.strict) text += way.presolve ? " with strict tolerances" : ", with strict tolerances";
+  return text;
 }
 
 // What an answer without a point that passes says, for the log.
@@ -168,13 +174,14 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
   SolveSettings left = settings;
   left.time_limit = time_left(settings, started);
   const Checked first = run_checked(m, native(settings), left, monitor, engine);
-  if (!first.refused) return first.solution;
-  // A point the check refuses is never the answer: the model is solved again
-  // in ways that may repair it, within what is left of the time limit, and
-  // the first way whose point passes answers. When none does, the first
-  // refusal is the error.
-  std::string previous =
-      whose(settings.engine) + " point fails the check (" + first.solution.detail + ")";
+  if (!first.refused && !first.ended_abnormally) return first.solution;
+  // A point the check refuses is never the answer, nor is an engine that
+  // ended abnormally the last word: the model is solved again in ways that
+  // may repair it, within what is left of the time limit, and the first way
+  // whose point passes answers. When none does, the first error stands.
+  std::string previous = first.refused ? whose(settings.engine) + " point fails the check (" +
+                                             first.solution.detail + ")"
+                                       : label(settings) + " fails: " + first.solution.detail;
   const char* end = "; no engine gives a point that passes.";
   for (const SolveSettings& way : repairs(settings)) {
     if (stop_raised(monitor) || out_of_time(settings, started)) {

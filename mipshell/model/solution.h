@@ -68,6 +68,9 @@ struct Solution {
   std::vector<BasisStatus> column_status;
   SolutionQuality quality;  // set by the check (solution_check.h), when has_solution()
   std::string detail;       // why, when outcome is error
+  // Outcome error because the process of the solve ended by a signal (an
+  // assertion of a library, say), not because the model was refused.
+  bool ended_abnormally = false;
 };
 
 // Tells whether the solution holds a point that can be shown and written.

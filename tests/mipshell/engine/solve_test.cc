@@ -100,7 +100,7 @@ TEST(SolveWith, AnAnswerThatBreaksTheModelIsNeverASolution) {
 
 // What a stand-in engine answers on small_mip: a point that breaks c1 or the
 // bound of y, a point that passes, a failure, or no point.
-enum class Answer { breaks_row, breaks_bound, passes, crashes, infeasible };
+enum class Answer { breaks_row, breaks_bound, passes, crashes, fails, infeasible };
 
 Solution answer(Answer kind) {
   Solution s;
@@ -120,7 +120,12 @@ Solution answer(Answer kind) {
       break;
     case Answer::crashes:
       s.outcome = SolveOutcome::error;
-      s.detail = "the solver ended abnormally";
+      s.detail = "the solver ended abnormally (signal 6: Aborted)";
+      s.ended_abnormally = true;
+      break;
+    case Answer::fails:
+      s.outcome = SolveOutcome::error;
+      s.detail = "the engine takes no such model";
       break;
     case Answer::infeasible:
       s.outcome = SolveOutcome::infeasible;
@@ -205,7 +210,8 @@ TEST(SolveWith, APointTheCheckRefusesIsSolvedAgainUntilOnePasses) {
        {{kAuto, true, false}, {kGlpk, false, true}, {kCbc, false, true}},
        "",
        {"The engine's point fails the check (" + row + "); solving again with " + kGlpkStrict + ".",
-        std::string(kGlpkStrict) + " fails: the solver ended abnormally; solving again with " +
+        std::string(kGlpkStrict) +
+            " fails: the solver ended abnormally (signal 6: Aborted); solving again with " +
             kCbcStrict + "."}},
       {"no point passes: the first refusal is the error",
        kGlpk,
@@ -226,15 +232,27 @@ TEST(SolveWith, APointTheCheckRefusesIsSolvedAgainUntilOnePasses) {
        {"CBC's point fails the check (" + row + "); solving again with " + kCbcStrict + ".",
         std::string(kCbcStrict) +
             " finds no feasible point; solving again with GLPK with strict tolerances.",
-        "GLPK with strict tolerances fails: the solver ended abnormally; no engine gives a point "
-        "that passes."}},
-      // Only a point the check refuses is solved again.
+        "GLPK with strict tolerances fails: the solver ended abnormally (signal 6: Aborted); no "
+        "engine gives a point that passes."}},
+      // An engine that ended abnormally is not the last word either.
+      {"an abnormal end, repaired by CBC",
+       kGlpk,
+       true,
+       {Answer::crashes, Answer::crashes, Answer::passes},
+       {{kGlpk, true, false}, {kGlpk, false, true}, {kCbc, true, true}},
+       "",
+       {"GLPK fails: the solver ended abnormally (signal 6: Aborted); solving again with " +
+            std::string(kGlpkStrict) + ".",
+        std::string(kGlpkStrict) +
+            " fails: the solver ended abnormally (signal 6: Aborted); solving again with CBC "
+            "with strict tolerances."}},
+      // Only a refused point and an abnormal end are solved again.
       {"a failed solve",
        kGlpk,
        true,
-       {Answer::crashes},
+       {Answer::fails},
        {{kGlpk, true, false}},
-       "the solver ended abnormally",
+       "the engine takes no such model",
        {}},
       {"no point", kGlpk, true, {Answer::infeasible}, {{kGlpk, true, false}}, "", {}},
   };

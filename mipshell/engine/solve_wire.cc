@@ -107,61 +107,6 @@ class Reader {
   std::size_t left_;
 };
 
-// Tells whether `rows` are in compressed form, each of `count` rows, with
-// columns below `columns`.
-bool well_formed(const SparseRows& rows, int count, int columns) {
-  if (rows.start.size() != static_cast<std::size_t>(count) + 1 || rows.start.front() != 0 ||
-      rows.start.back() != rows.column.size() || rows.column.size() != rows.value.size()) {
-    return false;
-  }
-  for (std::size_t i = 1; i < rows.start.size(); ++i) {
-    if (rows.start[i] < rows.start[i - 1]) return false;
-  }
-  for (const int column : rows.column) {
-    if (column < 0 || column >= columns) return false;
-  }
-  return true;
-}
-
-// What is wrong with the arrays of `m`: an array whose length is not the
-// one its names give it, an index outside the columns, an SOS set of a type
-// other than 1 or 2 or a weight that is not finite; "" when nothing is.
-std::string fault(const Model& m) {
-  const auto columns = static_cast<std::size_t>(m.column_count());
-  const auto rows = static_cast<std::size_t>(m.row_count());
-  const auto indicators = static_cast<std::size_t>(m.indicator_count());
-  if (m.objective.size() != columns || m.column_lower.size() != columns ||
-      m.column_upper.size() != columns || m.column_kind.size() != columns ||
-      m.row_sense.size() != rows || m.row_lower.size() != rows || m.row_upper.size() != rows ||
-      m.row_unnamed.size() != rows || m.row_section.size() != rows ||
-      m.sos_type.size() != static_cast<std::size_t>(m.sos_count()) ||
-      m.indicator_column.size() != indicators || m.indicator_value.size() != indicators ||
-      m.indicator_sense.size() != indicators || m.indicator_rhs.size() != indicators) {
-    return "the model's arrays have lengths that do not fit its names";
-  }
-  for (const int column : m.indicator_column) {
-    if (column < 0 || column >= m.column_count()) return "an indicator names a column outside";
-  }
-  if (!well_formed(m.rows, m.row_count(), m.column_count())) {
-    return "the rows are not in compressed form within the columns";
-  }
-  if (!well_formed(m.sos_members, m.sos_count(), m.column_count())) {
-    return "the SOS members are not in compressed form within the columns";
-  }
-  for (int k = 0; k < m.sos_count(); ++k) {
-    const std::string set = "SOS set '" + std::string(m.sos_names[k]) + "'";
-    const std::uint8_t type = m.sos_type[static_cast<std::size_t>(k)];
-    if (type != 1 && type != 2) return set + " is of type " + std::to_string(type) + ", not 1 or 2";
-    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-      if (!std::isfinite(m.sos_members.value[e])) return set + " has a weight that is not finite";
-    }
-  }
-  if (!well_formed(m.indicator_rows, m.indicator_count(), m.column_count())) {
-    return "the indicator rows are not in compressed form within the columns";
-  }
-  return "";
-}
-
 }  // namespace
 
 std::string record(RecordKind kind, const std::string& payload) {
@@ -233,7 +178,7 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size, s
       r.get_vector(m.indicator_column) && r.get_vector(m.indicator_value) &&
       r.get_rows(m.indicator_rows) && r.get_vector(m.indicator_sense) &&
       r.get_vector(m.indicator_rhs) && r.at_end();
-  std::string wrong = whole ? fault(m) : "the request is cut short or runs on past its end";
+  std::string wrong = whole ? shape_fault(m) : "the request is cut short or runs on past its end";
   if (!wrong.empty()) {
     if (why != nullptr) *why = std::move(wrong);
     return std::nullopt;

@@ -2,8 +2,70 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace mipshell {
+
+namespace {
+
+// Tells whether `rows` are in compressed form, each of `count` rows, with
+// columns below `columns`.
+bool well_formed(const SparseRows& rows, int count, int columns) {
+  if (rows.start.size() != static_cast<std::size_t>(count) + 1 || rows.start.front() != 0 ||
+      rows.start.back() != rows.column.size() || rows.column.size() != rows.value.size()) {
+    return false;
+  }
+  for (std::size_t i = 1; i < rows.start.size(); ++i) {
+    if (rows.start[i] < rows.start[i - 1]) return false;
+  }
+  for (const int column : rows.column) {
+    if (column < 0 || column >= columns) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string sos_set_fault(const Model& m, int k) {
+  const std::string set = "SOS set '" + std::string(m.sos_names[k]) + "'";
+  const std::uint8_t type = m.sos_type[static_cast<std::size_t>(k)];
+  if (type != 1 && type != 2) return set + " is of type " + std::to_string(type) + ", not 1 or 2";
+  for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
+    if (!std::isfinite(m.sos_members.value[e])) return set + " has a weight that is not finite";
+  }
+  return "";
+}
+
+std::string shape_fault(const Model& m) {
+  const auto columns = static_cast<std::size_t>(m.column_count());
+  const auto rows = static_cast<std::size_t>(m.row_count());
+  const auto indicators = static_cast<std::size_t>(m.indicator_count());
+  if (m.objective.size() != columns || m.column_lower.size() != columns ||
+      m.column_upper.size() != columns || m.column_kind.size() != columns ||
+      m.row_sense.size() != rows || m.row_lower.size() != rows || m.row_upper.size() != rows ||
+      m.row_unnamed.size() != rows || m.row_section.size() != rows ||
+      m.sos_type.size() != static_cast<std::size_t>(m.sos_count()) ||
+      m.indicator_column.size() != indicators || m.indicator_value.size() != indicators ||
+      m.indicator_sense.size() != indicators || m.indicator_rhs.size() != indicators) {
+    return "the model's arrays have lengths that do not fit its names";
+  }
+  for (const int column : m.indicator_column) {
+    if (column < 0 || column >= m.column_count()) return "an indicator names a column outside";
+  }
+  if (!well_formed(m.rows, m.row_count(), m.column_count())) {
+    return "the rows are not in compressed form within the columns";
+  }
+  if (!well_formed(m.sos_members, m.sos_count(), m.column_count())) {
+    return "the SOS members are not in compressed form within the columns";
+  }
+  for (int k = 0; k < m.sos_count(); ++k) {
+    if (std::string wrong = sos_set_fault(m, k); !wrong.empty()) return wrong;
+  }
+  if (!well_formed(m.indicator_rows, m.indicator_count(), m.column_count())) {
+    return "the indicator rows are not in compressed form within the columns";
+  }
+  return "";
+}
 
 int NameList::add(std::string_view name) {
   text_.append(name);

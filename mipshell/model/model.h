@@ -141,6 +141,16 @@ struct Model {
   int indicator_count() const { return indicator_names.size(); }
 };
 
+// What is wrong with the shape of set `k` of `m`: a type other than 1 or 2
+// or a weight that is not finite; "" when nothing is.
+std::string sos_set_fault(const Model& m, int k);
+
+// What is wrong with the arrays of `m`: an array whose length is not the one
+// its names give it, sparse rows out of compressed form, an index outside
+// the columns, or a set that sos_set_fault names; "" when nothing is.
+// Meant for a model that came from outside the readers, as a request does.
+std::string shape_fault(const Model& m);
+
 // Tells whether columns of `kind` take integer values only (where not 0).
 bool is_integer_kind(ColumnKind kind);
 

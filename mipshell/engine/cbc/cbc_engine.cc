@@ -35,12 +35,8 @@ std::string not_native(const Model& m) {
   });
   if (semi || m.indicator_count() > 0) return "the CBC engine takes no " + first_special_part(m);
   for (int k = 0; k < m.sos_count(); ++k) {
+    if (std::string wrong = sos_set_fault(m, k); !wrong.empty()) return wrong;
     const std::string set = "SOS set '" + std::string(m.sos_names[k]) + "'";
-    const std::uint8_t type = m.sos_type[static_cast<std::size_t>(k)];
-    if (type != 1 && type != 2) return set + " is of type " + std::to_string(type) + ", not 1 or 2";
-    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-      if (!std::isfinite(m.sos_members.value[e])) return set + " has a weight that is not finite";
-    }
     // The library's sets stop the program on a member below 0.
     for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
       const int j = m.sos_members.column[e];

@@ -1,6 +1,5 @@
 #include "mipshell/engine/solve_wire.h"
 
-#include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <vector>

@@ -331,8 +331,9 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
   choose_names(m, n, changes);
   const NameList& columns = *n.columns;
   const NameList& rows = *n.rows;
-  if (!changes.empty() && warnings != nullptr)
+  if (!changes.empty() && warnings != nullptr) {
     warnings->push_back(renaming_warning("that the LP format cannot hold", changes));
+  }
   LpText text(out);
   text.start();
   std::string& s = text.text();

@@ -149,7 +149,7 @@ constexpr auto kCbc = mipshell::EngineChoice::cbc;
 constexpr auto kAuto = mipshell::EngineChoice::automatic;
 
 // An engine that gives `answers` in turn, recording each call in `calls`.
-mipshell::Engine in_turn(std::vector<Answer> answers, std::vector<Call>& calls) {
+mipshell::Engine in_turn(const std::vector<Answer>& answers, std::vector<Call>& calls) {
   return [answers, &calls](const Model&, const mipshell::SolveSettings& given,
                            const mipshell::SolveMonitor&) {
     calls.push_back({given.engine, given.presolve, given.strict});

@@ -12,10 +12,6 @@ namespace fs = std::filesystem;
 
 namespace mipshell_test {
 
-std::string fixture(const std::string& name) {
-  return std::string(MIPSHELL_TEST_DATA) + "/" + name;
-}
-
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/mipshell/support/fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
 
 namespace mipshell_test {
-
-// The path of a fixture file in the test data folder.
-std::string fixture(const std::string& name);
 
 // Tells whether part occurs in text, and how often (overlapping occurrences
 // counted).

@@ -18,6 +18,7 @@
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/model/model.h"
+#include "tests/mipshell/support/fixture.h"
 #include "tests/mipshell/support/glpk_lp.h"
 #include "tests/mipshell/support/test_models.h"
 
@@ -30,10 +31,7 @@ using mipshell::RowSense;
 using mipshell::Solution;
 using mipshell::SolveOutcome;
 using mipshell::SolveStop;
-
-std::string fixture(const std::string& name) {
-  return std::string(MIPSHELL_TEST_DATA) + "/" + name;
-}
+using mipshell_test::fixture;
 
 mipshell::SolveSettings on(EngineChoice engine, double time_limit = 0) {
   mipshell::SolveSettings settings;

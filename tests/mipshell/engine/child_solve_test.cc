@@ -18,6 +18,7 @@
 
 #include "mipshell/engine/solve.h"
 #include "mipshell/model/model.h"
+#include "tests/mipshell/support/fixture.h"
 #include "tests/mipshell/support/glpk_lp.h"
 #include "tests/support/scratch_dir.h"
 
@@ -30,10 +31,7 @@ using mipshell::SolveMonitor;
 using mipshell::SolveOutcome;
 using mipshell::SolveSettings;
 using mipshell::SolveStop;
-
-std::string fixture(const std::string& name) {
-  return std::string(MIPSHELL_TEST_DATA) + "/" + name;
-}
+using mipshell_test::fixture;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -19,6 +19,7 @@
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/model/model.h"
+#include "tests/mipshell/support/fixture.h"
 #include "tests/mipshell/support/test_models.h"
 
 namespace {
@@ -32,8 +33,8 @@ using mipshell::SolveOutcome;
 using mipshell::SolveSettings;
 using mipshell::SolveStop;
 
-std::string fixture(const std::string& name) {
-  return std::string(MIPSHELL_TEST_DATA) + "/conflict/" + name;
+std::string conflict_fixture(const std::string& name) {
+  return mipshell_test::fixture("conflict/" + name);
 }
 
 // x + y >= 4 (a) against x <= 1 (b) and y <= 2 (c), x and y free: the sum is
@@ -144,7 +145,7 @@ TEST(FindConflict, FindsTheConflictWorkedOutByHandAndItIsIrreducible) {
       {"three rows", three_rows, {"a", "b", "c"}, {}, {}, false},
       {"a bound", bound_in_conflict, {"r1", "r2"}, {}, {"x"}, false},
       {"integer only",
-       [] { return mipshell::read_lp(fixture("parity.lp")); },
+       [] { return mipshell::read_lp(conflict_fixture("parity.lp")); },
        {"a", "b", "c"},
        {},
        {},
@@ -184,7 +185,7 @@ TEST(FindConflict, FindsTheConflictWorkedOutByHandAndItIsIrreducible) {
 }
 
 TEST(FindConflict, TheIntegerConflictsRelaxationIsFeasible) {
-  Model m = mipshell::read_lp(fixture("parity.lp"));
+  Model m = mipshell::read_lp(conflict_fixture("parity.lp"));
   const Conflict c = mipshell::find_conflict(m);
   Model relaxed = restricted(m, c);
   for (auto& kind : relaxed.column_kind) kind = ColumnKind::continuous;
@@ -354,7 +355,7 @@ TEST(FindConflict, WhereOnlyTheSolveWithTheObjectiveFindsNoPointItSaysSo) {
     int solves;  // as opt, then the relaxation, then a MIP as it stands
   } cases[] = {
       {"LP", three_rows, 2},
-      {"MIP", [] { return mipshell::read_lp(fixture("parity.lp")); }, 3},
+      {"MIP", [] { return mipshell::read_lp(conflict_fixture("parity.lp")); }, 3},
   };
   for (const auto& t : cases) {
     solves = 0;

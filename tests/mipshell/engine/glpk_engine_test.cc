@@ -13,6 +13,7 @@
 
 #include "mipshell/engine/solve.h"
 #include "mipshell/model/model.h"
+#include "tests/mipshell/support/fixture.h"
 #include "tests/mipshell/support/glpk_lp.h"
 
 namespace {
@@ -22,10 +23,7 @@ using mipshell::RowSense;
 using mipshell::Solution;
 using mipshell::SolveOutcome;
 using mipshell::SolveStop;
-
-std::string fixture(const std::string& name) {
-  return std::string(MIPSHELL_TEST_DATA) + "/" + name;
-}
+using mipshell_test::fixture;
 
 mipshell::SolveSettings with_presolve(bool presolve) {
   mipshell::SolveSettings settings;

@@ -19,6 +19,7 @@
 
 #include "mipshell/engine/glpk/glpk_engine.h"
 #include "mipshell/model/model.h"
+#include "tests/mipshell/support/fixture.h"
 #include "tests/mipshell/support/glpk_lp.h"
 #include "tests/mipshell/support/test_models.h"
 
@@ -32,6 +33,7 @@ using mipshell::RowSense;
 using mipshell::Solution;
 using mipshell::SolveOutcome;
 using mipshell::SolveStop;
+using mipshell_test::fixture;
 
 // min x + y, 1 <= x + y <= 4, x integer in [0, 3], y in [0, 2]: optimum 1.
 Model small_mip() {
@@ -1034,10 +1036,6 @@ TEST(SolveWith, AnLpAnswerWithSomeDualsMissingIsAnError) {
       EXPECT_TRUE(s.row_dual.empty()) << c.name;
     }
   }
-}
-
-std::string fixture(const std::string& name) {
-  return std::string(MIPSHELL_TEST_DATA) + "/" + name;
 }
 
 TEST(Solve, AMipGapLetsTheSearchStopEarlyWithAFeasiblePoint) {

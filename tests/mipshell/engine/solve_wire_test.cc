@@ -12,6 +12,7 @@
 
 #include "mipshell/io/model_file.h"
 #include "tests/mipshell/io/same_model.h"
+#include "tests/mipshell/support/fixture.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
   monitor.progress = [](const mipshell::SolveProgress&) {};
   monitor.progress_interval = 0.25;
   int read = 0;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(MIPSHELL_TEST_DATA) + "/lp")) {
+  for (const auto& entry : std::filesystem::directory_iterator(mipshell_test::fixture("lp"))) {
     const std::string file = entry.path().string();
     const Model m = mipshell::read_model(file, mipshell::ModelFormat::lp);
     const std::string bytes = mipshell::encode_request(m, settings, monitor);
@@ -54,8 +54,8 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
 }
 
 TEST(SolveWire, ARequestCutShortOrWithBytesLeftOverIsRefused) {
-  const Model m = mipshell::read_model(std::string(MIPSHELL_TEST_DATA) + "/lp/sos_sets.lp",
-                                       mipshell::ModelFormat::lp);
+  const Model m =
+      mipshell::read_model(mipshell_test::fixture("lp/sos_sets.lp"), mipshell::ModelFormat::lp);
   const std::string bytes = mipshell::encode_request(m, {}, {});
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_FALSE(mipshell::decode_request(bytes.data(), size).has_value()) << size;

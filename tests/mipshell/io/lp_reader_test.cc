@@ -18,6 +18,7 @@
 
 #include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"
+#include "tests/mipshell/support/fixture.h"
 #include "tests/mipshell/support/glpk_lp.h"
 #include "tests/support/run_command.h"
 #include "tests/support/scratch_dir.h"
@@ -491,7 +492,7 @@ TEST(LpReader, TakesNamesOfTheLongestLength) {
 // line telling the optimum; the fixtures must say what the table says.
 TEST(LpReader, FixturesHoldTheTable) {
   for (const FeatureCase& c : feature_cases()) {
-    const std::string path = std::string(MIPSHELL_TEST_DATA) + "/lp/" + c.name + ".lp";
+    const std::string path = mipshell_test::fixture("lp/" + std::string(c.name) + ".lp");
     const std::string objective = std::string(c.objective) == "infeasible"
                                       ? "\\ infeasible\n"
                                       : "\\ objective: " + std::string(c.objective) + "\n";
@@ -616,7 +617,7 @@ std::string read_error(const std::string& path) {
 }
 
 TEST(LpReader, ReadsTheDriversModelFromItsFile) {
-  const std::string path = std::string(MIPSHELL_TEST_DATA) + "/min_reaction_damage.lp";
+  const std::string path = mipshell_test::fixture("min_reaction_damage.lp");
   const Model m = mipshell::read_lp(path);
   EXPECT_EQ(m.file_name, path);
   EXPECT_EQ(m.row_count(), 37);

@@ -21,6 +21,7 @@
 #include "tests/mipshell/io/glpk_corpus.h"
 #include "tests/mipshell/io/round_trip.h"
 #include "tests/mipshell/io/same_model.h"
+#include "tests/mipshell/support/fixture.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -34,8 +35,7 @@ using mipshell_test::through_mps;
 TEST(ModelWriters, LpFixturesComeBackTheSame) {
   mrd_test::ScratchDir dir("writers-test");
   int compared = 0;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(MIPSHELL_TEST_DATA) + "/lp")) {
+  for (const auto& entry : std::filesystem::directory_iterator(mipshell_test::fixture("lp"))) {
     const std::string path = entry.path().string();
     try {
       const Model m = mipshell::read_lp(path);

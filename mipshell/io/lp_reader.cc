@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "mipshell/io/ascii_case.h"
 #include "mipshell/io/files.h"
 #include "mipshell/io/input_file.h"
 #include "mipshell/io/lp_lexer.h"
@@ -116,17 +117,9 @@ const char* section_title(Section section) {
   }
 }
 
-std::string lower_case(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool is_infinity_word(const LpTokenData& t) {
   if (t.kind != LpToken::word || t.text.size() > 8) return false;
-  const std::string word = lower_case(t.text);
+  const std::string word = ascii_lower_case(t.text);
   return word == "inf" || word == "infinity";
 }
 
@@ -353,7 +346,7 @@ Keyword LpParser::keyword_here() {
     default:
       return Keyword::none;
   }
-  const std::string word = lower_case(t.text);
+  const std::string word = ascii_lower_case(t.text);
   Keyword keyword = Keyword::none;
   if (word == "minimize" || word == "minimise" || word == "minimum" || word == "min") {
     keyword = Keyword::minimize;
@@ -497,8 +490,8 @@ void LpParser::parse() {
         case Keyword::maximize:
           fail(start, "found " + shown(start) + ": multiple objectives are not supported");
         case Keyword::subject_to:
-          if (lower_case(start.text) == "subject") lex_.text_follows("to", true);
-          if (lower_case(start.text) == "such") lex_.text_follows("that", true);
+          if (ascii_lower_case(start.text) == "subject") lex_.text_follows("to", true);
+          if (ascii_lower_case(start.text) == "such") lex_.text_follows("that", true);
           section = Section::rows;
           row_section = RowSection::constraints;
           break;
@@ -980,7 +973,7 @@ void LpParser::parse_bound() {
     lex_.next();
     note_line(j);
     const LpTokenData& op_token = lex_.peek(0);
-    if (op_token.kind == LpToken::word && lower_case(op_token.text) == "free") {
+    if (op_token.kind == LpToken::word && ascii_lower_case(op_token.text) == "free") {
       m_.column_lower[static_cast<std::size_t>(j)] = -kInfinity;
       m_.column_upper[static_cast<std::size_t>(j)] = kInfinity;
       flags_[static_cast<std::size_t>(j)] |= kLowerSet | kUpperSet;
@@ -1063,7 +1056,7 @@ void LpParser::parse_sos() {
   const LpTokenData start = lex_.peek(0);
   if (start.kind != LpToken::word) unexpected(start, "a set, a member or a section keyword");
   auto set_type = [&](const LpTokenData& t) -> std::uint8_t {
-    const std::string type = lower_case(t.text);
+    const std::string type = ascii_lower_case(t.text);
     if (type != "s1" && type != "s2") unexpected(t, "'S1' or 'S2'");
     return type == "s1" ? 1 : 2;
   };

@@ -1,8 +1,6 @@
 #include "mipshell/io/model_file.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "mipshell/io/ascii_case.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/io/lp_writer.h"
 #include "mipshell/io/mps_reader.h"
@@ -12,23 +10,16 @@ namespace mipshell {
 
 namespace {
 
-bool same_ignoring_case(std::string_view text, std::string_view lower) {
-  return text.size() == lower.size() &&
-         std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
-
 bool ends_with_ignoring_case(std::string_view text, std::string_view lower_suffix) {
   return text.size() > lower_suffix.size() &&
-         same_ignoring_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
+         equals_ignoring_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
 }
 
 }  // namespace
 
 std::optional<ModelFormat> format_from_word(std::string_view word) {
-  if (same_ignoring_case(word, "lp")) return ModelFormat::lp;
-  if (same_ignoring_case(word, "mps")) return ModelFormat::mps;
+  if (equals_ignoring_case(word, "lp")) return ModelFormat::lp;
+  if (equals_ignoring_case(word, "mps")) return ModelFormat::mps;
   return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 #include "mipshell/shell/command_line.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace mipshell {
@@ -33,13 +32,6 @@ Command parse_command(std::string_view line) {
     line = trim(line.substr(end));
   }
   return result;
-}
-
-bool equals_ignoring_case(std::string_view text, std::string_view word) {
-  return text.size() == word.size() &&
-         std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
 }
 
 std::optional<std::string_view> resolve_prefix(std::string_view word,

@@ -23,9 +23,6 @@ std::string_view trim(std::string_view line);
 // empty name.
 Command parse_command(std::string_view line);
 
-// Tells whether `text` is `word`, a word in lower case, in any case.
-bool equals_ignoring_case(std::string_view text, std::string_view word);
-
 // The name among `names` that `word` stands for: the name itself, or the one
 // name that begins with `word`. `names[i]` and `names[j]` with the same `meaning[i]`
 // and `meaning[j]` (an alias) count as one. Throws std::invalid_argument,

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "mipshell/io/ascii_case.h"
 #include "mipshell/io/number_format.h"
 #include "mipshell/shell/command_line.h"
 

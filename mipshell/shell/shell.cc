@@ -14,6 +14,7 @@
 
 #include "mipshell/engine/conflict.h"
 #include "mipshell/engine/solve.h"
+#include "mipshell/io/ascii_case.h"
 #include "mipshell/io/files.h"
 #include "mipshell/io/model_file.h"
 #include "mipshell/io/solution_xml.h"

@@ -295,7 +295,8 @@ Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor
   // The engine the settings it is given name: those of the solve, or those
   // of a solve begun again with the other engine after a point the check
   // refused (solve_with); automatic as automatic_engine(`m`) says.
-  const AutomaticChoice choice = automatic_engine(m);
+  const AutomaticChoice choice =
+      settings.engine == EngineChoice::automatic ? automatic_engine(m) : AutomaticChoice();
   const Engine engine = [&choice](const Model& model, const SolveSettings& given,
                                   const SolveMonitor& watch) {
     EngineChoice named = given.engine;

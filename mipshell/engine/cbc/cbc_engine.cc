@@ -327,6 +327,10 @@ bool add_sets(const Model& m, CbcModel& model) {
   return true;
 }
 
+// The share of the time limit after which CBC's word that a model has no
+// integer point counts as the limit's end, not as a proof.
+constexpr double kProofTooLate = 0.9;
+
 // Runs CBC's default strategy on the loaded MIP, whose relaxation is
 // optimal, and maps what came of it.
 void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& settings,
@@ -409,7 +413,12 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   } else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4) ||
              // Under a limit, a search that ends with neither a point nor a
              // proof was ended by CBC's clock, which starts before ours.
-             (seconds_left > 0 && !end.infeasible && !end.optimal && !has_point)) {
+             (seconds_left > 0 && !end.infeasible && !end.optimal && !has_point) ||
+             // Nor is a proof of infeasibility that comes as the limit
+             // runs out one: on a loaded machine CBC's clock has cut steps
+             // of its search short by then, and it says infeasible.
+             (end.infeasible && !has_point && seconds_left > 0 &&
+              seconds_now() - started >= kProofTooLate * seconds_left)) {
     result.stop = SolveStop::time_limit;
   }
   // CBC calls a search that stopped at the caller's gap optimal; it is

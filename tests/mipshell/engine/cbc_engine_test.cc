@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "mipshell/engine/child_solve.h"
+#include "mipshell/engine/engine_program.h"
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/model/model.h"
@@ -219,7 +221,10 @@ TEST(CbcEngine, ItsProgramRefusesASetItCannotTakeSayingWhy) {
     m.sos_members.add_entry(c.member, c.weight);
     m.sos_members.add_entry(2, 3);
     m.sos_members.end_row();
-    const Solution s = mipshell::solve(m, on(EngineChoice::cbc));
+    // Straight to the program: the front takes only models the readers
+    // made, and such a set is none of them.
+    const Solution s = mipshell::solve_in_program(m, on(EngineChoice::cbc), {},
+                                                  mipshell::engine_program(mipshell::kCbcProgram));
     EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
     EXPECT_EQ(s.detail, std::string("the CBC engine refused its request: ") + c.why) << c.name;
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mipshell/io/ascii_case.h"
 #include "mipshell/io/number_format.h"
 #include "mipshell/io/written_names.h"
 
@@ -124,10 +125,7 @@ void choose_names(const Model& m, LpNames& n, std::vector<NameChange>& changes) 
 // or a row starts.
 bool is_risky(std::string_view name) {
   if (name.size() > 8) return false;
-  std::string word(name);
-  for (char& c : word) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string word = ascii_lower_case(name);
   static const char* const kWords[] = {
       "minimize", "minimise", "minimum",  "min",  "maximize", "maximise", "maximum",
       "max",      "st",       "s.t.",     "st.",  "subject",  "such",     "bounds",

@@ -61,22 +61,22 @@ void check_model(const mipshell::Model& m, bool warned) {
                "a row's range is empty without a warning");
     fuzz_check(!m.row_names[static_cast<int>(i)].empty(), "a row without a name");
   }
-  fuzz_check(m.sos_type.size() == static_cast<std::size_t>(m.sos_count()),
+  fuzz_check(m.sos.type.size() == static_cast<std::size_t>(m.sos_count()),
              "SOS arrays of different sizes");
-  for (const std::uint8_t type : m.sos_type) fuzz_check(type == 1 || type == 2, "an SOS type");
-  check_entries(m.sos_members, m.sos_count(), m.column_count());
+  for (const std::uint8_t type : m.sos.type) fuzz_check(type == 1 || type == 2, "an SOS type");
+  check_entries(m.sos.members, m.sos_count(), m.column_count());
   const std::size_t indicators = static_cast<std::size_t>(m.indicator_count());
-  fuzz_check(m.indicator_column.size() == indicators && m.indicator_value.size() == indicators &&
-                 m.indicator_sense.size() == indicators && m.indicator_rhs.size() == indicators,
+  fuzz_check(m.indicators.column.size() == indicators && m.indicators.value.size() == indicators &&
+                 m.indicators.sense.size() == indicators && m.indicators.rhs.size() == indicators,
              "indicator arrays of different sizes");
-  check_entries(m.indicator_rows, m.indicator_count(), m.column_count());
+  check_entries(m.indicators.rows, m.indicator_count(), m.column_count());
   for (std::size_t k = 0; k < indicators; ++k) {
-    const int column = m.indicator_column[k];
+    const int column = m.indicators.column[k];
     fuzz_check(column >= 0 && column < m.column_count(), "an indicator column out of range");
     fuzz_check(m.column_kind[static_cast<std::size_t>(column)] == mipshell::ColumnKind::binary,
                "an indicator column that is not binary");
-    fuzz_check(m.indicator_value[k] <= 1, "an indicator value other than 0 or 1");
-    fuzz_check(std::isfinite(m.indicator_rhs[k]), "an indicator right-hand side not finite");
+    fuzz_check(m.indicators.value[k] <= 1, "an indicator value other than 0 or 1");
+    fuzz_check(std::isfinite(m.indicators.rhs[k]), "an indicator right-hand side not finite");
   }
 }
 

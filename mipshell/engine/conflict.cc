@@ -48,15 +48,8 @@ Model relaxation(const Model& m) {
     }
     r.column_kind[j] = ColumnKind::continuous;
   }
-  r.sos_names.clear();
-  r.sos_type.clear();
-  r.sos_members.clear();
-  r.indicator_names.clear();
-  r.indicator_column.clear();
-  r.indicator_value.clear();
-  r.indicator_rows.clear();
-  r.indicator_sense.clear();
-  r.indicator_rhs.clear();
+  r.sos.clear();
+  r.indicators.clear();
   return r;
 }
 
@@ -69,9 +62,9 @@ std::vector<Member> candidates(const Model& base) {
   for (int j = 0; j < base.column_count(); ++j) {
     held[static_cast<std::size_t>(j)] = is_semi_kind(base.column_kind[static_cast<std::size_t>(j)]);
   }
-  for (const int j : base.sos_members.column) held[static_cast<std::size_t>(j)] = true;
-  for (const int j : base.indicator_rows.column) held[static_cast<std::size_t>(j)] = true;
-  for (const int j : base.indicator_column) held[static_cast<std::size_t>(j)] = true;
+  for (const int j : base.sos.members.column) held[static_cast<std::size_t>(j)] = true;
+  for (const int j : base.indicators.rows.column) held[static_cast<std::size_t>(j)] = true;
+  for (const int j : base.indicators.column) held[static_cast<std::size_t>(j)] = true;
 
   std::vector<Member> members;
   for (int i = 0; i < base.row_count(); ++i) {

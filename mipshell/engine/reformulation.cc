@@ -19,9 +19,9 @@ std::string quoted(std::string_view name) {
 }
 
 // The members of set `k` in weight order (the file's where weights tie), as
-// positions in m.sos_members.
+// positions in m.sos.members.
 std::vector<std::size_t> members_by_weight(const Model& m, int k) {
-  const SparseRows& members = m.sos_members;
+  const SparseRows& members = m.sos.members;
   std::vector<std::size_t> order(members.end(k) - members.begin(k));
   std::iota(order.begin(), order.end(), members.begin(k));
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -33,13 +33,13 @@ std::vector<std::size_t> members_by_weight(const Model& m, int k) {
 // Tells whether set `k` restricts anything: an SOS1 of two members or more,
 // an SOS2 of three or more.
 bool restricts(const Model& m, int k) {
-  const std::size_t n = m.sos_members.end(k) - m.sos_members.begin(k);
-  return m.sos_type[static_cast<std::size_t>(k)] == 1 ? n >= 2 : n >= 3;
+  const std::size_t n = m.sos.members.end(k) - m.sos.members.begin(k);
+  return m.sos.type[static_cast<std::size_t>(k)] == 1 ? n >= 2 : n >= 3;
 }
 
 std::string sos_owner(const Model& m, int k) {
-  return (m.sos_type[static_cast<std::size_t>(k)] == 1 ? "SOS1 set " : "SOS2 set ") +
-         quoted(m.sos_names[k]);
+  return (m.sos.type[static_cast<std::size_t>(k)] == 1 ? "SOS1 set " : "SOS2 set ") +
+         quoted(m.sos.names[k]);
 }
 
 // What the reformulation of column `j`, a member of an SOS, lacks within
@@ -66,24 +66,17 @@ class Reformulator {
     for (int k = 0; k < m_.indicator_count() && r_.refusal.empty(); ++k) indicator(k);
     Model& out = r_.model;
     // The sets the engine takes stay, in their order.
-    out.sos_names.clear();
-    out.sos_type.clear();
-    out.sos_members.clear();
+    out.sos.clear();
     for (int k = 0; k < m_.sos_count(); ++k) {
       if (!takes_set(m_, k, native_)) continue;
-      out.sos_names.add(m_.sos_names[k]);
-      out.sos_type.push_back(m_.sos_type[static_cast<std::size_t>(k)]);
-      for (std::size_t e = m_.sos_members.begin(k); e < m_.sos_members.end(k); ++e) {
-        out.sos_members.add_entry(m_.sos_members.column[e], m_.sos_members.value[e]);
+      out.sos.names.add(m_.sos.names[k]);
+      out.sos.type.push_back(m_.sos.type[static_cast<std::size_t>(k)]);
+      for (std::size_t e = m_.sos.members.begin(k); e < m_.sos.members.end(k); ++e) {
+        out.sos.members.add_entry(m_.sos.members.column[e], m_.sos.members.value[e]);
       }
-      out.sos_members.end_row();
+      out.sos.members.end_row();
     }
-    out.indicator_names.clear();
-    out.indicator_column.clear();
-    out.indicator_value.clear();
-    out.indicator_rows.clear();
-    out.indicator_sense.clear();
-    out.indicator_rhs.clear();
+    out.indicators.clear();
     return std::move(r_);
   }
 
@@ -168,10 +161,10 @@ class Reformulator {
   // member non-zero only while one of its two pairs is on.
   void sos(int k) {
     if (!restricts(m_, k)) return;
-    const SparseRows& members = m_.sos_members;
+    const SparseRows& members = m_.sos.members;
     const std::vector<std::size_t> order = members_by_weight(m_, k);
-    const bool sos1 = m_.sos_type[static_cast<std::size_t>(k)] == 1;
-    const std::string name(m_.sos_names[k]);
+    const bool sos1 = m_.sos.type[static_cast<std::size_t>(k)] == 1;
+    const std::string name(m_.sos.names[k]);
     const std::string owner = sos_owner(m_, k);
     const std::size_t n = order.size();
     std::vector<int> binaries;
@@ -197,8 +190,8 @@ class Reformulator {
   // the columns' bounds; false with the refusal set when a bound it needs
   // is infinite.
   bool extreme(int k, bool largest, const std::string& owner, double& result) {
-    const SparseRows& rows = m_.indicator_rows;
-    double sum = -m_.indicator_rhs[static_cast<std::size_t>(k)];
+    const SparseRows& rows = m_.indicators.rows;
+    double sum = -m_.indicators.rhs[static_cast<std::size_t>(k)];
     for (std::size_t e = rows.begin(k); e < rows.end(k); ++e) {
       const int j = rows.column[e];
       const double a = rows.value[e];
@@ -221,12 +214,12 @@ class Reformulator {
   // smallest, and = as both. Where the bound always holds, no row is needed.
   void indicator(int k) {
     const std::size_t i = static_cast<std::size_t>(k);
-    const std::string name(m_.indicator_names[k]);
+    const std::string name(m_.indicators.names[k]);
     const std::string owner = "indicator constraint " + quoted(name);
-    const RowSense sense = m_.indicator_sense[i];
-    const int b = m_.indicator_column[i];
-    const bool on_one = m_.indicator_value[i] != 0;
-    const double rhs = m_.indicator_rhs[i];
+    const RowSense sense = m_.indicators.sense[i];
+    const int b = m_.indicators.column[i];
+    const bool on_one = m_.indicators.value[i] != 0;
+    const double rhs = m_.indicators.rhs[i];
     for (const bool upper_side : {true, false}) {
       if (sense == (upper_side ? RowSense::greater_equal : RowSense::less_equal)) continue;
       double big = 0;
@@ -234,9 +227,9 @@ class Reformulator {
       if (upper_side ? big <= 0 : big >= 0) continue;
       std::vector<int> columns;
       std::vector<double> values;
-      for (std::size_t e = m_.indicator_rows.begin(k); e < m_.indicator_rows.end(k); ++e) {
-        columns.push_back(m_.indicator_rows.column[e]);
-        values.push_back(m_.indicator_rows.value[e]);
+      for (std::size_t e = m_.indicators.rows.begin(k); e < m_.indicators.rows.end(k); ++e) {
+        columns.push_back(m_.indicators.rows.column[e]);
+        values.push_back(m_.indicators.rows.value[e]);
       }
       columns.push_back(b);
       values.push_back(on_one ? big : -big);
@@ -256,8 +249,8 @@ class Reformulator {
 
 bool takes_set(const Model& m, int k, NativeParts native) {
   if (!native.sos) return false;
-  for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-    if (!(m.column_lower[static_cast<std::size_t>(m.sos_members.column[e])] >= 0)) return false;
+  for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
+    if (!(m.column_lower[static_cast<std::size_t>(m.sos.members.column[e])] >= 0)) return false;
   }
   return true;
 }
@@ -283,7 +276,7 @@ std::string sos_refusal(const Model& m, NativeParts native) {
   for (int k = 0; k < m.sos_count(); ++k) {
     if (!restricts(m, k) || takes_set(m, k, native)) continue;
     for (const std::size_t e : members_by_weight(m, k)) {
-      const int j = m.sos_members.column[e];
+      const int j = m.sos.members.column[e];
       const std::size_t c = static_cast<std::size_t>(j);
       const double own_lower = m.column_lower[c], own_upper = m.column_upper[c];
       if (std::isfinite(own_lower) && std::isfinite(own_upper)) continue;
@@ -324,10 +317,10 @@ void clean_sets(const Model& m, Solution& s) {
     if (!restricts(m, k)) continue;
     const std::vector<std::size_t> order = members_by_weight(m, k);
     const auto size = [&](std::size_t p) {
-      return std::fabs(x[static_cast<std::size_t>(m.sos_members.column[order[p]])]);
+      return std::fabs(x[static_cast<std::size_t>(m.sos.members.column[order[p]])]);
     };
     // The members the set lets be non-zero: from `kept`, `width` of them.
-    const std::size_t width = m.sos_type[static_cast<std::size_t>(k)] == 1 ? 1 : 2;
+    const std::size_t width = m.sos.type[static_cast<std::size_t>(k)] == 1 ? 1 : 2;
     std::size_t kept = 0;
     double largest = -1;
     for (std::size_t p = 0; p + width <= order.size(); ++p) {
@@ -339,7 +332,7 @@ void clean_sets(const Model& m, Solution& s) {
     }
     for (std::size_t p = 0; p < order.size(); ++p) {
       if (p >= kept && p < kept + width) continue;
-      const std::size_t j = static_cast<std::size_t>(m.sos_members.column[order[p]]);
+      const std::size_t j = static_cast<std::size_t>(m.sos.members.column[order[p]]);
       if (x[j] == 0 || std::fabs(x[j]) > kCheckTolerance) continue;
       objective -= m.objective[j] * x[j];
       x[j] = 0;

@@ -146,15 +146,15 @@ std::string encode_request(const Model& m, const SolveSettings& settings,
   w.put_vector(m.row_upper);
   w.put_flags(m.row_unnamed);
   w.put_vector(m.row_section);
-  w.put_names(m.sos_names);
-  w.put_vector(m.sos_type);
-  w.put_rows(m.sos_members);
-  w.put_names(m.indicator_names);
-  w.put_vector(m.indicator_column);
-  w.put_vector(m.indicator_value);
-  w.put_rows(m.indicator_rows);
-  w.put_vector(m.indicator_sense);
-  w.put_vector(m.indicator_rhs);
+  w.put_names(m.sos.names);
+  w.put_vector(m.sos.type);
+  w.put_rows(m.sos.members);
+  w.put_names(m.indicators.names);
+  w.put_vector(m.indicators.column);
+  w.put_vector(m.indicators.value);
+  w.put_rows(m.indicators.rows);
+  w.put_vector(m.indicators.sense);
+  w.put_vector(m.indicators.rhs);
   return w.take();
 }
 
@@ -172,11 +172,11 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size, s
       r.get_names(m.column_names) && r.get_vector(m.column_lower) && r.get_vector(m.column_upper) &&
       r.get_vector(m.column_kind) && r.get_names(m.row_names) && r.get_rows(m.rows) &&
       r.get_vector(m.row_sense) && r.get_vector(m.row_lower) && r.get_vector(m.row_upper) &&
-      r.get_flags(m.row_unnamed) && r.get_vector(m.row_section) && r.get_names(m.sos_names) &&
-      r.get_vector(m.sos_type) && r.get_rows(m.sos_members) && r.get_names(m.indicator_names) &&
-      r.get_vector(m.indicator_column) && r.get_vector(m.indicator_value) &&
-      r.get_rows(m.indicator_rows) && r.get_vector(m.indicator_sense) &&
-      r.get_vector(m.indicator_rhs) && r.at_end();
+      r.get_flags(m.row_unnamed) && r.get_vector(m.row_section) && r.get_names(m.sos.names) &&
+      r.get_vector(m.sos.type) && r.get_rows(m.sos.members) && r.get_names(m.indicators.names) &&
+      r.get_vector(m.indicators.column) && r.get_vector(m.indicators.value) &&
+      r.get_rows(m.indicators.rows) && r.get_vector(m.indicators.sense) &&
+      r.get_vector(m.indicators.rhs) && r.at_end();
   std::string wrong = whole ? shape_fault(m) : "the request is cut short or runs on past its end";
   if (!wrong.empty()) {
     if (why != nullptr) *why = std::move(wrong);

@@ -483,7 +483,7 @@ void LpParser::parse() {
       const LpTokenData start = lex_.peek(0);
       lex_.next();
       // A set's members end with its section.
-      if (sos_open_) m_.sos_members.end_row();
+      if (sos_open_) m_.sos.members.end_row();
       sos_open_ = false;
       switch (keyword) {
         case Keyword::minimize:
@@ -903,7 +903,7 @@ void LpParser::commit_row(std::string_view name, bool named, RowSense sense, dou
 
 void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, bool named,
                                int column, int value) {
-  SparseRows& rows = m_.indicator_rows;
+  SparseRows& rows = m_.indicators.rows;
   const std::size_t row_begin = rows.column.size();
   double constant = 0;
   bool any_column = false;
@@ -929,12 +929,12 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
   rows.column.resize(kept);
   rows.value.resize(kept);
   rows.end_row();
-  m_.indicator_names.add(named ? name : std::string_view());
+  m_.indicators.names.add(named ? name : std::string_view());
   indicator_unnamed_.push_back(!named);
-  m_.indicator_column.push_back(column);
-  m_.indicator_value.push_back(static_cast<std::uint8_t>(value));
-  m_.indicator_sense.push_back(sense);
-  m_.indicator_rhs.push_back(rhs);
+  m_.indicators.column.push_back(column);
+  m_.indicators.value.push_back(static_cast<std::uint8_t>(value));
+  m_.indicators.sense.push_back(sense);
+  m_.indicators.rhs.push_back(rhs);
   indicator_place_.push_back({start.line, start.column});
 }
 
@@ -1061,10 +1061,10 @@ void LpParser::parse_sos() {
     return type == "s1" ? 1 : 2;
   };
   auto open_set = [&](std::string_view name, bool named, std::uint8_t type) {
-    if (sos_open_) m_.sos_members.end_row();
-    m_.sos_names.add(name);
+    if (sos_open_) m_.sos.members.end_row();
+    m_.sos.names.add(name);
     sos_unnamed_.push_back(!named);
-    m_.sos_type.push_back(type);
+    m_.sos.type.push_back(type);
     sos_open_ = true;
   };
   if (lex_.peek(1).kind == LpToken::double_colon) {
@@ -1086,7 +1086,7 @@ void LpParser::parse_sos() {
   const double weight = number_of(third);
   const int j = column(start.text);
   flags_[static_cast<std::size_t>(j)] |= kHeld;
-  m_.sos_members.add_entry(j, weight);
+  m_.sos.members.add_entry(j, weight);
   for (int k = 0; k < 3; ++k) lex_.next();
 }
 
@@ -1191,8 +1191,8 @@ void LpParser::finish() {
   const std::size_t columns = m_.column_lower.size();
   keep_binary_bounds();
   // Kinds from the declarations; an indicator's column must be binary.
-  for (std::size_t k = 0; k < m_.indicator_column.size(); ++k) {
-    const std::size_t j = static_cast<std::size_t>(m_.indicator_column[k]);
+  for (std::size_t k = 0; k < m_.indicators.column.size(); ++k) {
+    const std::size_t j = static_cast<std::size_t>(m_.indicators.column[k]);
     const bool unit_bounds = within_unit_range(m_.column_lower[j], m_.column_upper[j]);
     if ((flags_[j] & (kGeneral | kBinary)) == 0 || (flags_[j] & kSemi) != 0 || !unit_bounds) {
       lex_.fail_at(indicator_place_[k].line, indicator_place_[k].column,
@@ -1237,16 +1237,16 @@ void LpParser::finish() {
   }
   TakenNames taken_sets('s');
   for (int k = 0; k < m_.sos_count(); ++k) {
-    if (!sos_unnamed_[static_cast<std::size_t>(k)]) taken_sets.note(m_.sos_names[k]);
+    if (!sos_unnamed_[static_cast<std::size_t>(k)]) taken_sets.note(m_.sos.names[k]);
   }
-  name_unnamed(m_.sos_names, sos_unnamed_, taken_sets);
+  name_unnamed(m_.sos.names, sos_unnamed_, taken_sets);
   TakenNames taken_indicators('i');
   for (int k = 0; k < m_.indicator_count(); ++k) {
     if (!indicator_unnamed_[static_cast<std::size_t>(k)]) {
-      taken_indicators.note(m_.indicator_names[k]);
+      taken_indicators.note(m_.indicators.names[k]);
     }
   }
-  name_unnamed(m_.indicator_names, indicator_unnamed_, taken_indicators);
+  name_unnamed(m_.indicators.names, indicator_unnamed_, taken_indicators);
   warn_of_names_held_nowhere();
   count_hidden_warnings();
 }

@@ -96,19 +96,19 @@ void choose_names(const Model& m, LpNames& n, std::vector<NameChange>& changes) 
   n.objective = m.objective_name;
   n.columns = &m.column_names;
   n.rows = &m.row_names;
-  n.sos = &m.sos_names;
-  n.indicators = &m.indicator_names;
+  n.sos = &m.sos.names;
+  n.indicators = &m.indicators.names;
   const bool objective_ok = m.objective_name.empty() || lp_name_ok(m.objective_name);
   if (objective_ok && all_ok(m.column_names, nullptr) && all_ok(m.row_names, &m.row_unnamed) &&
-      all_ok(m.sos_names, nullptr) && all_ok(m.indicator_names, nullptr)) {
+      all_ok(m.sos.names, nullptr) && all_ok(m.indicators.names, nullptr)) {
     return;
   }
   NewNames picker(kMaxName);
   picker.take(m.objective_name);
   picker.take(m.column_names);
   picker.take(m.row_names);
-  picker.take(m.sos_names);
-  picker.take(m.indicator_names);
+  picker.take(m.sos.names);
+  picker.take(m.indicators.names);
   if (!objective_ok) {
     n.own_objective = picker.pick(lp_repair(m.objective_name));
     n.objective = n.own_objective;
@@ -116,8 +116,8 @@ void choose_names(const Model& m, LpNames& n, std::vector<NameChange>& changes) 
   }
   n.columns = written_list(m.column_names, nullptr, "column", "x", picker, n.own_columns, changes);
   n.rows = written_list(m.row_names, &m.row_unnamed, "row", "r", picker, n.own_rows, changes);
-  n.sos = written_list(m.sos_names, nullptr, "SOS set", "s", picker, n.own_sos, changes);
-  n.indicators = written_list(m.indicator_names, nullptr, "indicator constraint", "i", picker,
+  n.sos = written_list(m.sos.names, nullptr, "SOS set", "s", picker, n.own_sos, changes);
+  n.indicators = written_list(m.indicators.names, nullptr, "indicator constraint", "i", picker,
                               n.own_indicators, changes);
 }
 
@@ -211,8 +211,8 @@ int objective_columns(const Model& m) {
   };
   for (int i = 0; i < m.row_count(); ++i) mention_entries(m.rows, i);
   for (int k = 0; k < m.indicator_count(); ++k) {
-    mention(m.indicator_column[static_cast<std::size_t>(k)]);
-    mention_entries(m.indicator_rows, k);
+    mention(m.indicators.column[static_cast<std::size_t>(k)]);
+    mention_entries(m.indicators.rows, k);
   }
   std::size_t mentioned_end = 0;
   for (std::size_t j = 0; j < columns; ++j) {
@@ -299,10 +299,10 @@ void write_declarations(LpText& text, const Model& m, const NameList& columns, c
 
 void check_model(const Model& m) {
   for (int k = 0; k < m.sos_count(); ++k) {
-    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-      if (std::signbit(m.sos_members.value[e]) && m.sos_members.value[e] != 0) {
+    for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
+      if (std::signbit(m.sos.members.value[e]) && m.sos.members.value[e] != 0) {
         throw std::runtime_error("the LP format cannot hold the negative weights of the SOS set '" +
-                                 std::string(m.sos_names[k]) + "'");
+                                 std::string(m.sos.names[k]) + "'");
       }
     }
   }
@@ -412,14 +412,14 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
     const std::size_t r = static_cast<std::size_t>(k);
     s += ' ';
     s.append((*n.indicators)[k]).append(": ");
-    s.append(columns[m.indicator_column[r]]).append(" = ");
-    s += m.indicator_value[r] != 0 ? '1' : '0';
+    s.append(columns[m.indicators.column[r]]).append(" = ");
+    s += m.indicators.value[r] != 0 ? '1' : '0';
     s += " -> ";
-    write_entries(text, m, columns, m.indicator_rows, k, false,
-                  "the indicator constraint '" + std::string(m.indicator_names[k]) + "'");
-    const RowSense sense = m.indicator_sense[r];
+    write_entries(text, m, columns, m.indicators.rows, k, false,
+                  "the indicator constraint '" + std::string(m.indicators.names[k]) + "'");
+    const RowSense sense = m.indicators.sense[r];
     s += sense == RowSense::less_equal ? " <= " : sense == RowSense::greater_equal ? " >= " : " = ";
-    append_number(s, m.indicator_rhs[r]);
+    append_number(s, m.indicators.rhs[r]);
     text.end_line();
   }
 
@@ -428,14 +428,14 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
   std::vector<bool> mentioned(static_cast<std::size_t>(m.column_count()), false);
   for (int j = 0; j < named; ++j) mentioned[static_cast<std::size_t>(j)] = true;
   for (const int j : m.rows.column) mentioned[static_cast<std::size_t>(j)] = true;
-  for (const int j : m.indicator_rows.column) mentioned[static_cast<std::size_t>(j)] = true;
-  for (const int j : m.indicator_column) mentioned[static_cast<std::size_t>(j)] = true;
+  for (const int j : m.indicators.rows.column) mentioned[static_cast<std::size_t>(j)] = true;
+  for (const int j : m.indicators.column) mentioned[static_cast<std::size_t>(j)] = true;
   bool any_empty = false;
   for (int i = 0; i < m.row_count() && !any_empty; ++i) {
     any_empty = m.rows.begin(i) == m.rows.end(i);
   }
   for (int k = 0; k < m.indicator_count() && !any_empty; ++k) {
-    any_empty = m.indicator_rows.begin(k) == m.indicator_rows.end(k);
+    any_empty = m.indicators.rows.begin(k) == m.indicators.rows.end(k);
   }
   if (any_empty && m.column_count() > 0) mentioned[0] = true;  // an empty row names it
   bool bounds_open = false;
@@ -478,11 +478,11 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
     for (int k = 0; k < m.sos_count(); ++k) {
       s += ' ';
       s.append((*n.sos)[k]).append(": S");
-      s += m.sos_type[static_cast<std::size_t>(k)] == 2 ? '2' : '1';
+      s += m.sos.type[static_cast<std::size_t>(k)] == 2 ? '2' : '1';
       s += "::";
-      for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-        s.append(" ").append(columns[m.sos_members.column[e]]).append(":");
-        append_number(s, m.sos_members.value[e]);
+      for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
+        s.append(" ").append(columns[m.sos.members.column[e]]).append(":");
+        append_number(s, m.sos.members.value[e]);
       }
       text.end_line();
     }

@@ -437,7 +437,7 @@ bool MpsParser::header() {
   }
   if (section_ == Section::columns) end_columns_section();
   if (section_ == Section::sos && sos_open_) {
-    m_.sos_members.end_row();
+    m_.sos.members.end_row();
     sos_open_ = false;
   }
   seen_ |= bit;
@@ -796,9 +796,9 @@ void MpsParser::sos_line() {
     if (name_field >= fields_.size()) unexpected(name_field, "the set's name");
     if (fields_.size() > name_field + 1) coefficient(name_field + 1);  // its priority
     expect_fields(name_field + 2);
-    if (sos_open_) m_.sos_members.end_row();
-    m_.sos_names.add(fields_[name_field]);
-    m_.sos_type.push_back(first == "S1" ? 1 : 2);
+    if (sos_open_) m_.sos.members.end_row();
+    m_.sos.names.add(fields_[name_field]);
+    m_.sos.type.push_back(first == "S1" ? 1 : 2);
     sos_open_ = true;
     return;
   }
@@ -807,12 +807,12 @@ void MpsParser::sos_line() {
   // column alone weighs its place in the set (1, 2, ...).
   const std::size_t column_field = fields_.size() == 3 ? 1 : 0;
   const int j = column_of(column_field);
-  const SparseRows& members = m_.sos_members;
+  const SparseRows& members = m_.sos.members;
   const double weight = fields_.size() == 1
                             ? static_cast<double>(members.column.size() - members.start.back() + 1)
                             : coefficient(column_field + 1);
   expect_fields(column_field + 2);
-  m_.sos_members.add_entry(j, weight);
+  m_.sos.members.add_entry(j, weight);
 }
 
 void MpsParser::parse() {
@@ -918,7 +918,7 @@ void MpsParser::end_columns_section() {
 
 void MpsParser::finish() {
   if (section_ == Section::columns) end_columns_section();
-  if (sos_open_) m_.sos_members.end_row();
+  if (sos_open_) m_.sos.members.end_row();
   sos_open_ = false;
 
   // Rows from the matrix by columns: count, place, drop the zeros.

@@ -113,11 +113,11 @@ bool has_name(const NameList& names, std::string_view name) {
 void choose_names(const Model& m, MpsNames& n, std::vector<NameChange>& changes) {
   n.columns = &m.column_names;
   n.rows = &m.row_names;
-  n.sos = &m.sos_names;
+  n.sos = &m.sos.names;
   const bool objective_ok = m.objective_name.empty() || (mps_name_ok(m.objective_name) &&
                                                          !has_name(m.row_names, m.objective_name));
   if (objective_ok && all_ok(m.row_names, true, true) && all_ok(m.column_names, true, false) &&
-      all_ok(m.sos_names, false, false)) {
+      all_ok(m.sos.names, false, false)) {
     n.objective = m.objective_name.empty() ? made_up_objective(m.row_names) : m.objective_name;
     return;
   }
@@ -125,11 +125,11 @@ void choose_names(const Model& m, MpsNames& n, std::vector<NameChange>& changes)
   picker.take(m.objective_name);
   picker.take(m.column_names);
   picker.take(m.row_names);
-  picker.take(m.sos_names);
+  picker.take(m.sos.names);
   n.rows = written_list(m.row_names, true, true, "row", "r", picker, n.own_rows, changes);
   n.columns =
       written_list(m.column_names, true, false, "column", "x", picker, n.own_columns, changes);
-  n.sos = written_list(m.sos_names, false, false, "SOS set", "s", picker, n.own_sos, changes);
+  n.sos = written_list(m.sos.names, false, false, "SOS set", "s", picker, n.own_sos, changes);
   if (m.objective_name.empty()) {
     n.objective = made_up_objective(*n.rows);
   } else if (mps_name_ok(m.objective_name) && !has_name(*n.rows, m.objective_name)) {
@@ -143,7 +143,7 @@ void choose_names(const Model& m, MpsNames& n, std::vector<NameChange>& changes)
 void check_model(const Model& m) {
   if (m.indicator_count() > 0) {
     throw std::runtime_error("the MPS format cannot hold the indicator constraint '" +
-                             std::string(m.indicator_names[0]) + "'");
+                             std::string(m.indicators.names[0]) + "'");
   }
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t r = static_cast<std::size_t>(i);
@@ -391,12 +391,12 @@ void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warn
     s += "SOS";
     text.end_line();
     for (int k = 0; k < m.sos_count(); ++k) {
-      s += m.sos_type[static_cast<std::size_t>(k)] == 2 ? " S2 SOS  " : " S1 SOS  ";
+      s += m.sos.type[static_cast<std::size_t>(k)] == 2 ? " S2 SOS  " : " S1 SOS  ";
       s.append((*n.sos)[k]);
       text.end_line();
-      for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-        s.append("    ").append(column_names[m.sos_members.column[e]]).append("  ");
-        append_number(s, m.sos_members.value[e]);
+      for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
+        s.append("    ").append(column_names[m.sos.members.column[e]]).append("  ");
+        append_number(s, m.sos.members.value[e]);
         text.end_line();
       }
     }

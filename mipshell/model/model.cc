@@ -27,11 +27,11 @@ bool well_formed(const SparseRows& rows, int count, int columns) {
 }  // namespace
 
 std::string sos_set_fault(const Model& m, int k) {
-  const std::string set = "SOS set '" + std::string(m.sos_names[k]) + "'";
-  const std::uint8_t type = m.sos_type[static_cast<std::size_t>(k)];
+  const std::string set = "SOS set '" + std::string(m.sos.names[k]) + "'";
+  const std::uint8_t type = m.sos.type[static_cast<std::size_t>(k)];
   if (type != 1 && type != 2) return set + " is of type " + std::to_string(type) + ", not 1 or 2";
-  for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-    if (!std::isfinite(m.sos_members.value[e])) return set + " has a weight that is not finite";
+  for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
+    if (!std::isfinite(m.sos.members.value[e])) return set + " has a weight that is not finite";
   }
   return "";
 }
@@ -44,24 +44,24 @@ std::string shape_fault(const Model& m) {
       m.column_upper.size() != columns || m.column_kind.size() != columns ||
       m.row_sense.size() != rows || m.row_lower.size() != rows || m.row_upper.size() != rows ||
       m.row_unnamed.size() != rows || m.row_section.size() != rows ||
-      m.sos_type.size() != static_cast<std::size_t>(m.sos_count()) ||
-      m.indicator_column.size() != indicators || m.indicator_value.size() != indicators ||
-      m.indicator_sense.size() != indicators || m.indicator_rhs.size() != indicators) {
+      m.sos.type.size() != static_cast<std::size_t>(m.sos_count()) ||
+      m.indicators.column.size() != indicators || m.indicators.value.size() != indicators ||
+      m.indicators.sense.size() != indicators || m.indicators.rhs.size() != indicators) {
     return "the model's arrays have lengths that do not fit its names";
   }
-  for (const int column : m.indicator_column) {
+  for (const int column : m.indicators.column) {
     if (column < 0 || column >= m.column_count()) return "an indicator names a column outside";
   }
   if (!well_formed(m.rows, m.row_count(), m.column_count())) {
     return "the rows are not in compressed form within the columns";
   }
-  if (!well_formed(m.sos_members, m.sos_count(), m.column_count())) {
+  if (!well_formed(m.sos.members, m.sos_count(), m.column_count())) {
     return "the SOS members are not in compressed form within the columns";
   }
   for (int k = 0; k < m.sos_count(); ++k) {
     if (std::string wrong = sos_set_fault(m, k); !wrong.empty()) return wrong;
   }
-  if (!well_formed(m.indicator_rows, m.indicator_count(), m.column_count())) {
+  if (!well_formed(m.indicators.rows, m.indicator_count(), m.column_count())) {
     return "the indicator rows are not in compressed form within the columns";
   }
   return "";
@@ -99,6 +99,21 @@ void SparseRows::clear() {
   start.assign(1, 0);
   column.clear();
   value.clear();
+}
+
+void SosSets::clear() {
+  names.clear();
+  type.clear();
+  members.clear();
+}
+
+void Indicators::clear() {
+  names.clear();
+  column.clear();
+  value.clear();
+  rows.clear();
+  sense.clear();
+  rhs.clear();
 }
 
 bool is_integer_kind(ColumnKind kind) {
@@ -175,9 +190,9 @@ std::string first_special_part(const Model& m) {
       return "semi-continuous or semi-integer column ('" + std::string(m.column_names[j]) + "')";
     }
   }
-  if (m.sos_count() > 0) return "SOS ('" + std::string(m.sos_names[0]) + "')";
+  if (m.sos_count() > 0) return "SOS ('" + std::string(m.sos.names[0]) + "')";
   if (m.indicator_count() > 0) {
-    return "indicator constraint ('" + std::string(m.indicator_names[0]) + "')";
+    return "indicator constraint ('" + std::string(m.indicators.names[0]) + "')";
   }
   return "";
 }

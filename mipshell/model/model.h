@@ -89,6 +89,32 @@ struct SparseRows {
   void clear();
 };
 
+// Special ordered sets: type[k] is 1 or 2, and members holds set k's
+// columns with their weights (in value), in the file's order.
+struct SosSets {
+  NameList names;
+  std::vector<std::uint8_t> type;
+  SparseRows members;
+
+  int size() const { return names.size(); }
+  void clear();
+};
+
+// Indicator constraints: when column column[k] (a binary) takes value[k]
+// (0 or 1), the linear constraint of row k of rows, with sense[k]
+// (less_equal, greater_equal or equal) and right-hand side rhs[k], must hold.
+struct Indicators {
+  NameList names;
+  std::vector<int> column;
+  std::vector<std::uint8_t> value;
+  SparseRows rows;
+  std::vector<RowSense> sense;
+  std::vector<double> rhs;
+
+  int size() const { return names.size(); }
+  void clear();
+};
+
 struct Model {
   std::string file_name;  // as the user gave it
 
@@ -118,27 +144,16 @@ struct Model {
   std::vector<bool> row_unnamed;
   std::vector<RowSection> row_section;
 
-  // Special ordered sets: sos_type[k] is 1 or 2, and sos_members holds set
-  // k's columns with their weights (in value), in the file's order.
-  NameList sos_names;
-  std::vector<std::uint8_t> sos_type;
-  SparseRows sos_members;
+  // Special ordered sets: see SosSets.
+  SosSets sos;
 
-  // Indicator constraints: when column indicator_column[k] (a binary) takes
-  // indicator_value[k] (0 or 1), the linear constraint of indicator_rows row
-  // k, with indicator_sense[k] (less_equal, greater_equal or equal) and
-  // right-hand side indicator_rhs[k], must hold.
-  NameList indicator_names;
-  std::vector<int> indicator_column;
-  std::vector<std::uint8_t> indicator_value;
-  SparseRows indicator_rows;
-  std::vector<RowSense> indicator_sense;
-  std::vector<double> indicator_rhs;
+  // Indicator constraints: see Indicators.
+  Indicators indicators;
 
   int column_count() const { return column_names.size(); }
   int row_count() const { return row_names.size(); }
-  int sos_count() const { return sos_names.size(); }
-  int indicator_count() const { return indicator_names.size(); }
+  int sos_count() const { return sos.size(); }
+  int indicator_count() const { return indicators.size(); }
 };
 
 // What is wrong with the shape of set `k` of `m`: a type other than 1 or 2

@@ -109,10 +109,10 @@ std::string column_violation(const Model& m, int j, double value) {
 // The members of set `k` in the order of their weights (the file's order
 // where weights tie).
 std::vector<std::size_t> members_by_weight(const Model& m, int k) {
-  std::vector<std::size_t> order(m.sos_members.end(k) - m.sos_members.begin(k));
-  std::iota(order.begin(), order.end(), m.sos_members.begin(k));
+  std::vector<std::size_t> order(m.sos.members.end(k) - m.sos.members.begin(k));
+  std::iota(order.begin(), order.end(), m.sos.members.begin(k));
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return m.sos_members.value[a] < m.sos_members.value[b];
+    return m.sos.members.value[a] < m.sos.members.value[b];
   });
   return order;
 }
@@ -121,20 +121,20 @@ std::string sos_violation(const Model& m, int k, const std::vector<double>& x) {
   const std::vector<std::size_t> order = members_by_weight(m, k);
   std::vector<std::size_t> non_zero;  // positions in order
   for (std::size_t p = 0; p < order.size(); ++p) {
-    if (!is_zero(x[static_cast<std::size_t>(m.sos_members.column[order[p]])])) {
+    if (!is_zero(x[static_cast<std::size_t>(m.sos.members.column[order[p]])])) {
       non_zero.push_back(p);
     }
   }
-  const bool sos1 = m.sos_type[static_cast<std::size_t>(k)] == 1;
+  const bool sos1 = m.sos.type[static_cast<std::size_t>(k)] == 1;
   const bool broken =
       sos1 ? non_zero.size() > 1
            : non_zero.size() > 2 || (non_zero.size() == 2 && non_zero[1] != non_zero[0] + 1);
   if (!broken) return "";
   // The first and the last non-zero members: both non-zero, and for SOS2
   // not adjacent.
-  const int first = m.sos_members.column[order[non_zero.front()]];
-  const int last = m.sos_members.column[order[non_zero.back()]];
-  return kPoint + std::string(sos1 ? "SOS1" : "SOS2") + " set " + quoted(m.sos_names[k]) +
+  const int first = m.sos.members.column[order[non_zero.front()]];
+  const int last = m.sos.members.column[order[non_zero.back()]];
+  return kPoint + std::string(sos1 ? "SOS1" : "SOS2") + " set " + quoted(m.sos.names[k]) +
          ": columns " + quoted(m.column_names[first]) + " and " + quoted(m.column_names[last]) +
          (sos1 ? " are both non-zero (" : " are non-zero and not adjacent (") +
          number(x[static_cast<std::size_t>(first)]) + " and " +
@@ -143,18 +143,18 @@ std::string sos_violation(const Model& m, int k, const std::vector<double>& x) {
 
 std::string indicator_violation(const Model& m, int k, const std::vector<double>& x) {
   const std::size_t i = static_cast<std::size_t>(k);
-  const int b = m.indicator_column[i];
-  if (!is_zero(x[static_cast<std::size_t>(b)] - m.indicator_value[i])) return "";
-  const RowSum sum = row_sum(m.indicator_rows, k, x);
-  const double rhs = m.indicator_rhs[i];
-  const RowSense sense = m.indicator_sense[i];
+  const int b = m.indicators.column[i];
+  if (!is_zero(x[static_cast<std::size_t>(b)] - m.indicators.value[i])) return "";
+  const RowSum sum = row_sum(m.indicators.rows, k, x);
+  const double rhs = m.indicators.rhs[i];
+  const RowSense sense = m.indicators.sense[i];
   const std::string breach =
       bound_breach("activity", sum.activity, sense == RowSense::less_equal ? -kInfinity : rhs,
                    sense == RowSense::greater_equal ? kInfinity : rhs, sum.largest_term);
   if (breach.empty()) return "";
-  return kPoint + std::string("indicator constraint ") + quoted(m.indicator_names[k]) +
+  return kPoint + std::string("indicator constraint ") + quoted(m.indicators.names[k]) +
          breach.substr(0, breach.size() - 1) + ", while " + quoted(m.column_names[b]) + " = " +
-         number(m.indicator_value[i]) + ")";
+         number(m.indicators.value[i]) + ")";
 }
 
 void clear_basis(Solution& s) {

@@ -36,10 +36,10 @@ std::string not_native(const Model& m) {
   if (semi || m.indicator_count() > 0) return "the CBC engine takes no " + first_special_part(m);
   for (int k = 0; k < m.sos_count(); ++k) {
     if (std::string wrong = sos_set_fault(m, k); !wrong.empty()) return wrong;
-    const std::string set = "SOS set '" + std::string(m.sos_names[k]) + "'";
+    const std::string set = "SOS set '" + std::string(m.sos.names[k]) + "'";
     // The library's sets stop the program on a member below 0.
-    for (std::size_t e = m.sos_members.begin(k); e < m.sos_members.end(k); ++e) {
-      const int j = m.sos_members.column[e];
+    for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
+      const int j = m.sos.members.column[e];
       if (!(m.column_lower[static_cast<std::size_t>(j)] >= 0)) {
         return "the CBC engine takes no " + set + " with a member that may be negative ('" +
                std::string(m.column_names[j]) + "')";
@@ -297,8 +297,8 @@ bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, dou
 bool add_sets(const Model& m, CbcModel& model) {
   std::vector<std::unique_ptr<CbcObject>> sets;
   for (int k = 0; k < m.sos_count(); ++k) {
-    const SparseRows& members = m.sos_members;
-    const int type = m.sos_type[static_cast<std::size_t>(k)];
+    const SparseRows& members = m.sos.members;
+    const int type = m.sos.type[static_cast<std::size_t>(k)];
     std::vector<std::size_t> order(members.end(k) - members.begin(k));
     if (order.size() <= static_cast<std::size_t>(type)) continue;
     std::iota(order.begin(), order.end(), members.begin(k));

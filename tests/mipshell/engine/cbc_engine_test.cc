@@ -137,11 +137,11 @@ TEST(CbcEngine, EachEngineReachesTheHandWorkedObjectivesOfTheFormatsFixtures) {
 
 // An SOS1 set "s1" of type `type` over x and y with the weights 1 and `weight`.
 void add_pair_set(Model& m, int type, double weight) {
-  m.sos_names.add("s1");
-  m.sos_type.push_back(static_cast<std::uint8_t>(type));
-  m.sos_members.add_entry(0, 1);
-  m.sos_members.add_entry(1, weight);
-  m.sos_members.end_row();
+  m.sos.names.add("s1");
+  m.sos.type.push_back(static_cast<std::uint8_t>(type));
+  m.sos.members.add_entry(0, 1);
+  m.sos.members.add_entry(1, weight);
+  m.sos.members.end_row();
 }
 
 // Each column's feature as the engine gets it, refused by name when the
@@ -156,13 +156,13 @@ TEST(CbcEngine, WhatTheEngineDoesNotTakeIsRefusedByName) {
        "the CBC engine takes no semi-continuous or semi-integer column ('y')"},
       {"indicator",
        [](Model& m) {
-         m.indicator_names.add("i");
-         m.indicator_column.push_back(0);
-         m.indicator_value.push_back(1);
-         m.indicator_rows.add_entry(1, 1);
-         m.indicator_rows.end_row();
-         m.indicator_sense.push_back(RowSense::less_equal);
-         m.indicator_rhs.push_back(1);
+         m.indicators.names.add("i");
+         m.indicators.column.push_back(0);
+         m.indicators.value.push_back(1);
+         m.indicators.rows.add_entry(1, 1);
+         m.indicators.rows.end_row();
+         m.indicators.sense.push_back(RowSense::less_equal);
+         m.indicators.rhs.push_back(1);
        },
        "the CBC engine takes no indicator constraint ('i')"},
       {"SOS of type 3", [](Model& m) { add_pair_set(m, 3, 2); },
@@ -215,12 +215,12 @@ TEST(CbcEngine, ItsProgramRefusesASetItCannotTakeSayingWhy) {
     add_column(m, "y", 0, 2);
     add_column(m, "z", 0, 2);
     m.objective = {1, 1, 1};
-    m.sos_names.add("s1");
-    m.sos_type.push_back(static_cast<std::uint8_t>(c.type));
-    m.sos_members.add_entry(0, 1);
-    m.sos_members.add_entry(c.member, c.weight);
-    m.sos_members.add_entry(2, 3);
-    m.sos_members.end_row();
+    m.sos.names.add("s1");
+    m.sos.type.push_back(static_cast<std::uint8_t>(c.type));
+    m.sos.members.add_entry(0, 1);
+    m.sos.members.add_entry(c.member, c.weight);
+    m.sos.members.add_entry(2, 3);
+    m.sos.members.end_row();
     // Straight to the program: the front takes only models the readers
     // made, and such a set is none of them.
     const Solution s = mipshell::solve_in_program(m, on(EngineChoice::cbc), {},

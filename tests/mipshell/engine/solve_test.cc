@@ -405,10 +405,10 @@ Model three_columns(mipshell::ObjectiveSense sense, const std::vector<double>& o
 
 void add_set(Model& m, const char* name, int type, const std::vector<int>& columns,
              const std::vector<double>& weights) {
-  m.sos_names.add(name);
-  m.sos_type.push_back(static_cast<std::uint8_t>(type));
-  for (std::size_t k = 0; k < columns.size(); ++k) m.sos_members.add_entry(columns[k], weights[k]);
-  m.sos_members.end_row();
+  m.sos.names.add(name);
+  m.sos.type.push_back(static_cast<std::uint8_t>(type));
+  for (std::size_t k = 0; k < columns.size(); ++k) m.sos.members.add_entry(columns[k], weights[k]);
+  m.sos.members.end_row();
 }
 
 // min 2 s + 3 y, s + y >= 1.5, y in [0, 10], s semi-continuous (or
@@ -433,14 +433,14 @@ Model indicator_model(mipshell::ObjectiveSense sense, std::vector<double> object
   const int b = add_column(m, "b", 0, 1, ColumnKind::binary);
   add_row(m, "cap", {x, y}, {1, 1}, RowSense::less_equal, 0, 10);
   m.objective = std::move(objective);
-  m.indicator_names.add("i");
-  m.indicator_column.push_back(b);
-  m.indicator_value.push_back(static_cast<std::uint8_t>(value));
-  m.indicator_rows.add_entry(x, coefficients[0]);
-  m.indicator_rows.add_entry(y, coefficients[1]);
-  m.indicator_rows.end_row();
-  m.indicator_sense.push_back(row_sense);
-  m.indicator_rhs.push_back(rhs);
+  m.indicators.names.add("i");
+  m.indicators.column.push_back(b);
+  m.indicators.value.push_back(static_cast<std::uint8_t>(value));
+  m.indicators.rows.add_entry(x, coefficients[0]);
+  m.indicators.rows.add_entry(y, coefficients[1]);
+  m.indicators.rows.end_row();
+  m.indicators.sense.push_back(row_sense);
+  m.indicators.rhs.push_back(rhs);
   return m;
 }
 
@@ -643,14 +643,12 @@ Model choice() {
 }
 
 Model with_weights(Model m, const std::vector<double>& weights) {
-  m.sos_members.value = weights;
+  m.sos.members.value = weights;
   return m;
 }
 
 Model without_sets(Model m) {
-  m.sos_names.clear();
-  m.sos_type.clear();
-  m.sos_members.clear();
+  m.sos.clear();
   return m;
 }
 

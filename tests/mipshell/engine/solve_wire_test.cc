@@ -74,7 +74,7 @@ TEST(SolveWire, ARequestWhoseArraysDoNotFitTheModelIsRefused) {
       {"row starts that go back", [](Model& m) { m.rows.start[1] = 4; }},
       {"a bound too few", [](Model& m) { m.column_upper.pop_back(); }},
       {"a row sense too many", [](Model& m) { m.row_sense.push_back(m.row_sense[0]); }},
-      {"an indicator on a column outside", [](Model& m) { m.indicator_column[0] = 7; }},
+      {"an indicator on a column outside", [](Model& m) { m.indicators.column[0] = 7; }},
   };
   for (const auto& c : cases) {
     Model m;
@@ -82,13 +82,13 @@ TEST(SolveWire, ARequestWhoseArraysDoNotFitTheModelIsRefused) {
     add_column(m, "y", 0, 1);
     add_row(m, "r", {0, 1}, {1, 1}, mipshell::RowSense::less_equal, 0, 1);
     add_row(m, "s", {1}, {1}, mipshell::RowSense::greater_equal, 0, 0);
-    m.indicator_names.add("i");
-    m.indicator_column.push_back(0);
-    m.indicator_value.push_back(1);
-    m.indicator_rows.add_entry(1, 1);
-    m.indicator_rows.end_row();
-    m.indicator_sense.push_back(mipshell::RowSense::less_equal);
-    m.indicator_rhs.push_back(0);
+    m.indicators.names.add("i");
+    m.indicators.column.push_back(0);
+    m.indicators.value.push_back(1);
+    m.indicators.rows.add_entry(1, 1);
+    m.indicators.rows.end_row();
+    m.indicators.sense.push_back(mipshell::RowSense::less_equal);
+    m.indicators.rhs.push_back(0);
     const std::string sound = mipshell::encode_request(m, {}, {});
     ASSERT_TRUE(mipshell::decode_request(sound.data(), sound.size()).has_value()) << c.what;
     c.spoil(m);
@@ -105,17 +105,17 @@ Model with_sets() {
   add_column(m, "y", 0, 1);
   add_column(m, "z", 0, 1);
   m.objective = {1, 1, 1};
-  m.sos_names.add("one");
-  m.sos_type.push_back(1);
-  m.sos_members.add_entry(0, 1);
-  m.sos_members.add_entry(1, 2);
-  m.sos_members.end_row();
-  m.sos_names.add("two");
-  m.sos_type.push_back(2);
-  m.sos_members.add_entry(2, 0.5);
-  m.sos_members.add_entry(1, 1.5);
-  m.sos_members.add_entry(0, 2.5);
-  m.sos_members.end_row();
+  m.sos.names.add("one");
+  m.sos.type.push_back(1);
+  m.sos.members.add_entry(0, 1);
+  m.sos.members.add_entry(1, 2);
+  m.sos.members.end_row();
+  m.sos.names.add("two");
+  m.sos.type.push_back(2);
+  m.sos.members.add_entry(2, 0.5);
+  m.sos.members.add_entry(1, 1.5);
+  m.sos.members.add_entry(0, 2.5);
+  m.sos.members.end_row();
   return m;
 }
 
@@ -125,12 +125,12 @@ TEST(SolveWire, SetsComeBackWithTheirTypesMembersAndWeights) {
   const auto back = mipshell::decode_request(bytes.data(), bytes.size());
   ASSERT_TRUE(back.has_value());
   ASSERT_EQ(back->model.sos_count(), 2);
-  EXPECT_EQ(back->model.sos_names[0], "one");
-  EXPECT_EQ(back->model.sos_names[1], "two");
-  EXPECT_EQ(back->model.sos_type, m.sos_type);
-  EXPECT_EQ(back->model.sos_members.start, m.sos_members.start);
-  EXPECT_EQ(back->model.sos_members.column, m.sos_members.column);
-  EXPECT_EQ(back->model.sos_members.value, m.sos_members.value);
+  EXPECT_EQ(back->model.sos.names[0], "one");
+  EXPECT_EQ(back->model.sos.names[1], "two");
+  EXPECT_EQ(back->model.sos.type, m.sos.type);
+  EXPECT_EQ(back->model.sos.members.start, m.sos.members.start);
+  EXPECT_EQ(back->model.sos.members.column, m.sos.members.column);
+  EXPECT_EQ(back->model.sos.members.value, m.sos.members.value);
 }
 
 TEST(SolveWire, ARequestWithASetTheEngineCannotTakeIsRefusedSayingWhy) {
@@ -139,19 +139,19 @@ TEST(SolveWire, ARequestWithASetTheEngineCannotTakeIsRefusedSayingWhy) {
     void (*spoil)(Model&);
     const char* why;
   } cases[] = {
-      {"a member outside the columns", [](Model& m) { m.sos_members.column[3] = 3; },
+      {"a member outside the columns", [](Model& m) { m.sos.members.column[3] = 3; },
        "the SOS members are not in compressed form within the columns"},
-      {"a negative member", [](Model& m) { m.sos_members.column[0] = -1; },
+      {"a negative member", [](Model& m) { m.sos.members.column[0] = -1; },
        "the SOS members are not in compressed form within the columns"},
-      {"a NaN weight", [](Model& m) { m.sos_members.value[2] = std::nan(""); },
+      {"a NaN weight", [](Model& m) { m.sos.members.value[2] = std::nan(""); },
        "SOS set 'two' has a weight that is not finite"},
-      {"an infinite weight", [](Model& m) { m.sos_members.value[0] = -mipshell::kInfinity; },
+      {"an infinite weight", [](Model& m) { m.sos.members.value[0] = -mipshell::kInfinity; },
        "SOS set 'one' has a weight that is not finite"},
-      {"type 0", [](Model& m) { m.sos_type[0] = 0; }, "SOS set 'one' is of type 0, not 1 or 2"},
-      {"type 3", [](Model& m) { m.sos_type[1] = 3; }, "SOS set 'two' is of type 3, not 1 or 2"},
-      {"a type too few", [](Model& m) { m.sos_type.pop_back(); },
+      {"type 0", [](Model& m) { m.sos.type[0] = 0; }, "SOS set 'one' is of type 0, not 1 or 2"},
+      {"type 3", [](Model& m) { m.sos.type[1] = 3; }, "SOS set 'two' is of type 3, not 1 or 2"},
+      {"a type too few", [](Model& m) { m.sos.type.pop_back(); },
        "the model's arrays have lengths that do not fit its names"},
-      {"set starts past the members", [](Model& m) { m.sos_members.start[1] = 9; },
+      {"set starts past the members", [](Model& m) { m.sos.members.start[1] = 9; },
        "the SOS members are not in compressed form within the columns"},
   };
   for (const auto& c : cases) {

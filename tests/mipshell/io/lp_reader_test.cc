@@ -108,16 +108,16 @@ std::string describe(const Model& m) {
            number(m.row_upper[r]) + "]:" + entries(m, m.rows, i) + "\n";
   }
   for (int k = 0; k < m.sos_count(); ++k) {
-    out += "sos " + std::string(m.sos_names[k]) + " S" +
-           std::to_string(m.sos_type[static_cast<std::size_t>(k)]) + ":" +
-           entries(m, m.sos_members, k) + "\n";
+    out += "sos " + std::string(m.sos.names[k]) + " S" +
+           std::to_string(m.sos.type[static_cast<std::size_t>(k)]) + ":" +
+           entries(m, m.sos.members, k) + "\n";
   }
   for (int k = 0; k < m.indicator_count(); ++k) {
     const std::size_t r = static_cast<std::size_t>(k);
-    out += "ind " + std::string(m.indicator_names[k]) + " " +
-           std::string(m.column_names[m.indicator_column[r]]) + "=" +
-           std::to_string(m.indicator_value[r]) + ":" + entries(m, m.indicator_rows, k) + " " +
-           sense_name(m.indicator_sense[r]) + " " + number(m.indicator_rhs[r]) + "\n";
+    out += "ind " + std::string(m.indicators.names[k]) + " " +
+           std::string(m.column_names[m.indicators.column[r]]) + "=" +
+           std::to_string(m.indicators.value[r]) + ":" + entries(m, m.indicators.rows, k) + " " +
+           sense_name(m.indicators.sense[r]) + " " + number(m.indicators.rhs[r]) + "\n";
   }
   return out;
 }
@@ -136,8 +136,8 @@ void expect_consistent(const Model& m, const std::string& what) {
   EXPECT_EQ(m.row_upper.size(), rows) << what;
   EXPECT_EQ(m.row_unnamed.size(), rows) << what;
   EXPECT_EQ(m.row_section.size(), rows) << what;
-  EXPECT_EQ(m.sos_members.size(), m.sos_count()) << what;
-  EXPECT_EQ(m.indicator_rows.size(), m.indicator_count()) << what;
+  EXPECT_EQ(m.sos.members.size(), m.sos_count()) << what;
+  EXPECT_EQ(m.indicators.rows.size(), m.indicator_count()) << what;
 }
 
 // One feature of the format: the file, its optimum worked out by hand (the

@@ -206,10 +206,10 @@ Model with_names(const std::string& column, const std::string& row) {
 
 TEST(ModelWriters, LpRefusesWhatItCannotHold) {
   Model sos = with_names("x", "r");
-  sos.sos_names.add("s");
-  sos.sos_type.push_back(1);
-  sos.sos_members.add_entry(0, -1);
-  sos.sos_members.end_row();
+  sos.sos.names.add("s");
+  sos.sos.type.push_back(1);
+  sos.sos.members.add_entry(0, -1);
+  sos.sos.members.end_row();
   Model no_columns;
   mipshell::add_row(no_columns, "r", {}, {}, mipshell::RowSense::less_equal, 0, 1);
   static const struct {
@@ -319,10 +319,10 @@ Model renamed(Model m, const std::vector<Rename>& renames) {
         m.row_names.replace(r.index, r.to);
         break;
       case 's':
-        m.sos_names.replace(r.index, r.to);
+        m.sos.names.replace(r.index, r.to);
         break;
       case 'i':
-        m.indicator_names.replace(r.index, r.to);
+        m.indicators.names.replace(r.index, r.to);
         break;
       default:
         m.objective_name = r.to;
@@ -399,18 +399,18 @@ Model every_kind(const std::string& objective, const std::string& column, const 
   mipshell::add_row(m, row, {0, 1}, {1, 1}, mipshell::RowSense::greater_equal, 1, 0);
   mipshell::add_row(m, "c2", {1}, {1}, mipshell::RowSense::less_equal, 0, 3,
                     mipshell::RowSection::constraints, true);
-  m.sos_names.add(sos);
-  m.sos_type.push_back(1);
-  m.sos_members.add_entry(0, 1);
-  m.sos_members.add_entry(1, 2);
-  m.sos_members.end_row();
-  m.indicator_names.add(indicator);
-  m.indicator_column.push_back(0);
-  m.indicator_value.push_back(1);
-  m.indicator_rows.add_entry(1, 1);
-  m.indicator_rows.end_row();
-  m.indicator_sense.push_back(mipshell::RowSense::less_equal);
-  m.indicator_rhs.push_back(2);
+  m.sos.names.add(sos);
+  m.sos.type.push_back(1);
+  m.sos.members.add_entry(0, 1);
+  m.sos.members.add_entry(1, 2);
+  m.sos.members.end_row();
+  m.indicators.names.add(indicator);
+  m.indicators.column.push_back(0);
+  m.indicators.value.push_back(1);
+  m.indicators.rows.add_entry(1, 1);
+  m.indicators.rows.end_row();
+  m.indicators.sense.push_back(mipshell::RowSense::less_equal);
+  m.indicators.rhs.push_back(2);
   return m;
 }
 

@@ -58,24 +58,24 @@ void expect_same_model(const Model& a, const Model& b, const std::string& what) 
     EXPECT_EQ(static_cast<int>(a.row_section[r]), static_cast<int>(b.row_section[r]))
         << row << " section";
   }
-  if (same_names(a.sos_names, b.sos_names, what + ": SOS names")) {
+  if (same_names(a.sos.names, b.sos.names, what + ": SOS names")) {
     for (int k = 0; k < a.sos_count(); ++k) {
-      const std::string set = what + ": SOS " + std::string(a.sos_names[k]);
-      EXPECT_EQ(a.sos_type[static_cast<std::size_t>(k)], b.sos_type[static_cast<std::size_t>(k)])
+      const std::string set = what + ": SOS " + std::string(a.sos.names[k]);
+      EXPECT_EQ(a.sos.type[static_cast<std::size_t>(k)], b.sos.type[static_cast<std::size_t>(k)])
           << set;
-      same_entries(a.sos_members, b.sos_members, k, set);
+      same_entries(a.sos.members, b.sos.members, k, set);
     }
   }
-  if (same_names(a.indicator_names, b.indicator_names, what + ": indicator names")) {
+  if (same_names(a.indicators.names, b.indicators.names, what + ": indicator names")) {
     for (int k = 0; k < a.indicator_count(); ++k) {
       const std::size_t r = static_cast<std::size_t>(k);
-      const std::string row = what + ": indicator " + std::string(a.indicator_names[k]);
-      EXPECT_EQ(a.indicator_column[r], b.indicator_column[r]) << row;
-      EXPECT_EQ(a.indicator_value[r], b.indicator_value[r]) << row;
-      EXPECT_EQ(static_cast<int>(a.indicator_sense[r]), static_cast<int>(b.indicator_sense[r]))
+      const std::string row = what + ": indicator " + std::string(a.indicators.names[k]);
+      EXPECT_EQ(a.indicators.column[r], b.indicators.column[r]) << row;
+      EXPECT_EQ(a.indicators.value[r], b.indicators.value[r]) << row;
+      EXPECT_EQ(static_cast<int>(a.indicators.sense[r]), static_cast<int>(b.indicators.sense[r]))
           << row;
-      EXPECT_EQ(a.indicator_rhs[r], b.indicator_rhs[r]) << row;
-      same_entries(a.indicator_rows, b.indicator_rows, k, row);
+      EXPECT_EQ(a.indicators.rhs[r], b.indicators.rhs[r]) << row;
+      same_entries(a.indicators.rows, b.indicators.rows, k, row);
     }
   }
 }

@@ -15,7 +15,7 @@ void append_number(std::string& out, double value) {
   out.append(buffer, result.ptr);
 }
 
-void append_integer(std::string& out, double value) {
+void append_rounded(std::string& out, double value) {
   const double rounded = std::nearbyint(value);
   // Beyond 2^63 every double is an integer already; the shortest form is exact.
   if (!(std::fabs(rounded) < 9.2e18)) {

@@ -14,7 +14,7 @@ void append_number(std::string& out, double value);
 
 // Appends `value` rounded to the nearest integer, without exponent or fraction
 // while the integer fits in 64 bits; both zeros are written as "0".
-void append_integer(std::string& out, double value);
+void append_rounded(std::string& out, double value);
 
 // Tells whether `value` lies within 1e-9 of an integer, the tolerance under
 // which a MIP objective is written as an integer.

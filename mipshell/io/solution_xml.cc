@@ -107,7 +107,7 @@ void append_constraints(BufferedFile& file, const Model& m, const Solution& solu
     out += "  <constraint name=\"";
     append_xml_escaped(out, m.row_names[i]);
     out += "\" index=\"";
-    append_integer(out, i);
+    append_rounded(out, i);
     out += "\" slack=\"";
     append_number(out, row_slack(m, i, solution.row_activity[static_cast<std::size_t>(i)]));
     out += '"';
@@ -126,7 +126,7 @@ void append_variables(BufferedFile& file, const Model& m, const Solution& soluti
     out += "  <variable name=\"";
     append_xml_escaped(out, m.column_names[j]);
     out += "\" index=\"";
-    append_integer(out, j);
+    append_rounded(out, j);
     out += "\" value=\"";
     append_column_value(out, m, solution, j);
     out += '"';

@@ -6,7 +6,7 @@ namespace mipshell {
 
 void append_objective(std::string& out, const Solution& solution) {
   if (solution.mip && is_near_integer(solution.objective)) {
-    append_integer(out, solution.objective);
+    append_rounded(out, solution.objective);
   } else {
     append_number(out, solution.objective);
   }
@@ -15,7 +15,7 @@ void append_objective(std::string& out, const Solution& solution) {
 void append_column_value(std::string& out, const Model& m, const Solution& solution, int column) {
   const double value = solution.column_value[static_cast<std::size_t>(column)];
   if (solution.mip && is_integer_kind(m.column_kind[static_cast<std::size_t>(column)])) {
-    append_integer(out, value);
+    append_rounded(out, value);
   } else {
     append_number(out, value);
   }

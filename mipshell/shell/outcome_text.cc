@@ -39,7 +39,7 @@ std::string automatic_engine_line(const Model& m) {
          std::to_string(m.column_count()) + " columns integer).";
 }
 
-std::string describe(const Solution& solution) {
+std::string outcome_line(const Solution& solution) {
   std::string objective;
   append_objective(objective, solution);
   std::string stopped;

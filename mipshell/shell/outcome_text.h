@@ -22,7 +22,7 @@ std::string automatic_engine_line(const Model& m);
 // One log line on the solution, e.g. "Integer optimal solution found;
 // objective 3." or "Model is infeasible; no solution."; for an error
 // outcome "solver failed: " and the detail.
-std::string describe(const Solution& solution);
+std::string outcome_line(const Solution& solution);
 
 // The progress line of a search: seconds since it began, nodes explored and
 // open, the best integer objective and the best bound where there are any,

@@ -103,8 +103,8 @@ void do_opt(ShellState& s, const Command& c) {
   Solution result = solve(*s.current, s.settings, monitor);
   // The terminal has echoed ^C where the cursor stood.
   if (s.options.interactive && result.stop == SolveStop::interrupted) s.log << '\n';
-  if (result.outcome == SolveOutcome::error) throw std::runtime_error(describe(result));
-  s.log << describe(result) << '\n';
+  if (result.outcome == SolveOutcome::error) throw std::runtime_error(outcome_line(result));
+  s.log << outcome_line(result) << '\n';
   if (has_solution(result)) s.solution = std::move(result);
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kProgram = "min_reaction_damage: ";
+const char* const kMessagePrefix = "min_reaction_damage: ";
 
 // Milliseconds of wall time since `start`: the solver runs in a child
 // process, so the processor time of this process alone would leave it out.
@@ -98,7 +98,7 @@ RunOutcome run_pipeline(const std::string& solver_path) {
   bool solution_read = false;
   {
     const FolderLock lock(
-        ".", [](const std::string& notice) { std::cerr << kProgram << notice << std::endl; });
+        ".", [](const std::string& notice) { std::cerr << kMessagePrefix << notice << std::endl; });
     replace_file(kModelFile, [](std::ostream& out) {
       write_lp_model(out, kModelFile, kReactionCount, kCompoundCount);
     });
@@ -128,9 +128,9 @@ RunOutcome run_pipeline(const std::string& solver_path) {
   std::fflush(stdout);
   note_output_error(output_error);
 
-  if (!failure.empty()) std::cerr << kProgram << failure << std::endl;
+  if (!failure.empty()) std::cerr << kMessagePrefix << failure << std::endl;
   if (output_error != 0) {
-    std::cerr << kProgram
+    std::cerr << kMessagePrefix
               << "cannot write the report to standard output: " << std::strerror(output_error)
               << std::endl;
   }

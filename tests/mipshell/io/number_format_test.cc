@@ -18,7 +18,7 @@ std::string number(double value) {
 
 std::string integer(double value) {
   std::string out;
-  mipshell::append_integer(out, value);
+  mipshell::append_rounded(out, value);
   return out;
 }
 
@@ -78,7 +78,7 @@ TEST(NumberFormat, RecognisesIntegralObjectives) {
 TEST(NumberFormat, AppendsToWhatIsThere) {
   std::string out = "value=\"";
   mipshell::append_number(out, 0.5);
-  mipshell::append_integer(out, 7.0);
+  mipshell::append_rounded(out, 7.0);
   EXPECT_EQ(out, "value=\"0.57");
 }
 

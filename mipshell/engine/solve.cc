@@ -202,6 +202,18 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
   return first.solution;
 }
 
+const char* engine_name(EngineChoice engine) {
+  switch (engine) {
+    case EngineChoice::glpk:
+      return "GLPK";
+    case EngineChoice::cbc:
+      return "CBC";
+    case EngineChoice::automatic:
+      break;
+  }
+  return "auto";
+}
+
 // Timed on GLPK's example models (see the bench's README): CBC's
 // preprocessing, probing and clique cuts pay on hard models of integer
 // columns only from 150 columns on, while GLPK is as fast or faster on the
@@ -216,18 +228,6 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
 // easy models stay with GLPK: the driver's model at 10^6 compounds (2
 // million integer columns) takes 3.1 s and 2.0 GB with GLPK, 5.6 s and
 // 2.5 GB with CBC.
-const char* engine_name(EngineChoice engine) {
-  switch (engine) {
-    case EngineChoice::glpk:
-      return "GLPK";
-    case EngineChoice::cbc:
-      return "CBC";
-    case EngineChoice::automatic:
-      break;
-  }
-  return "auto";
-}
-
 AutomaticChoice automatic_engine(const Model& m) {
   if (std::string refusal = sos_refusal(m); !refusal.empty()) {
     NativeParts cbc;

@@ -13,7 +13,8 @@
 namespace mipshell {
 
 // Which engine solves: automatic lets the front choose by the model
-// (solve.h), the others name one.
+// (solve.h), the others name one, each a row of the engines' table
+// (engine_table.h).
 enum class EngineChoice { automatic, glpk, cbc };
 
 struct SolveSettings {

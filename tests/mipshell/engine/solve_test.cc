@@ -320,6 +320,25 @@ TEST(SolveWith, ARefusedPointIsSolvedAgainWithinTheLimitAndNotAfterAStop) {
                                      "again."});
 }
 
+// Every engine of the table starts one way, in this process (or a forked
+// child) or by its program, is found by its choice and solves, with a time
+// limit and without; automatic has no row of its own.
+TEST(Solve, EachEngineOfTheTableStartsOneWayAndSolves) {
+  for (const mipshell::EngineEntry& entry : mipshell::engine_entries()) {
+    EXPECT_NE(static_cast<bool>(entry.in_process), !entry.program.empty()) << entry.word;
+    EXPECT_EQ(mipshell::engine_entry(entry.choice), &entry) << entry.word;
+    for (const double limit : {0.0, 30.0}) {
+      mipshell::SolveSettings settings;
+      settings.engine = entry.choice;
+      settings.time_limit = limit;
+      const Solution s = mipshell::solve(small_mip(), settings);
+      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << entry.word << " " << limit << s.detail;
+      EXPECT_NEAR(s.objective, 1, 1e-9) << entry.word << " " << limit;
+    }
+  }
+  EXPECT_EQ(mipshell::engine_entry(kAuto), nullptr);
+}
+
 TEST(Solve, RowsOfLargeTermsWithBoundZeroPassAtBothEnginesOptimum) {
   // balance_chain's rows of terms near 1e10 and bound 0 (test_models.h).
   const double optimum = mipshell_test::balance_chain_optimum();

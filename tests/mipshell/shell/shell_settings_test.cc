@@ -7,8 +7,8 @@
 #include <chrono>
 #include <regex>
 
-#include "mipshell/io/files.h"
 #include "mipshell/io/model_file.h"
+#include "mipshell/io/whole_write.h"
 #include "tests/mipshell/support/test_models.h"
 #include "tests/mipshell/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "mipshell/io/files.h"
+#include "mipshell/io/whole_write.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -22,13 +22,12 @@
 #include <iterator>
 #include <utility>
 
+#include "mipshell/io/file_error.h"
 #include "src/common/whole_file.h"
 
 namespace mipshell {
 
 namespace {
-
-constexpr std::size_t kBlockSize = 1 << 20;
 
 // The most symbolic links a write follows, as the system's own limit.
 constexpr int kMaxLinks = 40;
@@ -331,58 +330,6 @@ void put_in_place(const WriteTarget& target) {
 }
 
 }  // namespace
-
-std::runtime_error file_error(std::string_view action, std::string_view file,
-                              std::string_view reason) {
-  std::string message;
-  message.reserve(file.size() + action.size() + reason.size() + 4);
-  message.append(file).append(": ").append(action).append(": ").append(reason);
-  return std::runtime_error(message);
-}
-
-std::string errno_text(int error_number) { return std::strerror(error_number); }
-
-BufferedFile::BufferedFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
-  pending_.reserve(kBlockSize + 4096);
-}
-
-void BufferedFile::append(std::string_view text) {
-  pending_.append(text);
-  flush_if_full();
-}
-
-void BufferedFile::flush_if_full() {
-  if (pending_.size() >= kBlockSize) flush();
-}
-
-void BufferedFile::flush() {
-  if (const int error_number = mrd::write_all(fd_, pending_.data(), pending_.size())) {
-    throw file_error("cannot write", name_, errno_text(error_number));
-  }
-  pending_.clear();
-}
-
-int open_input_file(const std::string& path) {
-  // Looked at first: opening a FIFO would release a writer waiting on it.
-  struct stat checked;
-  if (::stat(path.c_str(), &checked) != 0) throw file_error("cannot open", path, errno_text(errno));
-  if (S_ISDIR(checked.st_mode)) throw file_error("cannot read", path, errno_text(EISDIR));
-  if (!S_ISREG(checked.st_mode)) throw file_error("cannot read", path, "not a regular file");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw file_error("cannot open", path, errno_text(errno));
-  struct stat opened;
-  if (::fstat(fd, &opened) != 0) {
-    const int error_number = errno;
-    ::close(fd);
-    throw file_error("cannot read", path, errno_text(error_number));
-  }
-  if (!S_ISREG(opened.st_mode) || opened.st_dev != checked.st_dev ||
-      opened.st_ino != checked.st_ino) {
-    ::close(fd);
-    throw file_error("cannot read", path, kChanged);
-  }
-  return fd;
-}
 
 WriteTarget::WriteTarget(WriteTarget&& other) noexcept { *this = std::move(other); }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "mipshell/io/file_error.h"
-#include "src/common/whole_file.h"
+#include "shared/whole_file.h"
 
 namespace mipshell {
 

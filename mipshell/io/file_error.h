@@ -1,21 +1,14 @@
-// The errors of the solver shell that concern a file. Every one is a
-// std::runtime_error reading "<file>: <what failed>: <reason>" (as "out/sol:
-// cannot write: No such file or directory"), so the shell prints it as one
-// line without knowing where it came from.
+// The errors of the solver shell that concern a file, in the form both
+// programs share (shared/file_error.h): "<file>: <what failed>: <reason>",
+// as "out/sol: cannot write: No such file or directory". The shell logs one
+// after "Error: " as a single line, without knowing where it came from.
 #pragma once
 
-#include <stdexcept>
-#include <string>
-#include <string_view>
+#include "shared/file_error.h"
 
 namespace mipshell {
 
-// Returns an error whose message reads "<file>: <action>: <reason>", for
-// example "out/sol: cannot write: No such file or directory".
-std::runtime_error file_error(std::string_view action, std::string_view file,
-                              std::string_view reason);
-
-// Returns the system's description of the error number (strerror).
-std::string errno_text(int error_number);
+using mrd::errno_text;
+using mrd::file_error;
 
 }  // namespace mipshell

@@ -1,8 +1,8 @@
-#include "mipshell/io/file_error.h"
+#include "shared/file_error.h"
 
 #include <cstring>
 
-namespace mipshell {
+namespace mrd {
 
 std::runtime_error file_error(std::string_view action, std::string_view file,
                               std::string_view reason) {
@@ -12,6 +12,13 @@ std::runtime_error file_error(std::string_view action, std::string_view file,
   return std::runtime_error(message);
 }
 
+std::runtime_error file_error(std::string_view action, std::string_view file) {
+  std::string message;
+  message.reserve(file.size() + action.size() + 2);
+  message.append(file).append(": ").append(action);
+  return std::runtime_error(message);
+}
+
 std::string errno_text(int error_number) { return std::strerror(error_number); }
 
-}  // namespace mipshell
+}  // namespace mrd

@@ -20,7 +20,7 @@
 
 #include "mipshell/engine/solve_clock.h"
 #include "mipshell/engine/solve_wire.h"
-#include "src/common/whole_file.h"
+#include "shared/whole_file.h"
 
 namespace mipshell {
 

@@ -12,7 +12,7 @@
 #include <unordered_set>
 
 #include "mipshell/io/ascii_case.h"
-#include "mipshell/io/files.h"
+#include "mipshell/io/file_error.h"
 #include "mipshell/io/input_file.h"
 #include "mipshell/io/lp_lexer.h"
 #include "mipshell/io/name_index.h"

@@ -14,7 +14,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "mipshell/io/files.h"
+#include "mipshell/io/file_error.h"
 #include "mipshell/io/input_file.h"
 #include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"

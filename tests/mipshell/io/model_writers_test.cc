@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "mipshell/io/files.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/io/lp_writer.h"
 #include "mipshell/io/mps_reader.h"
 #include "mipshell/io/mps_writer.h"
+#include "mipshell/io/whole_write.h"
 #include "tests/mipshell/io/glpk_corpus.h"
 #include "tests/mipshell/io/round_trip.h"
 #include "tests/mipshell/io/same_model.h"

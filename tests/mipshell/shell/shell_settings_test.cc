@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "mipshell/engine/engine_table.h"
-#include "mipshell/io/files.h"
 #include "mipshell/io/model_file.h"
+#include "mipshell/io/whole_write.h"
 #include "mipshell/shell/settings.h"
 #include "mipshell/shell/shell.h"
 #include "tests/mipshell/support/test_models.h"

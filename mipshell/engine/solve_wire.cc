@@ -1,6 +1,7 @@
 #include "mipshell/engine/solve_wire.h"
 
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -108,7 +109,7 @@ class Reader {
 
 }  // namespace
 
-std::string record(RecordKind kind, const std::string& payload) {
+std::string record(RecordKind kind, std::string_view payload) {
   std::string out;
   out.reserve(kRecordHeader + payload.size());
   out.push_back(static_cast<char>(kind));
@@ -118,8 +119,45 @@ std::string record(RecordKind kind, const std::string& payload) {
   return out;
 }
 
+void RecordReader::append(std::string_view bytes) {
+  // The records already given are dropped before their space is reused.
+  buffer_.erase(0, at_);
+  at_ = 0;
+  buffer_.append(bytes);
+}
+
+std::optional<Record> RecordReader::next() {
+  if (!fault_.empty() || pending() < kRecordHeader) return std::nullopt;
+  std::uint8_t kind = 0;
+  std::uint64_t length = 0;
+  std::memcpy(&kind, buffer_.data() + at_, sizeof kind);
+  std::memcpy(&length, buffer_.data() + at_ + sizeof kind, sizeof length);
+  if (kind < static_cast<std::uint8_t>(RecordKind::note) ||
+      kind > static_cast<std::uint8_t>(RecordKind::answer)) {
+    fault_ = "a record of unknown kind " + std::to_string(kind);
+    return std::nullopt;
+  }
+  if (length > kLargestPayload) {
+    fault_ = "a record of " + std::to_string(length) + " bytes, more than any record holds";
+    return std::nullopt;
+  }
+  if (pending() - kRecordHeader < length) return std::nullopt;
+  const Record r{static_cast<RecordKind>(kind),
+                 std::string_view(buffer_).substr(at_ + kRecordHeader, length)};
+  at_ += kRecordHeader + length;
+  return r;
+}
+
+Watching watching_of(const SolveMonitor& monitor) {
+  Watching w;
+  w.notes = static_cast<bool>(monitor.note);
+  w.progress = static_cast<bool>(monitor.progress);
+  w.progress_interval = monitor.progress_interval;
+  return w;
+}
+
 std::string encode_request(const Model& m, const SolveSettings& settings,
-                           const SolveMonitor& monitor) {
+                           const Watching& watching) {
   Writer w;
   w.put(settings.time_limit);
   w.put(static_cast<std::uint8_t>(settings.presolve));
@@ -127,9 +165,9 @@ std::string encode_request(const Model& m, const SolveSettings& settings,
   w.put(static_cast<std::int32_t>(settings.threads));
   w.put(settings.mip_gap);
   w.put(static_cast<std::int32_t>(settings.node_limit));
-  w.put(static_cast<std::uint8_t>(static_cast<bool>(monitor.note)));
-  w.put(static_cast<std::uint8_t>(static_cast<bool>(monitor.progress)));
-  w.put(monitor.progress_interval);
+  w.put(static_cast<std::uint8_t>(watching.notes));
+  w.put(static_cast<std::uint8_t>(watching.progress));
+  w.put(watching.progress_interval);
   w.put_string(m.file_name);
   w.put(m.sense);
   w.put_string(m.objective_name);
@@ -167,7 +205,7 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size, s
   const bool whole =
       r.get(q.settings.time_limit) && r.get(presolve) && r.get(strict) && r.get(threads) &&
       r.get(q.settings.mip_gap) && r.get(node_limit) && r.get(notes) && r.get(progress) &&
-      r.get(q.progress_interval) && r.get_string(m.file_name) && r.get(m.sense) &&
+      r.get(q.watching.progress_interval) && r.get_string(m.file_name) && r.get(m.sense) &&
       r.get_string(m.objective_name) && r.get_vector(m.objective) && r.get(m.objective_constant) &&
       r.get_names(m.column_names) && r.get_vector(m.column_lower) && r.get_vector(m.column_upper) &&
       r.get_vector(m.column_kind) && r.get_names(m.row_names) && r.get_rows(m.rows) &&
@@ -186,8 +224,8 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size, s
   q.settings.strict = strict != 0;
   q.settings.threads = threads;
   q.settings.node_limit = node_limit;
-  q.notes = notes != 0;
-  q.progress = progress != 0;
+  q.watching.notes = notes != 0;
+  q.watching.progress = progress != 0;
   return q;
 }
 

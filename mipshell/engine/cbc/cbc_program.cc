@@ -7,25 +7,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "mipshell/engine/cbc/cbc_engine.h"
 #include "mipshell/engine/child_solve.h"
+#include "mipshell/engine/descriptor_input.h"
 #include "mipshell/engine/solve_wire.h"
 
 int main() {
   std::string request;
-  char block[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
-    if (got > 0) {
-      request.append(block, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      break;
-    }
-  }
+  mipshell::read_to_end(STDIN_FILENO, request);
   std::string why;
   std::optional<mipshell::SolveRequest> asked =
       mipshell::decode_request(request.data(), request.size(), &why);
@@ -50,6 +42,6 @@ int main() {
   // standard output goes nowhere.
   const int answer = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (answer < 0) return 3;
-  mipshell::answer_as_child(answer, asked->model, asked->settings, asked->notes, asked->progress,
-                            asked->progress_interval, mipshell::solve_with_cbc);
+  mipshell::answer_as_child(answer, asked->model, asked->settings, asked->watching,
+                            mipshell::solve_with_cbc);
 }

@@ -264,6 +264,7 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size, s
   model_fields(r, q.model);
   std::string wrong =
       r.whole() ? shape_fault(q.model) : "the request is cut short or runs on past its end";
+  if (wrong.empty()) wrong = number_fault(q.model);
   if (!wrong.empty()) {
     if (why != nullptr) *why = std::move(wrong);
     return std::nullopt;

@@ -265,9 +265,9 @@ TEST(CbcEngine, ItsProgramRefusesAHostileRequestSayingWhy) {
   constexpr double inf = mipshell::kInfinity;
   static const struct {
     const char* name;
-    void (*spoil)(Model&);            // nullptr: the model as it is
-    std::string (*cut)(std::string);  // nullptr: its bytes as they are
-    bool refused_at_the_request;      // else answered, with status 0
+    void (*spoil)(Model&);                   // nullptr: the model as it is
+    std::string (*cut)(const std::string&);  // nullptr: its bytes as they are
+    bool refused_at_the_request;             // else answered, with status 0
     const char* detail;
   } cases[] = {
       {"type 3", [](Model& m) { m.sos.type[0] = 3; }, nullptr, true,
@@ -317,11 +317,12 @@ TEST(CbcEngine, ItsProgramRefusesAHostileRequestSayingWhy) {
        "the rows are not in compressed form within the columns"},
       {"a column of no kind", [](Model& m) { m.column_kind[2] = static_cast<ColumnKind>(9); },
        nullptr, true, "column 'z' is of a kind that does not exist"},
-      {"cut short", nullptr, [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); },
-       true, "the request is cut short or runs on past its end"},
-      {"trailing bytes", nullptr, [](std::string bytes) { return bytes + '\0'; }, true,
+      {"cut short", nullptr,
+       [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 1); }, true,
        "the request is cut short or runs on past its end"},
-      {"nothing", nullptr, [](std::string) { return std::string(); }, true,
+      {"trailing bytes", nullptr, [](const std::string& bytes) { return bytes + '\0'; }, true,
+       "the request is cut short or runs on past its end"},
+      {"nothing", nullptr, [](const std::string&) { return std::string(); }, true,
        "the request is cut short or runs on past its end"},
       {"a NaN row coefficient", [](Model& m) { m.rows.value[0] = nan; }, nullptr, false,
        "coefficient nan of 'x' in row 'c1' lies outside the range the solver handles "

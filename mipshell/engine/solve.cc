@@ -25,23 +25,6 @@ Solution failed(const Model& m, std::string detail) {
   return s;
 }
 
-// Tells whether some column or row admits no value at all: a lower bound
-// above the upper one (the reader warns of such a range), or an integer
-// column whose range holds no integer. Such a model is infeasible as it
-// stands, whatever an engine would make of its bounds.
-bool has_empty_range(const Model& m) {
-  for (std::size_t j = 0; j < m.column_lower.size(); ++j) {
-    const auto [lower, upper] = effective_bounds(m, static_cast<int>(j));
-    const bool zero_allowed = m.column_kind[j] == ColumnKind::semi_continuous ||
-                              m.column_kind[j] == ColumnKind::semi_integer;
-    if (lower > upper && !zero_allowed) return true;
-  }
-  for (std::size_t i = 0; i < m.row_lower.size(); ++i) {
-    if (m.row_lower[i] > m.row_upper[i]) return true;
-  }
-  return false;
-}
-
 // What one engine's run gave: its answer checked against the model as read,
 // and whether the check refused the point the engine gave.
 struct Checked {
@@ -161,7 +144,10 @@ bool stop_raised(const SolveMonitor& monitor) {
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                     const Engine& engine, NativeParts (*native_of)(EngineChoice)) {
   const double started = seconds_now();
-  if (has_empty_range(m)) {
+  // A column or row that admits no value (the reader warns of such a
+  // range) makes the model infeasible as it stands, whatever an engine
+  // would make of its bounds.
+  if (!empty_range(m).empty()) {
     Solution s;
     s.mip = is_mip(m);
     s.outcome = SolveOutcome::infeasible;

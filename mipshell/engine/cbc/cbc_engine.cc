@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "mipshell/engine/glpk/number_range.h"
+#include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
 namespace mipshell {

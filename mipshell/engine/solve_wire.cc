@@ -208,7 +208,6 @@ std::string encode_answer(const Solution& s) {
   Writer w;
   w.put(static_cast<std::int32_t>(s.outcome));
   w.put(static_cast<std::int32_t>(s.stop));
-  w.put(static_cast<std::uint8_t>(s.mip));
   w.put(s.objective);
   w.put_string(s.detail);
   w.put_vector(s.column_value);
@@ -223,9 +222,8 @@ std::optional<Solution> decode_answer(const char* data, std::size_t size) {
   Reader r(data, size);
   Solution s;
   std::int32_t outcome = 0, stop = 0;
-  std::uint8_t mip = 0;
-  if (!r.get(outcome) || !r.get(stop) || !r.get(mip) || !r.get(s.objective) ||
-      !r.get_string(s.detail) || !r.get_vector(s.column_value) || !r.get_vector(s.row_dual) ||
+  if (!r.get(outcome) || !r.get(stop) || !r.get(s.objective) || !r.get_string(s.detail) ||
+      !r.get_vector(s.column_value) || !r.get_vector(s.row_dual) ||
       !r.get_vector(s.column_reduced_cost) || !r.get_vector(s.row_status) ||
       !r.get_vector(s.column_status) || !r.at_end() || outcome < 0 ||
       outcome > static_cast<std::int32_t>(SolveOutcome::error) || stop < 0 ||
@@ -234,7 +232,6 @@ std::optional<Solution> decode_answer(const char* data, std::size_t size) {
   }
   s.outcome = static_cast<SolveOutcome>(outcome);
   s.stop = static_cast<SolveStop>(stop);
-  s.mip = mip != 0;
   return s;
 }
 

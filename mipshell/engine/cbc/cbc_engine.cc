@@ -257,17 +257,17 @@ void take_basis(OsiClpSolverInterface& solver, const Model& m, Solution& result)
   }
 }
 
-// Solves the relaxation (the model itself for an LP) with CLP's simplex
-// method and maps its status; an LP's answer holds its duals and basis.
-// Returns true when it is optimal.
+// Solves the relaxation (the model itself for an LP, which has nothing to
+// branch on) with CLP's simplex method and maps its status; an LP's answer
+// holds its point, duals and basis. Returns true when it is optimal.
 bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, double seconds_left,
-                      const Model& m, Solution& result) {
+                      const Model& m, bool branching, Solution& result) {
   ClpSimplex* simplex = solver.getModelPtr();
   solver.setHintParam(OsiDoPresolveInInitial, settings_presolve, OsiHintDo);
   if (seconds_left > 0) simplex->setMaximumWallSeconds(seconds_left);
   solver.initialSolve();
   if (solver.isProvenOptimal()) {
-    if (!result.mip) {
+    if (!branching) {
       take_values(solver.getColSolution(), m.column_count(), solver.getObjValue(),
                   m.objective_constant, result);
       take_basis(solver, m, result);
@@ -451,9 +451,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
                         const SolveMonitor& monitor) {
   const double started = seconds_now();
   Solution result;
-  result.mip = integer_column_count(m) > 0 || m.sos_count() > 0;
   if (std::string refused = not_native(m); !refused.empty()) {
-    result.mip = is_mip(m);
     result.detail = std::move(refused);
     return result;
   }
@@ -461,8 +459,12 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     OsiClpSolverInterface solver;
     silence(solver);
     load(m, solver);
-    if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, result) ||
-        !result.mip) {
+    // A branch-and-cut search follows the relaxation where there are integer
+    // columns or sets to branch on.
+    const bool branching = integer_column_count(m) > 0 || m.sos_count() > 0;
+    if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, branching,
+                          result) ||
+        !branching) {
       return result;
     }
     // Integer infeasibility is CBC's to find; a relaxation that is optimal
@@ -471,7 +473,6 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     search(solver, m, settings, time_left(settings, started), monitor, started, result);
   } catch (const CoinError& e) {
     Solution failed;
-    failed.mip = result.mip;
     failed.detail = "CBC: " + e.className() + "::" + e.methodName() + ": " + e.message();
     return failed;
   }

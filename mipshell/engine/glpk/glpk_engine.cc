@@ -375,18 +375,18 @@ void take_basis(glp_prob* problem, Solution& result) {
 }
 
 // The point and objective of the solution the result stands on, when it
-// has one, and for an LP its duals and basis.
-void take_values(glp_prob* problem, Values values, Solution& result) {
+// has one, and for an LP (no `search`) its duals and basis.
+void take_values(glp_prob* problem, bool search, Values values, Solution& result) {
   if (!has_solution(result)) return;
-  const bool search = values == Values::search;
-  result.objective = search ? glp_mip_obj_val(problem) : glp_get_obj_val(problem);
+  const bool from_search = values == Values::search;
+  result.objective = from_search ? glp_mip_obj_val(problem) : glp_get_obj_val(problem);
   const int columns = glp_get_num_cols(problem);
   result.column_value.resize(static_cast<std::size_t>(columns));
   for (int j = 1; j <= columns; ++j) {
     result.column_value[static_cast<std::size_t>(j - 1)] =
-        search ? glp_mip_col_val(problem, j) : glp_get_col_prim(problem, j);
+        from_search ? glp_mip_col_val(problem, j) : glp_get_col_prim(problem, j);
   }
-  if (!result.mip && values == Values::simplex) take_basis(problem, result);
+  if (!search && values == Values::simplex) take_basis(problem, result);
 }
 
 // Everything the library prints while a capture is installed, so that its
@@ -428,14 +428,14 @@ struct Attempt {
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
                   const SolveMonitor& monitor, double started) {
   Attempt a;
-  a.result.mip = integer_column_count(m) > 0;
+  const bool search = integer_column_count(m) > 0;
   SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval,
                     settings.node_limit, false};
   Capture capture;
   glp_prob* problem = build_problem(m);
-  SolveCall call = prepare(problem, a.result.mip, settings, seconds_left, &watch);
+  SolveCall call = prepare(problem, search, settings, seconds_left, &watch);
   if (run_guarded(&call)) {
-    take_values(problem, outcome_of(call, a.result), a.result);
+    take_values(problem, search, outcome_of(call, a.result), a.result);
     if (watch.node_limit_reached) a.result.stop = SolveStop::node_limit;
     glp_delete_prob(problem);
     return a;
@@ -463,7 +463,6 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
   const double started = seconds_now();
   if (std::string refused = not_native(m); !refused.empty()) {
     Solution result;
-    result.mip = is_mip(m);
     result.detail = std::move(refused);
     return result;
   }
@@ -478,7 +477,6 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
   }
   if (a.library_failed) {
     Solution failed;
-    failed.mip = a.result.mip;
     failed.detail = a.message;
     return failed;
   }

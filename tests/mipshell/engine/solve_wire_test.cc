@@ -168,7 +168,6 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   Solution s;
   s.outcome = mipshell::SolveOutcome::feasible;
   s.stop = mipshell::SolveStop::time_limit;
-  s.mip = true;
   s.objective = -4.5;
   s.column_value = {1, 0, 2.5};
   s.detail = "why";
@@ -177,7 +176,6 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->outcome, s.outcome);
   EXPECT_EQ(back->stop, s.stop);
-  EXPECT_TRUE(back->mip);
   EXPECT_EQ(back->objective, -4.5);
   EXPECT_EQ(back->column_value, s.column_value);
   EXPECT_EQ(back->detail, "why");

@@ -1089,7 +1089,7 @@ TEST(Solve, AMipGapLetsTheSearchStopEarlyWithAFeasiblePoint) {
   // gap_search.lp: integer points within 10% of the bound come at once,
   // proving the optimum takes far longer. Without a gap the search runs
   // into a short limit; with 0.5 it stops by itself before a long one.
-  const Model m = mipshell::read_lp_with_glpk(fixture("gap_search.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("gap_search.lp"));
   for (const auto engine : {mipshell::EngineChoice::glpk, mipshell::EngineChoice::cbc}) {
     const char* name = engine == mipshell::EngineChoice::glpk ? "glpk" : "cbc";
     for (const double gap : {0.0, 0.5}) {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "mipshell/io/model_file.h"
-#include "tests/mipshell/io/same_model.h"
 #include "tests/mipshell/support/fixture.h"
+#include "tests/mipshell/support/same_model.h"
 
 namespace {
 

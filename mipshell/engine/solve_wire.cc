@@ -188,7 +188,6 @@ template <class Io, class S>
 void answer_fields(Io& io, S& s) {
   io.field(s.outcome);
   io.field(s.stop);
-  io.field(s.mip);
   io.field(s.objective);
   io.field(s.detail);
   io.field(s.column_value);

@@ -94,7 +94,9 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size,
                                            std::string* why = nullptr);
 
 // The payloads of progress and of an answer, and their way back; nothing
-// for a payload that does not hold exactly one.
+// for a payload that does not hold exactly one. An answer carries what an
+// engine gives; what the front of a solve sets on its side from the model
+// as read (mip, the row activities, the check's quality) stays behind.
 std::string encode_progress(const SolveProgress& progress);
 std::optional<SolveProgress> decode_progress(const char* data, std::size_t size);
 std::string encode_answer(const Solution& s);

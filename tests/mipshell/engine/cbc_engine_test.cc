@@ -66,7 +66,7 @@ TEST(CbcEngine, OutcomesOfTheFixturesAgreeWithTheGlpkEngine) {
       {"row_names.lp", SolveOutcome::optimal, NAN},
   };
   for (const auto& c : cases) {
-    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture(c.file));
     const Solution glpk = mipshell::solve(m, on(EngineChoice::glpk));
     for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
       // In this process, and in a child under a time limit.
@@ -369,8 +369,8 @@ TEST(CbcEngine, ItsProgramRefusesAHostileRequestSayingWhy) {
 
 TEST(CbcEngine, TheTimeLimitStopsTheSearchAndKeepsItsBestPoint) {
   // Proving the optimum of the market split fixture takes CBC some seconds.
-  const Model m = mipshell::read_lp_with_glpk(fixture("slow_search.lp"));
-  const Model endless = mipshell::read_lp_with_glpk(fixture("endless_search.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("slow_search.lp"));
+  const Model endless = mipshell_test::read_lp_with_glpk(fixture("endless_search.lp"));
   for (const bool child : {true, false}) {
     int reports = 0;
     mipshell::SolveMonitor monitor;
@@ -399,7 +399,7 @@ TEST(CbcEngine, TheTimeLimitStopsTheSearchAndKeepsItsBestPoint) {
 }
 
 TEST(CbcEngine, TheCallersFlagStopsTheSearch) {
-  const Model m = mipshell::read_lp_with_glpk(fixture("endless_search.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("endless_search.lp"));
   static volatile std::sig_atomic_t raised = 0;
   mipshell::SolveMonitor monitor;
   monitor.stop = &raised;
@@ -441,7 +441,7 @@ TEST(CbcEngine, AModelOfManyOptimaGivesOneAnswerEveryTime) {
 }
 
 TEST(CbcEngine, APointThatBreaksARowNeverComesBackAsASolution) {
-  const Model m = mipshell::read_lp_with_glpk(fixture("general_integers.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("general_integers.lp"));
   // The engine's answer with a (the first column) at its upper bound.
   const mipshell::Engine moved = [](const Model& given, const mipshell::SolveSettings& settings,
                                     const mipshell::SolveMonitor& monitor) {
@@ -475,8 +475,8 @@ TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOthe
     const AutomaticChoice& choice;
   } cases[] = {
       {"the driver's model",
-       [] { return mipshell::read_lp_with_glpk(fixture("min_reaction_damage.lp")); }, glpk},
-      {"an LP", [] { return mipshell::read_lp_with_glpk(fixture("continuous.lp")); }, glpk},
+       [] { return mipshell_test::read_lp_with_glpk(fixture("min_reaction_damage.lp")); }, glpk},
+      {"an LP", [] { return mipshell_test::read_lp_with_glpk(fixture("continuous.lp")); }, glpk},
       {"149 binary columns", [] { return many_optima(149); }, glpk},
       {"150 binary columns", [] { return many_optima(150); }, glpk_then_cbc},
       {"150 binary columns and a continuous one",
@@ -496,7 +496,7 @@ TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOthe
        },
        cbc_then_glpk},
       {"the slow search (30 of 38 integer)",
-       [] { return mipshell::read_lp_with_glpk(fixture("slow_search.lp")); }, glpk},
+       [] { return mipshell_test::read_lp_with_glpk(fixture("slow_search.lp")); }, glpk},
       // Large but easy models, such as the driver's at 10^6 compounds, stay
       // with GLPK.
       {"100000 binary columns", [] { return binary_columns(100000); }, glpk_then_cbc},
@@ -571,7 +571,7 @@ TEST(NodeLimit, EachEngineStopsItsSearchThereAndKeepsItsBestPoint) {
   for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
     mipshell::SolveSettings settings = on(engine);
     settings.node_limit = 2;
-    const Model m = mipshell::read_lp_with_glpk(fixture("slow_search.lp"));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture("slow_search.lp"));
     const Solution s = mipshell::solve(m, settings);
     EXPECT_EQ(s.stop, mipshell::SolveStop::node_limit) << name_of(engine) << s.detail;
     EXPECT_TRUE(s.outcome == SolveOutcome::feasible || s.outcome == SolveOutcome::no_solution)

@@ -89,7 +89,7 @@ TEST(ChildSolve, TheTimeLimitHoldsForAMipSearch) {
       {"endless_search.lp", SolveOutcome::no_solution},
   };
   for (const auto& c : cases) {
-    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture(c.file));
     SolveSettings settings;
     settings.time_limit = 1;
     const auto start = std::chrono::steady_clock::now();
@@ -114,7 +114,7 @@ TEST(ChildSolve, TheStopFlagStopsASearchAndKeepsItsBestPoint) {
       {"endless_search.lp", SolveOutcome::no_solution},
   };
   for (const auto& c : cases) {
-    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture(c.file));
     volatile std::sig_atomic_t stop = 0;
     int reports = 0;
     SolveMonitor monitor;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "mipshell/io/model_file.h"
-#include "tests/mipshell/io/same_model.h"
 #include "tests/mipshell/support/fixture.h"
+#include "tests/mipshell/support/same_model.h"
 
 namespace {
 
@@ -286,7 +286,6 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   Solution s;
   s.outcome = mipshell::SolveOutcome::feasible;
   s.stop = mipshell::SolveStop::time_limit;
-  s.mip = true;
   s.objective = -4.5;
   s.column_value = {1, 0, 2.5};
   s.detail = "why";
@@ -295,7 +294,6 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->outcome, s.outcome);
   EXPECT_EQ(back->stop, s.stop);
-  EXPECT_TRUE(back->mip);
   EXPECT_EQ(back->objective, -4.5);
   EXPECT_EQ(back->column_value, s.column_value);
   EXPECT_EQ(back->detail, "why");

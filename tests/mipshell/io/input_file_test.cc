@@ -21,7 +21,7 @@
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/io/mps_reader.h"
 #include "tests/mipshell/io/blocked_opener.h"
-#include "tests/mipshell/io/same_model.h"
+#include "tests/mipshell/support/same_model.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/mipshell/io/round_trip.h"
+#include "tests/mipshell/support/round_trip.h"
 
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/io/lp_writer.h"

@@ -41,6 +41,9 @@ struct SolveSettings {
 
 constexpr double kStrictTolerance = 1e-9;
 
+// The most threads a solve takes, and `set threads` with it.
+constexpr int kMostThreads = 64;
+
 // Where a branch-and-cut search stands: seconds since the solve began, nodes
 // explored and open, the best integer objective and the best bound (NaN
 // while there is none) and the relative gap between them (NaN without an

@@ -1,6 +1,7 @@
 #include "mipshell/engine/solve_wire.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -197,6 +198,26 @@ void answer_fields(Io& io, S& s) {
   io.field(s.column_status);
 }
 
+// What is wrong with the settings and the watching of a request, which the
+// shell's settings never give: a time limit or an interval between reports
+// that is not a number of seconds, a gap outside [0, 1], a count of threads
+// outside what `set threads` takes, a negative node limit; "" when nothing
+// is.
+std::string settings_fault(const SolveSettings& s, const Watching& w) {
+  if (!(s.time_limit >= 0 && s.time_limit < kInfinity)) {
+    return "the time limit is not a number of seconds from 0";
+  }
+  if (!(s.mip_gap >= 0 && s.mip_gap <= 1)) return "the MIP gap is not a number from 0 to 1";
+  if (s.threads < 1 || s.threads > kMostThreads) {
+    return "the number of threads is not from 1 to " + std::to_string(kMostThreads);
+  }
+  if (s.node_limit < 0) return "the node limit is negative";
+  if (!(w.progress_interval > 0 && w.progress_interval < kInfinity)) {
+    return "the interval between reports is not a number of seconds above 0";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string record(RecordKind kind, std::string_view payload) {
@@ -261,8 +282,9 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size, s
   settings_fields(r, q.settings);
   watching_fields(r, q.watching);
   model_fields(r, q.model);
-  std::string wrong =
-      r.whole() ? shape_fault(q.model) : "the request is cut short or runs on past its end";
+  std::string wrong = r.whole() ? settings_fault(q.settings, q.watching)
+                                : "the request is cut short or runs on past its end";
+  if (wrong.empty()) wrong = shape_fault(q.model);
   if (wrong.empty()) wrong = number_fault(q.model);
   if (!wrong.empty()) {
     if (why != nullptr) *why = std::move(wrong);

@@ -84,10 +84,10 @@ struct SolveRequest {
 
 // The payload of a request for `m`, its SOS sets with their types and
 // weights included; decode_request gives it back whole, or nothing when the
-// bytes end early, hold more than a request, or a model whose arrays do not
-// fit together (shape_fault) or that holds numbers no model holds
-// (number_fault). Where it gives nothing and `why` is not null, *why says
-// which of those it is, e.g. "SOS set 's' has a weight that is not
+// bytes end early, hold more than a request, settings that no `set` gives
+// (a NaN time limit, say), or a model whose arrays do not fit together
+// (shape_fault) or that holds numbers no model holds (number_fault). Where it gives nothing and
+// `why` is not null, *why says which of those it is, e.g. "SOS set 's' has a weight that is not
 // finite".
 std::string encode_request(const Model& m, const SolveSettings& settings, const Watching& watching);
 std::optional<SolveRequest> decode_request(const char* data, std::size_t size,

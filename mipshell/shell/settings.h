@@ -32,9 +32,6 @@ std::optional<int> parse_threads(std::string_view text);
 // optimality, the default) to 1; nullopt for anything else.
 std::optional<double> parse_mip_gap(std::string_view text);
 
-// The most threads `set threads` takes.
-constexpr int kMostThreads = 64;
-
 // One setting of `set`, as the user names, gives and sees it.
 struct SettingEntry {
   std::string_view name;   // what `set` takes, whole or by a prefix no other shares

@@ -367,6 +367,64 @@ TEST(CbcEngine, ItsProgramRefusesAHostileRequestSayingWhy) {
   }
 }
 
+// Settings no `set` gives are refused too, before the library sees them;
+// the edges of what `set` gives pass.
+TEST(CbcEngine, ItsProgramRefusesSettingsNoSetGives) {
+  constexpr double nan = NAN;
+  constexpr double inf = mipshell::kInfinity;
+  static const struct {
+    const char* name;
+    void (*spoil)(mipshell::SolveSettings&, mipshell::Watching&);
+    const char* detail;  // "" for a request that is solved
+  } cases[] = {
+      {"a NaN time limit", [](auto& s, auto&) { s.time_limit = nan; },
+       "the time limit is not a number of seconds from 0"},
+      {"a negative time limit", [](auto& s, auto&) { s.time_limit = -1; },
+       "the time limit is not a number of seconds from 0"},
+      {"an infinite time limit", [](auto& s, auto&) { s.time_limit = inf; },
+       "the time limit is not a number of seconds from 0"},
+      {"a NaN gap", [](auto& s, auto&) { s.mip_gap = nan; },
+       "the MIP gap is not a number from 0 to 1"},
+      {"a gap above 1", [](auto& s, auto&) { s.mip_gap = 1.5; },
+       "the MIP gap is not a number from 0 to 1"},
+      {"no threads", [](auto& s, auto&) { s.threads = 0; },
+       "the number of threads is not from 1 to 64"},
+      {"65 threads", [](auto& s, auto&) { s.threads = 65; },
+       "the number of threads is not from 1 to 64"},
+      {"a negative node limit", [](auto& s, auto&) { s.node_limit = -1; },
+       "the node limit is negative"},
+      {"reports without pause",
+       [](auto&, auto& w) {
+         w.progress = true;
+         w.progress_interval = 0;
+       },
+       "the interval between reports is not a number of seconds above 0"},
+      {"a NaN interval", [](auto&, auto& w) { w.progress_interval = nan; },
+       "the interval between reports is not a number of seconds above 0"},
+      {"the edges of the settings",
+       [](auto& s, auto&) {
+         s.time_limit = 60;
+         s.mip_gap = 1;
+         s.threads = 64;
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    mipshell::SolveSettings settings = on(EngineChoice::cbc);
+    mipshell::Watching watching;
+    c.spoil(settings, watching);
+    const ProgramRun run =
+        run_engine_program(mipshell::encode_request(with_a_set(), settings, watching));
+    const bool refused = *c.detail != '\0';
+    EXPECT_EQ(run.exit_status, refused ? 2 : 0) << c.name;
+    ASSERT_TRUE(run.answer.has_value()) << c.name;
+    EXPECT_EQ(run.answer->outcome, refused ? SolveOutcome::error : SolveOutcome::optimal) << c.name;
+    EXPECT_EQ(run.answer->detail,
+              refused ? "the CBC engine refused its request: " + std::string(c.detail) : "")
+        << c.name;
+  }
+}
+
 TEST(CbcEngine, TheTimeLimitStopsTheSearchAndKeepsItsBestPoint) {
   // Proving the optimum of the market split fixture takes CBC some seconds.
   const Model m = mipshell_test::read_lp_with_glpk(fixture("slow_search.lp"));

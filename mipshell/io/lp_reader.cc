@@ -868,18 +868,8 @@ void LpParser::parse_row(RowSection section) {
 
 void LpParser::commit_row(std::string_view name, bool named, RowSense sense, double lower,
                           double upper, RowSection section, std::int64_t line) {
-  SparseRows& rows = m_.rows;
   // Drop the entries that are, or summed to, 0.
-  std::size_t kept = rows.start.back();
-  for (std::size_t k = kept; k < rows.column.size(); ++k) {
-    if (rows.value[k] == 0) continue;
-    rows.column[kept] = rows.column[k];
-    rows.value[kept] = rows.value[k];
-    ++kept;
-  }
-  rows.column.resize(kept);
-  rows.value.resize(kept);
-  rows.end_row();
+  m_.rows.end_row_dropping_zeros();
   m_.row_sense.push_back(sense);
   m_.row_lower.push_back(lower);
   m_.row_upper.push_back(upper);
@@ -919,16 +909,7 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
   if (!std::isfinite(rhs)) {
     fail(rhs_token, "the right-hand side of an indicator row must be finite");
   }
-  std::size_t kept = rows.start.back();
-  for (std::size_t k = kept; k < rows.column.size(); ++k) {
-    if (rows.value[k] == 0) continue;
-    rows.column[kept] = rows.column[k];
-    rows.value[kept] = rows.value[k];
-    ++kept;
-  }
-  rows.column.resize(kept);
-  rows.value.resize(kept);
-  rows.end_row();
+  rows.end_row_dropping_zeros();
   m_.indicators.names.add(named ? name : std::string_view());
   indicator_unnamed_.push_back(!named);
   m_.indicators.column.push_back(column);

@@ -254,6 +254,10 @@ class MpsParser {
   void sos_line();
   void end_column();
   void finish();
+  void rows_from_columns();
+  void set_row_bounds();
+  void set_column_kinds();
+  void warn_of_columns_without_value();
 
   MpsLines& lines_;
   const std::string& file_name_;
@@ -989,8 +993,14 @@ void MpsParser::finish() {
   if (section_ == Section::columns) end_columns_section();
   if (sos_open_) m_.sos.members.end_row();
   sos_open_ = false;
+  rows_from_columns();
+  set_row_bounds();
+  set_column_kinds();
+  warn_of_columns_without_value();
+}
 
-  // Rows from the matrix by columns: count, place, drop the zeros.
+// The model's rows from the matrix by columns: count, place, drop the zeros.
+void MpsParser::rows_from_columns() {
   const std::size_t rows = static_cast<std::size_t>(m_.row_count());
   std::vector<std::size_t>& start = m_.rows.start;
   start.assign(rows + 1, 0);
@@ -1014,52 +1024,67 @@ void MpsParser::finish() {
   }
   std::vector<int>().swap(entry_row_);
   std::vector<double>().swap(entry_value_);
+}
 
-  // Row bounds from the types, right-hand sides and ranges.
+// A row's bounds from its type ('E', 'L' or 'G'), right-hand side and
+// range (NaN where it has none), and the sense they make.
+struct RowBounds {
+  RowSense sense;
+  double lower, upper;
+};
+
+RowBounds row_bounds(char type, double rhs, double range) {
+  double lower = -kInfinity, upper = kInfinity;
+  switch (type) {
+    case 'E':
+      lower = upper = rhs;
+      if (!std::isnan(range)) {
+        if (range > 0) upper = rhs + range;
+        if (range < 0) lower = rhs + range;
+      }
+      break;
+    case 'G':
+      lower = rhs;
+      if (!std::isnan(range) && std::isfinite(rhs)) upper = rhs + std::fabs(range);
+      break;
+    default:  // 'L'
+      upper = rhs;
+      if (!std::isnan(range) && std::isfinite(rhs)) lower = rhs - std::fabs(range);
+      break;
+  }
+  RowSense sense;
+  if (!std::isfinite(lower) && !std::isfinite(upper)) {
+    sense = RowSense::free;
+  } else if (!std::isfinite(lower)) {
+    sense = RowSense::less_equal;
+  } else if (!std::isfinite(upper)) {
+    sense = RowSense::greater_equal;
+  } else if (lower == upper) {
+    sense = RowSense::equal;
+  } else {
+    sense = RowSense::ranged;
+  }
+  return {sense, lower, upper};
+}
+
+// The rows' bounds from the types, right-hand sides and ranges.
+void MpsParser::set_row_bounds() {
+  const std::size_t rows = static_cast<std::size_t>(m_.row_count());
   m_.row_sense.resize(rows);
   m_.row_lower.resize(rows);
   m_.row_upper.resize(rows);
   m_.row_unnamed.assign(rows, false);
   m_.row_section.assign(rows, RowSection::constraints);
   for (std::size_t r = 0; r < rows; ++r) {
-    const double rhs = rhs_[r];
-    const double range = range_[r];
-    double lower = -kInfinity, upper = kInfinity;
-    switch (row_type_[r]) {
-      case 'E':
-        lower = upper = rhs;
-        if (!std::isnan(range)) {
-          if (range > 0) upper = rhs + range;
-          if (range < 0) lower = rhs + range;
-        }
-        break;
-      case 'G':
-        lower = rhs;
-        if (!std::isnan(range) && std::isfinite(rhs)) upper = rhs + std::fabs(range);
-        break;
-      default:  // 'L'
-        upper = rhs;
-        if (!std::isnan(range) && std::isfinite(rhs)) lower = rhs - std::fabs(range);
-        break;
-    }
-    RowSense sense;
-    if (!std::isfinite(lower) && !std::isfinite(upper)) {
-      sense = RowSense::free;
-    } else if (!std::isfinite(lower)) {
-      sense = RowSense::less_equal;
-    } else if (!std::isfinite(upper)) {
-      sense = RowSense::greater_equal;
-    } else if (lower == upper) {
-      sense = RowSense::equal;
-    } else {
-      sense = RowSense::ranged;
-    }
-    m_.row_sense[r] = sense;
-    m_.row_lower[r] = lower;
-    m_.row_upper[r] = upper;
+    const RowBounds bounds = row_bounds(row_type_[r], rhs_[r], range_[r]);
+    m_.row_sense[r] = bounds.sense;
+    m_.row_lower[r] = bounds.lower;
+    m_.row_upper[r] = bounds.upper;
   }
+}
 
-  // Kinds from markers and bounds.
+// The columns' kinds from markers and bounds.
+void MpsParser::set_column_kinds() {
   const std::size_t columns = static_cast<std::size_t>(m_.column_count());
   for (std::size_t j = 0; j < columns; ++j) {
     const std::uint8_t f = flags_[j];
@@ -1076,6 +1101,11 @@ void MpsParser::finish() {
       m_.column_kind[j] = ColumnKind::integer;
     }
   }
+}
+
+// Tells of each column whose bounds leave it no value, at the line of its
+// last bound.
+void MpsParser::warn_of_columns_without_value() {
   for (std::size_t j = 0; j < bound_line_.size(); ++j) {
     if (m_.column_lower[j] <= m_.column_upper[j]) continue;
     std::string text = "the bounds of column '";

@@ -17,6 +17,7 @@
 #include "mipshell/io/lp_lexer.h"
 #include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"
+#include "mipshell/io/parse_model.h"
 
 namespace mipshell {
 
@@ -1280,20 +1281,11 @@ void LpParser::finish() {
 // reservations.
 Model parse_with(LpLexer& lexer, const std::string& file_name, std::size_t bytes,
                  std::vector<std::string>* warnings) {
-  std::vector<std::string> found;
-  try {
-    Model model;
-    model.file_name = file_name;
-    LpParser parser(lexer, model, &found);
+  return parse_model(file_name, warnings, [&](Model& model, std::vector<std::string>* found) {
+    LpParser parser(lexer, model, found);
     parser.reserve_for(bytes);
     parser.parse();
-    if (warnings != nullptr) warnings->insert(warnings->end(), found.begin(), found.end());
-    return model;
-  } catch (const std::bad_alloc&) {
-    throw file_error("cannot read", file_name, "not enough memory for the model");
-  } catch (const std::length_error&) {
-    throw file_error("cannot read", file_name, "not enough memory for the model");
-  }
+  });
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "mipshell/io/input_file.h"
 #include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"
+#include "mipshell/io/parse_model.h"
 
 namespace mipshell {
 
@@ -1120,19 +1120,10 @@ void MpsParser::warn_of_columns_without_value() {
 
 Model parse_with(MpsLines& lines, const std::string& file_name,
                  std::vector<std::string>* warnings) {
-  std::vector<std::string> found;
-  try {
-    Model model;
-    model.file_name = file_name;
-    MpsParser parser(lines, file_name, model, &found);
+  return parse_model(file_name, warnings, [&](Model& model, std::vector<std::string>* found) {
+    MpsParser parser(lines, file_name, model, found);
     parser.parse();
-    if (warnings != nullptr) warnings->insert(warnings->end(), found.begin(), found.end());
-    return model;
-  } catch (const std::bad_alloc&) {
-    throw file_error("cannot read", file_name, "not enough memory for the model");
-  } catch (const std::length_error&) {
-    throw file_error("cannot read", file_name, "not enough memory for the model");
-  }
+  });
 }
 
 }  // namespace

@@ -68,23 +68,17 @@ bool all_ok(const NameList& names, const std::vector<bool>* unnamed) {
 }
 
 // `names` as written: the list itself when the format holds all of them
-// (those `unnamed` marks are not written), else `own`, filled with the
-// names that replace those it cannot hold, an empty one by `made_up` and
-// its number.
+// (those `unnamed` marks are not written), else `own`, filled by
+// replace_names.
 const NameList* written_list(const NameList& names, const std::vector<bool>* unnamed,
                              const char* kind, const char* made_up, NewNames& picker, NameList& own,
                              std::vector<NameChange>& changes) {
   if (all_ok(names, unnamed)) return &names;
-  for (int i = 0; i < names.size(); ++i) {
-    const std::string_view name = names[i];
-    if ((unnamed != nullptr && (*unnamed)[static_cast<std::size_t>(i)]) || lp_name_ok(name)) {
-      own.add(name);
-      continue;
-    }
-    std::string to = picker.pick(name.empty() ? made_up + std::to_string(i + 1) : lp_repair(name));
-    own.add(to);
-    changes.push_back({kind, std::string(name), std::move(to)});
-  }
+  const auto must_change = [&](int i) {
+    return (unnamed == nullptr || !(*unnamed)[static_cast<std::size_t>(i)]) &&
+           !lp_name_ok(names[i]);
+  };
+  replace_names(names, must_change, lp_repair, kind, made_up, picker, own, changes);
   return &own;
 }
 

@@ -69,23 +69,14 @@ bool all_ok(const NameList& names, bool distinct, bool rows) {
 }
 
 // `names` as written: the list itself when the format holds all of them,
-// else `own`, filled with the names that replace those it cannot hold, an
-// empty one by `made_up` and its number.
+// else `own`, filled by replace_names.
 const NameList* written_list(const NameList& names, bool distinct, bool rows, const char* kind,
                              const char* made_up, NewNames& picker, NameList& own,
                              std::vector<NameChange>& changes) {
   if (all_ok(names, distinct, rows)) return &names;
   std::unordered_set<std::string_view> seen;
-  for (int i = 0; i < names.size(); ++i) {
-    const std::string_view name = names[i];
-    if (!must_change(names, i, distinct, rows, seen)) {
-      own.add(name);
-      continue;
-    }
-    std::string to = picker.pick(name.empty() ? made_up + std::to_string(i + 1) : mps_repair(name));
-    own.add(to);
-    changes.push_back({kind, std::string(name), std::move(to)});
-  }
+  const auto changes_name = [&](int i) { return must_change(names, i, distinct, rows, seen); };
+  replace_names(names, changes_name, mps_repair, kind, made_up, picker, own, changes);
   return &own;
 }
 

@@ -278,6 +278,7 @@ class LpParser {
   std::string_view column_name(int j) const { return m_.column_names[j]; }
 
   // --- statements
+  bool enter_section(Keyword keyword, Section* section, RowSection* row_section);
   void parse_objective(Keyword keyword);
   void add_term(SparseRows* row, std::size_t row_begin, int j, double value, const LpTokenData& at);
   bool parse_terms(SparseRows* row, std::size_t row_begin, double* constant, bool* any_column);
@@ -496,64 +497,7 @@ void LpParser::parse() {
     if (t.kind == LpToken::end_of_file) cut_short();
     keyword = keyword_here();
     if (keyword != Keyword::none) {
-      const LpTokenData start = lex_.peek(0);
-      lex_.next();
-      // A set's members end with its section.
-      if (sos_open_) m_.sos.members.end_row();
-      sos_open_ = false;
-      switch (keyword) {
-        case Keyword::minimize:
-        case Keyword::maximize:
-          fail(start, "found " + shown(start) + ": multiple objectives are not supported");
-        case Keyword::subject_to:
-          if (ascii_lower_case(start.text) == "subject") lex_.text_follows("to", true);
-          if (ascii_lower_case(start.text) == "such") lex_.text_follows("that", true);
-          section = Section::rows;
-          row_section = RowSection::constraints;
-          break;
-        case Keyword::lazy_constraints:
-          lex_.text_follows("constraints", true);
-          section = Section::rows;
-          row_section = RowSection::lazy_constraints;
-          break;
-        case Keyword::user_cuts:
-          lex_.text_follows("cuts", true);
-          section = Section::rows;
-          row_section = RowSection::user_cuts;
-          break;
-        case Keyword::bounds:
-          section = Section::bounds;
-          open_declarations(section, start.line);
-          break;
-        case Keyword::general:
-          if (lex_.text_follows("constraints", false)) {
-            fail(start,
-                 "found '" + start.text + " Constraints': general constraints are not supported");
-          }
-          section = Section::general;
-          open_declarations(section, start.line);
-          break;
-        case Keyword::binary:
-          section = Section::binary;
-          open_declarations(section, start.line);
-          break;
-        case Keyword::semi_continuous:
-          lex_.text_follows("-continuous", true);
-          section = Section::semi_continuous;
-          open_declarations(section, start.line);
-          break;
-        case Keyword::sos:
-          section = Section::sos;
-          break;
-        case Keyword::end: {
-          const LpTokenData& after = lex_.peek(0);
-          if (after.kind != LpToken::end_of_file) unexpected(after, "the end of the file");
-          finish();
-          return;
-        }
-        case Keyword::none:
-          break;
-      }
+      if (!enter_section(keyword, &section, &row_section)) return;
       continue;
     }
     switch (section) {
@@ -575,6 +519,71 @@ void LpParser::parse() {
         break;
     }
   }
+}
+
+// Reads the keyword that opens a section (or a kind of rows) and makes it
+// the one read, in `*section` and `*row_section`; false for End, after
+// which the model is finished.
+bool LpParser::enter_section(Keyword keyword, Section* section, RowSection* row_section) {
+  const LpTokenData start = lex_.peek(0);
+  lex_.next();
+  // A set's members end with its section.
+  if (sos_open_) m_.sos.members.end_row();
+  sos_open_ = false;
+  switch (keyword) {
+    case Keyword::minimize:
+    case Keyword::maximize:
+      fail(start, "found " + shown(start) + ": multiple objectives are not supported");
+    case Keyword::subject_to:
+      if (ascii_lower_case(start.text) == "subject") lex_.text_follows("to", true);
+      if (ascii_lower_case(start.text) == "such") lex_.text_follows("that", true);
+      *section = Section::rows;
+      *row_section = RowSection::constraints;
+      break;
+    case Keyword::lazy_constraints:
+      lex_.text_follows("constraints", true);
+      *section = Section::rows;
+      *row_section = RowSection::lazy_constraints;
+      break;
+    case Keyword::user_cuts:
+      lex_.text_follows("cuts", true);
+      *section = Section::rows;
+      *row_section = RowSection::user_cuts;
+      break;
+    case Keyword::bounds:
+      *section = Section::bounds;
+      open_declarations(*section, start.line);
+      break;
+    case Keyword::general:
+      if (lex_.text_follows("constraints", false)) {
+        fail(start,
+             "found '" + start.text + " Constraints': general constraints are not supported");
+      }
+      *section = Section::general;
+      open_declarations(*section, start.line);
+      break;
+    case Keyword::binary:
+      *section = Section::binary;
+      open_declarations(*section, start.line);
+      break;
+    case Keyword::semi_continuous:
+      lex_.text_follows("-continuous", true);
+      *section = Section::semi_continuous;
+      open_declarations(*section, start.line);
+      break;
+    case Keyword::sos:
+      *section = Section::sos;
+      break;
+    case Keyword::end: {
+      const LpTokenData& after = lex_.peek(0);
+      if (after.kind != LpToken::end_of_file) unexpected(after, "the end of the file");
+      finish();
+      return false;
+    }
+    case Keyword::none:
+      break;
+  }
+  return true;
 }
 
 void LpParser::parse_objective(Keyword keyword) {

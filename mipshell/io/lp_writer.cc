@@ -385,8 +385,7 @@ void write_row(LpText& text, const Model& m, const LpNames& n, int i) {
 }
 
 // The rows, each section's keyword where the section changes; a model
-// without rows still gets "Subject To", which readers require. Returns the
-// section left open.
+// without rows still gets "Subject To". Returns the section left open.
 RowSection write_rows(LpText& text, const Model& m, const LpNames& n) {
   if (m.row_count() == 0) {
     text.line("Subject To");

@@ -207,6 +207,19 @@ void NameList::clear() {
   ends_.clear();
 }
 
+void SparseRows::end_row_dropping_zeros() {
+  std::size_t kept = start.back();
+  for (std::size_t k = kept; k < column.size(); ++k) {
+    if (value[k] == 0) continue;
+    column[kept] = column[k];
+    value[kept] = value[k];
+    ++kept;
+  }
+  column.resize(kept);
+  value.resize(kept);
+  end_row();
+}
+
 void SparseRows::clear() {
   start.assign(1, 0);
   column.clear();

@@ -86,6 +86,9 @@ struct SparseRows {
     value.push_back(coefficient);
   }
   void end_row() { start.push_back(column.size()); }
+  // Closes the row being built as end_row() does, without its entries whose
+  // value is 0; the others keep their order.
+  void end_row_dropping_zeros();
   void clear();
 };
 

@@ -9,18 +9,18 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "mipshell/engine/descriptor_input.h"
 #include "mipshell/engine/solve_clock.h"
 #include "mipshell/engine/solve_wire.h"
-#include "src/common/whole_file.h"
+#include "shared/whole_file.h"
 
 namespace mipshell {
 
@@ -146,43 +146,39 @@ class Watcher {
 
   // Reads what the pipe holds; false at its end.
   bool receive() {
-    char block[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd_, block, sizeof block);
-      if (got > 0) {
-        buffer_.append(block, static_cast<std::size_t>(got));
-        return true;
-      }
-      if (got == 0) return false;
-      if (errno != EINTR) return false;
-    }
+    std::string bytes;
+    const bool open = read_some(fd_, bytes);
+    records_.append(bytes);
+    return open;
   }
 
-  // Passes on the complete records in the buffer; true once the answer
-  // has come (into `answer`).
+  // Passes on the whole records that have come; true once the answer has
+  // come (into `answer`), or once the bytes are no records, when the child
+  // is ended and `answer` says so.
   bool take_records(Solution& answer) {
-    std::size_t at = 0;
-    bool answered = false;
-    while (!answered && buffer_.size() - at >= kRecordHeader) {
-      std::uint8_t kind = 0;
-      std::uint64_t length = 0;
-      std::memcpy(&kind, buffer_.data() + at, 1);
-      std::memcpy(&length, buffer_.data() + at + 1, 8);
-      if (buffer_.size() - at - kRecordHeader < length) break;
-      const char* payload = buffer_.data() + at + kRecordHeader;
-      if (kind == static_cast<std::uint8_t>(RecordKind::note) && monitor_.note) {
-        monitor_.note(std::string(payload, length));
-      } else if (kind == static_cast<std::uint8_t>(RecordKind::progress) && monitor_.progress) {
-        if (const auto progress = decode_progress(payload, length)) monitor_.progress(*progress);
-      } else if (kind == static_cast<std::uint8_t>(RecordKind::answer)) {
-        std::optional<Solution> decoded = decode_answer(payload, length);
-        answer = decoded ? std::move(*decoded) : failed("the solver's answer arrived incomplete");
-        answered = true;
+    while (const std::optional<Record> r = records_.next()) {
+      const std::string_view payload = r->payload;
+      switch (r->kind) {
+        case RecordKind::note:
+          if (monitor_.note) monitor_.note(std::string(payload));
+          break;
+        case RecordKind::progress:
+          if (!monitor_.progress) break;
+          if (const auto progress = decode_progress(payload.data(), payload.size())) {
+            monitor_.progress(*progress);
+          }
+          break;
+        case RecordKind::answer: {
+          std::optional<Solution> decoded = decode_answer(payload.data(), payload.size());
+          answer = decoded ? std::move(*decoded) : failed("the solver's answer arrived incomplete");
+          return true;
+        }
       }
-      at += kRecordHeader + length;
     }
-    buffer_.erase(0, at);
-    return answered;
+    if (records_.fault().empty()) return false;
+    ::kill(child_, SIGKILL);
+    answer = failed("the solver sent what is not a record (" + records_.fault() + ")");
+    return true;
   }
 
   int reap() const {
@@ -198,7 +194,7 @@ class Watcher {
   double deadline_ = INFINITY;
   double stop_deadline_ = INFINITY;
   bool stop_sent_ = false;
-  std::string buffer_;
+  RecordReader records_;
 };
 
 // Writes all of `bytes` to `fd`; false when the reader has gone. A reader that
@@ -224,8 +220,8 @@ bool write_whole(int fd, const std::string& bytes) {
 
 double time_limit_grace(double limit) { return 0.05 * limit + 0.25; }
 
-void answer_as_child(int fd, const Model& m, const SolveSettings& settings, bool notes,
-                     bool progress, double progress_interval, const Engine& engine) {
+void answer_as_child(int fd, const Model& m, const SolveSettings& settings,
+                     const Watching& watching, const Engine& engine) {
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   take_stop_signal();
@@ -238,11 +234,11 @@ void answer_as_child(int fd, const Model& m, const SolveSettings& settings, bool
   const ChildPipe out(fd);
   SolveMonitor child_monitor;
   child_monitor.stop = &child_stop;
-  child_monitor.progress_interval = progress_interval;
-  if (notes) {
+  child_monitor.progress_interval = watching.progress_interval;
+  if (watching.notes) {
     child_monitor.note = [&](const std::string& text) { out.send(RecordKind::note, text); };
   }
-  if (progress) {
+  if (watching.progress) {
     child_monitor.progress = [&](const SolveProgress& p) {
       out.send(RecordKind::progress, encode_progress(p));
     };
@@ -335,8 +331,7 @@ RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
   if (pipe2(fds, O_CLOEXEC) != 0) return cannot_start(errno);
   const pid_t child = fork_solver([&] {
     ::close(fds[0]);
-    answer_as_child(fds[1], m, settings, static_cast<bool>(monitor.note),
-                    static_cast<bool>(monitor.progress), monitor.progress_interval, engine);
+    answer_as_child(fds[1], m, settings, watching_of(monitor), engine);
   });
   const int fork_error = errno;
   ::close(fds[1]);
@@ -381,7 +376,7 @@ RunningSolve start_in_program(const Model& m, const SolveSettings& settings,
   }
   // A program that ends before reading it all still answers or dies, which
   // the watcher tells.
-  write_whole(down[1], encode_request(m, settings, monitor));
+  write_whole(down[1], encode_request(m, settings, watching_of(monitor)));
   ::close(down[1]);
   return RunningSolve(std::make_unique<RunningSolve::State>(child, up[0], settings, monitor));
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "mipshell/engine/engine.h"
+#include "mipshell/engine/solve_wire.h"
 #include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
 
@@ -26,7 +27,8 @@ namespace mipshell {
 // and the answer is "interrupted, no solution". A child that has not
 // answered time_limit_grace(`settings.time_limit`) seconds after the limit is
 // ended and the answer is "time limit reached, no solution". A child that
-// dies or cannot be started gives outcome error with the reason in detail.
+// dies, cannot be started or sends bytes that are no records (a child that
+// does is ended) gives outcome error with the reason in detail.
 Solution solve_in_child(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                         const Engine& engine);
 
@@ -70,11 +72,11 @@ RunningSolve start_in_program(const Model& m, const SolveSettings& settings,
 // The child's side of both: raises the engine's stop flag on SIGUSR1 (let
 // through here if it came while blocked), ignores SIGINT and SIGPIPE, sends
 // what a library prints on standard output nowhere, runs `engine` and writes
-// its notes and progress (where asked) and its answer as records to `fd`.
-// Never returns: the process ends with status 0 once the answer is written,
-// 3 when the caller has gone.
-[[noreturn]] void answer_as_child(int fd, const Model& m, const SolveSettings& settings, bool notes,
-                                  bool progress, double progress_interval, const Engine& engine);
+// its notes and progress (as `watching` asks) and its answer as records to
+// `fd`. Never returns: the process ends with status 0 once the answer is
+// written, 3 when the caller has gone.
+[[noreturn]] void answer_as_child(int fd, const Model& m, const SolveSettings& settings,
+                                  const Watching& watching, const Engine& engine);
 
 // The seconds beyond a time limit of `limit` seconds that a child is given to
 // answer before it is ended: 5% of the limit and a quarter of a second, so

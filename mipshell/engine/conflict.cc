@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -235,61 +233,6 @@ void search(const Model& base, const SolveSettings& settings, const SolveMonitor
   }
 }
 
-// The shortest decimal form of `v` that reads back to `v`, an integer below
-// 10^15 without exponent (10, not 1e+01).
-std::string number(double v) {
-  if (v == 0) return "0";
-  char text[32];
-  if (v == std::floor(v) && std::fabs(v) < 1e15) {
-    std::snprintf(text, sizeof text, "%.0f", v);
-    return text;
-  }
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, v);
-    if (std::strtod(text, nullptr) == v) break;
-  }
-  return text;
-}
-
-// Row `i`'s terms written out ("2 x - y", "0" for none), or their count
-// beyond 10.
-std::string expression(const Model& m, int i) {
-  const std::size_t begin = m.rows.begin(i), end = m.rows.end(i);
-  if (end - begin > 10) return "(" + std::to_string(end - begin) + " terms)";
-  if (begin == end) return "0";
-  std::string text;
-  for (std::size_t k = begin; k < end; ++k) {
-    const double a = m.rows.value[k];
-    if (k == begin) {
-      text += a < 0 ? "-" : "";
-    } else {
-      text += a < 0 ? " - " : " + ";
-    }
-    if (std::fabs(a) != 1) text += number(std::fabs(a)) + " ";
-    text += m.column_names[m.rows.column[k]];
-  }
-  return text;
-}
-
-std::string row_line(const Model& m, int i) {
-  const std::size_t k = static_cast<std::size_t>(i);
-  std::string line = std::string(m.row_names[i]) + ": ";
-  const std::string terms = expression(m, i);
-  switch (m.row_sense[k]) {
-    case RowSense::less_equal:
-      return line + terms + " <= " + number(m.row_upper[k]);
-    case RowSense::greater_equal:
-      return line + terms + " >= " + number(m.row_lower[k]);
-    case RowSense::equal:
-      return line + terms + " = " + number(m.row_lower[k]);
-    case RowSense::ranged:
-      return line + number(m.row_lower[k]) + " <= " + terms + " <= " + number(m.row_upper[k]);
-    case RowSense::free:
-      break;
-  }
-  return line + terms + " free";
-}
-
 }  // namespace
 
 Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
@@ -338,22 +281,6 @@ Conflict find_conflict(const Model& m, const SolveSettings& settings, const Solv
   c.proven = false;
   c.complete = false;
   return c;
-}
-
-std::vector<std::string> conflict_lines(const Model& m, const Conflict& c) {
-  std::vector<std::string> lines;
-  for (const int i : c.rows) lines.push_back(row_line(m, i));
-  std::size_t lower = 0, upper = 0;
-  while (lower < c.lower_bounds.size() || upper < c.upper_bounds.size()) {
-    const bool take_lower =
-        upper == c.upper_bounds.size() ||
-        (lower < c.lower_bounds.size() && c.lower_bounds[lower] <= c.upper_bounds[upper]);
-    const int j = take_lower ? c.lower_bounds[lower++] : c.upper_bounds[upper++];
-    const std::size_t k = static_cast<std::size_t>(j);
-    lines.push_back(std::string(m.column_names[j]) + (take_lower ? " >= " : " <= ") +
-                    number(take_lower ? m.column_lower[k] : m.column_upper[k]));
-  }
-  return lines;
 }
 
 }  // namespace mipshell

@@ -1,6 +1,6 @@
 // Explaining an infeasible model: a small set of its rows and column bounds
 // that cannot hold together, found by solving the model with parts of it
-// dropped, and the lines in which the shell shows that set.
+// dropped (the shell shows the set: shell/display.h).
 #pragma once
 
 #include <string>
@@ -67,11 +67,5 @@ Conflict find_conflict(const Model& m, const SolveSettings& settings = {},
 // find_conflict() with `solver` in place of solve() for every solve it makes.
 Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                        const Engine& solver);
-
-// One line per member of `c`, a conflict of `m`, in the order rows, then bounds
-// by column (lower before upper): a row as "name: 2 x - y >= 1" (ranged as
-// "name: 1 <= x + y <= 4") or, with more than 10 terms, as
-// "name: (37 terms) >= 1"; a bound as "x >= 0" or "x <= 4".
-std::vector<std::string> conflict_lines(const Model& m, const Conflict& c);
 
 }  // namespace mipshell

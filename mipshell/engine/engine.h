@@ -13,7 +13,8 @@
 namespace mipshell {
 
 // Which engine solves: automatic lets the front choose by the model
-// (solve.h), the others name one.
+// (solve.h), the others name one, each a row of the engines' table
+// (engine_table.h).
 enum class EngineChoice { automatic, glpk, cbc };
 
 struct SolveSettings {
@@ -39,6 +40,9 @@ struct SolveSettings {
 };
 
 constexpr double kStrictTolerance = 1e-9;
+
+// The most threads a solve takes, and `set threads` with it.
+constexpr int kMostThreads = 64;
 
 // Where a branch-and-cut search stands: seconds since the solve began, nodes
 // explored and open, the best integer objective and the best bound (NaN

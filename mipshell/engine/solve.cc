@@ -9,7 +9,7 @@
 
 #include "mipshell/engine/child_solve.h"
 #include "mipshell/engine/engine_program.h"
-#include "mipshell/engine/glpk/glpk_engine.h"
+#include "mipshell/engine/engine_table.h"
 #include "mipshell/engine/reformulation.h"
 #include "mipshell/engine/solve_clock.h"
 #include "mipshell/model/solution_check.h"
@@ -23,23 +23,6 @@ Solution failed(const Model& m, std::string detail) {
   s.mip = is_mip(m);
   s.detail = std::move(detail);
   return s;
-}
-
-// Tells whether some column or row admits no value at all: a lower bound
-// above the upper one (the reader warns of such a range), or an integer
-// column whose range holds no integer. Such a model is infeasible as it
-// stands, whatever an engine would make of its bounds.
-bool has_empty_range(const Model& m) {
-  for (std::size_t j = 0; j < m.column_lower.size(); ++j) {
-    const auto [lower, upper] = effective_bounds(m, static_cast<int>(j));
-    const bool zero_allowed = m.column_kind[j] == ColumnKind::semi_continuous ||
-                              m.column_kind[j] == ColumnKind::semi_integer;
-    if (lower > upper && !zero_allowed) return true;
-  }
-  for (std::size_t i = 0; i < m.row_lower.size(); ++i) {
-    if (m.row_lower[i] > m.row_upper[i]) return true;
-  }
-  return false;
 }
 
 // What one engine's run gave: its answer checked against the model as read,
@@ -88,10 +71,10 @@ Checked run_checked(const Model& m, NativeParts native, const SolveSettings& set
 // The ways of solving again that may give a point the check passes where
 // the first answer's did not, in the order they are tried: the same engine
 // without presolvers (whose reductions and the rounding in them are the
-// usual cause of a point that misses the model as read), then the other
+// usual cause of a point that misses the model as read), then each other
 // engine, whose tolerances and scaling differ; each with strict tolerances,
 // so that no switch of a reformulated column holds it off its bounds within
-// a loose integrality tolerance. For automatic, whose answer may be either
+// a loose integrality tolerance. For automatic, whose answer may be any
 // engine's, each engine without presolvers.
 std::vector<SolveSettings> repairs(const SolveSettings& settings) {
   std::vector<SolveSettings> ways;
@@ -103,14 +86,13 @@ std::vector<SolveSettings> repairs(const SolveSettings& settings) {
     ways.push_back(again);
   };
   if (settings.engine == EngineChoice::automatic) {
-    way(EngineChoice::glpk, false);
-    way(EngineChoice::cbc, false);
+    for (const EngineEntry& entry : engine_entries()) way(entry.choice, false);
     return ways;
   }
-  const EngineChoice other =
-      settings.engine == EngineChoice::glpk ? EngineChoice::cbc : EngineChoice::glpk;
   way(settings.engine, false);
-  way(other, settings.presolve);
+  for (const EngineEntry& entry : engine_entries()) {
+    if (entry.choice != settings.engine) way(entry.choice, settings.presolve);
+  }
   return ways;
 }
 
@@ -162,7 +144,10 @@ bool stop_raised(const SolveMonitor& monitor) {
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                     const Engine& engine, NativeParts (*native_of)(EngineChoice)) {
   const double started = seconds_now();
-  if (has_empty_range(m)) {
+  // A column or row that admits no value (the reader warns of such a
+  // range) makes the model infeasible as it stands, whatever an engine
+  // would make of its bounds.
+  if (!empty_range(m).empty()) {
     Solution s;
     s.mip = is_mip(m);
     s.outcome = SolveOutcome::infeasible;
@@ -216,24 +201,12 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
 // easy models stay with GLPK: the driver's model at 10^6 compounds (2
 // million integer columns) takes 3.1 s and 2.0 GB with GLPK, 5.6 s and
 // 2.5 GB with CBC.
-const char* engine_name(EngineChoice engine) {
-  switch (engine) {
-    case EngineChoice::glpk:
-      return "GLPK";
-    case EngineChoice::cbc:
-      return "CBC";
-    case EngineChoice::automatic:
-      break;
-  }
-  return "auto";
-}
-
 AutomaticChoice automatic_engine(const Model& m) {
   if (std::string refusal = sos_refusal(m); !refusal.empty()) {
-    NativeParts cbc;
-    cbc.sos = true;
-    if (sos_refusal(m, cbc).empty()) {
-      return {EngineChoice::cbc, 0, EngineChoice::cbc, std::move(refusal)};
+    for (const EngineEntry& entry : engine_entries()) {
+      if (sos_refusal(m, entry.native).empty()) {
+        return {entry.choice, 0, entry.choice, std::move(refusal)};
+      }
     }
   }
   const int integers = integer_column_count(m);
@@ -248,20 +221,26 @@ AutomaticChoice automatic_engine(const Model& m) {
 
 namespace {
 
-// GLPK on a model that needs no reformulating: in this process without a
-// time limit, where nothing needs ending from outside and the child's copies
-// of the pages it reuses are spared (a third of the solve on the driver's
-// model at 10^6 compounds); in a forked child under one.
-Solution run_glpk(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  if (settings.time_limit <= 0) return solve_with_glpk(m, settings, monitor);
-  return solve_in_child(m, settings, monitor, solve_with_glpk);
+// The engine of `entry` on a model that needs no reformulating, started
+// beside the caller: in a forked child, or in its program, which is a child
+// too, so that the time limit holds there as in the forked child.
+RunningSolve start(const EngineEntry& entry, const Model& m, const SolveSettings& settings,
+                   const SolveMonitor& monitor) {
+  if (entry.program.empty()) return start_in_child(m, settings, monitor, entry.in_process);
+  return start_in_program(m, settings, monitor, engine_program(entry.program));
 }
 
-// CBC lives in a program of its own, so that the shell starts without its
-// libraries on the many models GLPK solves; the program is a child too, so
-// the time limit holds there as in the forked child.
-Solution run_cbc(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  return solve_in_program(m, settings, monitor, engine_program(kCbcProgram));
+// The engine of `entry` on a model that needs no reformulating, and its
+// answer: an engine in process is called in this process without a time
+// limit, where nothing needs ending from outside and the child's copies of
+// the pages it reuses are spared (a third of GLPK's solve on the driver's
+// model at 10^6 compounds); every other solve starts as start() starts it.
+Solution run(const EngineEntry& entry, const Model& m, const SolveSettings& settings,
+             const SolveMonitor& monitor) {
+  if (entry.program.empty() && settings.time_limit <= 0) {
+    return entry.in_process(m, settings, monitor);
+  }
+  return start(entry, m, settings, monitor).wait();
 }
 
 // Automatic's two engines on a model that needs no reformulating: the one
@@ -270,13 +249,10 @@ Solution run_cbc(const Model& m, const SolveSettings& settings, const SolveMonit
 // budget. Whose answer counts depends on the first's count of nodes alone.
 Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings& settings,
               const SolveMonitor& monitor) {
-  RunningSolve then = choice.then == EngineChoice::cbc
-                          ? start_in_program(m, settings, monitor, engine_program(kCbcProgram))
-                          : start_in_child(m, settings, monitor, solve_with_glpk);
+  RunningSolve then = start(*engine_entry(choice.then), m, settings, monitor);
   SolveSettings first = settings;
   first.node_limit = choice.first_nodes;
-  Solution s =
-      choice.first == EngineChoice::cbc ? run_cbc(m, first, monitor) : run_glpk(m, first, monitor);
+  Solution s = run(*engine_entry(choice.first), m, first, monitor);
   if (s.stop != SolveStop::node_limit) {
     then.cancel();
     return s;
@@ -304,15 +280,13 @@ Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor
       if (choice.first_nodes != 0) return race(choice, model, given, watch);
       named = choice.first;
     }
-    return named == EngineChoice::cbc ? run_cbc(model, given, watch)
-                                      : run_glpk(model, given, watch);
+    return run(*engine_entry(named), model, given, watch);
   };
-  // CBC branches on SOS sets itself; GLPK gets them reformulated. A race
-  // gives both engines the same model, reformulated.
+  // Each engine takes what its row says as it stands. A race gives both
+  // engines the same model, reformulated.
   const auto native_of = [](EngineChoice named) {
-    NativeParts parts;
-    parts.sos = named == EngineChoice::cbc;
-    return parts;
+    const EngineEntry* entry = engine_entry(named);
+    return entry != nullptr ? entry->native : NativeParts();
   };
   if (settings.engine == EngineChoice::automatic && choice.first_nodes == 0) {
     // Automatic's only engine is the one that answers, and the one a point

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mipshell/engine/engine.h"
+#include "mipshell/engine/engine_table.h"
 #include "mipshell/engine/reformulation.h"
 #include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
@@ -42,13 +43,11 @@ constexpr int kMostColumnsForCbc = 100000;
 constexpr int kFirstNodesOfIntegerModels = 30;
 constexpr int kFirstNodesOfMixedModels = 50;
 
-// "GLPK" or "CBC" for glpk or cbc, "auto" for automatic.
-const char* engine_name(EngineChoice engine);
-
 // Solves `m` with the engine `settings.engine` names (as automatic_engine(`m`)
 // says for automatic, a note going to `monitor.note` when the second engine's
-// answer counts), CBC with the model's SOS sets as they stand where their
-// members cannot be negative (its library's sets take no negative values);
+// answer counts), each with what its row of the table takes as it stands
+// (engine_table.h): CBC the model's SOS sets where their members cannot be
+// negative (its library's sets take no negative values);
 // under a time limit in a child process (child_solve.h), so that the limit
 // holds for every part of the solve and a crash of the library is an error.
 // A model with a column or row that admits no value is infeasible without a
@@ -70,8 +69,9 @@ Solution solve(const Model& m, const SolveSettings& settings = {},
 // tolerance of 0 where the set holds them at 0 are set to 0 (clean_sets).
 // When the check refuses the engine's point, the engine is called again with
 // settings that name how: the same engine without presolvers (where
-// settings.presolve is on), then the other engine with settings.presolve;
-// for automatic, GLPK and then CBC without presolvers. The first answer
+// settings.presolve is on), then each other engine of the table
+// (engine_table.h) with settings.presolve; for automatic, each engine in
+// the table's order (GLPK and then CBC) without presolvers. The first answer
 // whose point passes is the solution; each refusal and what was tried next
 // go to `monitor.note`. No retry starts once the time limit has run out or
 // the stop flag is raised; when none passes, the first refusal is the error.

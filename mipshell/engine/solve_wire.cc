@@ -1,6 +1,8 @@
 #include "mipshell/engine/solve_wire.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -8,33 +10,38 @@ namespace mipshell {
 
 namespace {
 
+static_assert(sizeof(int) == 4, "an int travels as four bytes");
+
+// Writes the fields of a payload as their bytes: a bool as one byte, a
+// vector, string or list of names after its length.
 class Writer {
  public:
   template <typename T>
-  void put(const T& value) {
+  void field(const T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
     bytes(&value, sizeof value);
   }
+  void field(bool value) { field(static_cast<std::uint8_t>(value)); }
   template <typename T>
-  void put_vector(const std::vector<T>& values) {
-    put(static_cast<std::uint64_t>(values.size()));
+  void field(const std::vector<T>& values) {
+    field(static_cast<std::uint64_t>(values.size()));
     bytes(values.data(), values.size() * sizeof(T));
   }
-  void put_flags(const std::vector<bool>& values) {
-    put_vector(std::vector<std::uint8_t>(values.begin(), values.end()));
+  void field(const std::vector<bool>& values) {
+    field(std::vector<std::uint8_t>(values.begin(), values.end()));
   }
-  void put_string(std::string_view text) {
-    put(static_cast<std::uint64_t>(text.size()));
+  void field(const std::string& text) {
+    field(static_cast<std::uint64_t>(text.size()));
     bytes(text.data(), text.size());
   }
-  void put_names(const NameList& names) {
-    put(static_cast<std::int32_t>(names.size()));
-    for (int i = 0; i < names.size(); ++i) put_string(names[i]);
+  void field(const NameList& names) {
+    field(names.size());
+    for (int i = 0; i < names.size(); ++i) field(std::string(names[i]));
   }
-  void put_rows(const SparseRows& rows) {
-    put_vector(rows.start);
-    put_vector(rows.column);
-    put_vector(rows.value);
+  void field(const SparseRows& rows) {
+    field(rows.start);
+    field(rows.column);
+    field(rows.value);
   }
   std::string take() { return std::move(out_); }
 
@@ -45,70 +52,175 @@ class Writer {
   std::string out_;
 };
 
-// Reads a payload in the order Writer wrote it; every get is false once
-// the bytes run out, and a length beyond what is left is never allocated.
+// Reads the fields of a payload as Writer wrote them. Once the bytes run
+// out every later field is left as it is and whole() is false; a length
+// beyond what is left is never allocated.
 class Reader {
  public:
   Reader(const char* data, std::size_t size) : data_(data), left_(size) {}
 
   template <typename T>
-  bool get(T& value) {
-    return bytes(&value, sizeof value);
+  void field(T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    bytes(&value, sizeof value);
+  }
+  void field(bool& value) {
+    std::uint8_t byte = 0;
+    field(byte);
+    value = byte != 0;
   }
   template <typename T>
-  bool get_vector(std::vector<T>& values) {
-    std::uint64_t size = 0;
-    if (!get(size) || size > left_ / sizeof(T)) return false;
+  void field(std::vector<T>& values) {
+    const std::uint64_t size = length(sizeof(T));
     values.resize(size);
-    return bytes(values.data(), size * sizeof(T));
+    bytes(values.data(), size * sizeof(T));
   }
-  bool get_flags(std::vector<bool>& values) {
-    std::vector<std::uint8_t> bytes;
-    if (!get_vector(bytes)) return false;
-    values.assign(bytes.begin(), bytes.end());
-    return true;
+  void field(std::vector<bool>& values) {
+    std::vector<std::uint8_t> flags;
+    field(flags);
+    values.assign(flags.begin(), flags.end());
   }
-  bool get_string(std::string& text) {
-    std::uint64_t size = 0;
-    if (!get(size) || size > left_) return false;
+  void field(std::string& text) {
+    const std::uint64_t size = length(1);
     text.assign(data_, size);
     data_ += size;
     left_ -= size;
-    return true;
   }
-  bool get_names(NameList& names) {
-    std::int32_t count = 0;
-    if (!get(count) || count < 0 || static_cast<std::uint64_t>(count) > left_ / 8) return false;
+  void field(NameList& names) {
+    int count = 0;
+    field(count);
+    // Each name takes at least the 8 bytes of its length.
+    if (count < 0 || static_cast<std::uint64_t>(count) > left_ / 8) fail();
     names.clear();
     std::string name;
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (!get_string(name)) return false;
+    for (int i = 0; i < count && ok_; ++i) {
+      field(name);
       names.add(name);
     }
-    return true;
   }
-  bool get_rows(SparseRows& rows) {
-    return get_vector(rows.start) && get_vector(rows.column) && get_vector(rows.value);
+  void field(SparseRows& rows) {
+    field(rows.start);
+    field(rows.column);
+    field(rows.value);
   }
-  bool at_end() const { return left_ == 0; }
+
+  // Tells whether every field was there and nothing is left after them.
+  bool whole() const { return ok_ && left_ == 0; }
 
  private:
-  bool bytes(void* out, std::size_t size) {
-    if (size > left_) return false;
-    if (size == 0) return true;  // an empty vector's data() may be null
+  // A length that counts items of `item_size` bytes, 0 where it is more
+  // than the bytes left hold.
+  std::uint64_t length(std::size_t item_size) {
+    std::uint64_t size = 0;
+    field(size);
+    if (size > left_ / item_size) {
+      fail();
+      return 0;
+    }
+    return size;
+  }
+  void bytes(void* out, std::size_t size) {
+    if (size > left_) fail();
+    if (!ok_ || size == 0) return;  // an empty vector's data() may be null
     std::memcpy(out, data_, size);
     data_ += size;
     left_ -= size;
-    return true;
+  }
+  void fail() {
+    ok_ = false;
+    left_ = 0;
   }
 
   const char* data_;
   std::size_t left_;
+  bool ok_ = true;
 };
+
+// The fields of each part of a payload in the order they travel, written
+// once for both directions: `io` is a Writer, given the part as const, or a
+// Reader.
+template <class Io, class Settings>
+void settings_fields(Io& io, Settings& s) {
+  io.field(s.time_limit);
+  io.field(s.presolve);
+  io.field(s.strict);
+  io.field(s.threads);
+  io.field(s.mip_gap);
+  io.field(s.node_limit);
+}
+
+template <class Io, class W>
+void watching_fields(Io& io, W& w) {
+  io.field(w.notes);
+  io.field(w.progress);
+  io.field(w.progress_interval);
+}
+
+template <class Io, class M>
+void model_fields(Io& io, M& m) {
+  io.field(m.file_name);
+  io.field(m.sense);
+  io.field(m.objective_name);
+  io.field(m.objective);
+  io.field(m.objective_constant);
+  io.field(m.column_names);
+  io.field(m.column_lower);
+  io.field(m.column_upper);
+  io.field(m.column_kind);
+  io.field(m.row_names);
+  io.field(m.rows);
+  io.field(m.row_sense);
+  io.field(m.row_lower);
+  io.field(m.row_upper);
+  io.field(m.row_unnamed);
+  io.field(m.row_section);
+  io.field(m.sos.names);
+  io.field(m.sos.type);
+  io.field(m.sos.members);
+  io.field(m.indicators.names);
+  io.field(m.indicators.column);
+  io.field(m.indicators.value);
+  io.field(m.indicators.rows);
+  io.field(m.indicators.sense);
+  io.field(m.indicators.rhs);
+}
+
+template <class Io, class S>
+void answer_fields(Io& io, S& s) {
+  io.field(s.outcome);
+  io.field(s.stop);
+  io.field(s.objective);
+  io.field(s.detail);
+  io.field(s.column_value);
+  io.field(s.row_dual);
+  io.field(s.column_reduced_cost);
+  io.field(s.row_status);
+  io.field(s.column_status);
+}
+
+// What is wrong with the settings and the watching of a request, which the
+// shell's settings never give: a time limit or an interval between reports
+// that is not a number of seconds, a gap outside [0, 1], a count of threads
+// outside what `set threads` takes, a negative node limit; "" when nothing
+// is.
+std::string settings_fault(const SolveSettings& s, const Watching& w) {
+  if (!(s.time_limit >= 0 && s.time_limit < kInfinity)) {
+    return "the time limit is not a number of seconds from 0";
+  }
+  if (!(s.mip_gap >= 0 && s.mip_gap <= 1)) return "the MIP gap is not a number from 0 to 1";
+  if (s.threads < 1 || s.threads > kMostThreads) {
+    return "the number of threads is not from 1 to " + std::to_string(kMostThreads);
+  }
+  if (s.node_limit < 0) return "the node limit is negative";
+  if (!(w.progress_interval > 0 && w.progress_interval < kInfinity)) {
+    return "the interval between reports is not a number of seconds above 0";
+  }
+  return "";
+}
 
 }  // namespace
 
-std::string record(RecordKind kind, const std::string& payload) {
+std::string record(RecordKind kind, std::string_view payload) {
   std::string out;
   out.reserve(kRecordHeader + payload.size());
   out.push_back(static_cast<char>(kind));
@@ -118,123 +230,99 @@ std::string record(RecordKind kind, const std::string& payload) {
   return out;
 }
 
+void RecordReader::append(std::string_view bytes) {
+  // The records already given are dropped before their space is reused.
+  buffer_.erase(0, at_);
+  at_ = 0;
+  buffer_.append(bytes);
+}
+
+std::optional<Record> RecordReader::next() {
+  if (!fault_.empty() || pending() < kRecordHeader) return std::nullopt;
+  std::uint8_t kind = 0;
+  std::uint64_t length = 0;
+  std::memcpy(&kind, buffer_.data() + at_, sizeof kind);
+  std::memcpy(&length, buffer_.data() + at_ + sizeof kind, sizeof length);
+  if (kind < static_cast<std::uint8_t>(RecordKind::note) ||
+      kind > static_cast<std::uint8_t>(RecordKind::answer)) {
+    fault_ = "a record of unknown kind " + std::to_string(kind);
+    return std::nullopt;
+  }
+  if (length > kLargestPayload) {
+    fault_ = "a record of " + std::to_string(length) + " bytes, more than any record holds";
+    return std::nullopt;
+  }
+  if (pending() - kRecordHeader < length) return std::nullopt;
+  const Record r{static_cast<RecordKind>(kind),
+                 std::string_view(buffer_).substr(at_ + kRecordHeader, length)};
+  at_ += kRecordHeader + length;
+  return r;
+}
+
+Watching watching_of(const SolveMonitor& monitor) {
+  Watching w;
+  w.notes = static_cast<bool>(monitor.note);
+  w.progress = static_cast<bool>(monitor.progress);
+  w.progress_interval = monitor.progress_interval;
+  return w;
+}
+
 std::string encode_request(const Model& m, const SolveSettings& settings,
-                           const SolveMonitor& monitor) {
+                           const Watching& watching) {
   Writer w;
-  w.put(settings.time_limit);
-  w.put(static_cast<std::uint8_t>(settings.presolve));
-  w.put(static_cast<std::uint8_t>(settings.strict));
-  w.put(static_cast<std::int32_t>(settings.threads));
-  w.put(settings.mip_gap);
-  w.put(static_cast<std::int32_t>(settings.node_limit));
-  w.put(static_cast<std::uint8_t>(static_cast<bool>(monitor.note)));
-  w.put(static_cast<std::uint8_t>(static_cast<bool>(monitor.progress)));
-  w.put(monitor.progress_interval);
-  w.put_string(m.file_name);
-  w.put(m.sense);
-  w.put_string(m.objective_name);
-  w.put_vector(m.objective);
-  w.put(m.objective_constant);
-  w.put_names(m.column_names);
-  w.put_vector(m.column_lower);
-  w.put_vector(m.column_upper);
-  w.put_vector(m.column_kind);
-  w.put_names(m.row_names);
-  w.put_rows(m.rows);
-  w.put_vector(m.row_sense);
-  w.put_vector(m.row_lower);
-  w.put_vector(m.row_upper);
-  w.put_flags(m.row_unnamed);
-  w.put_vector(m.row_section);
-  w.put_names(m.sos.names);
-  w.put_vector(m.sos.type);
-  w.put_rows(m.sos.members);
-  w.put_names(m.indicators.names);
-  w.put_vector(m.indicators.column);
-  w.put_vector(m.indicators.value);
-  w.put_rows(m.indicators.rows);
-  w.put_vector(m.indicators.sense);
-  w.put_vector(m.indicators.rhs);
+  settings_fields(w, settings);
+  watching_fields(w, watching);
+  model_fields(w, m);
   return w.take();
 }
 
 std::optional<SolveRequest> decode_request(const char* data, std::size_t size, std::string* why) {
   Reader r(data, size);
   SolveRequest q;
-  std::uint8_t presolve = 0, strict = 0, notes = 0, progress = 0;
-  std::int32_t threads = 0, node_limit = 0;
-  Model& m = q.model;
-  const bool whole =
-      r.get(q.settings.time_limit) && r.get(presolve) && r.get(strict) && r.get(threads) &&
-      r.get(q.settings.mip_gap) && r.get(node_limit) && r.get(notes) && r.get(progress) &&
-      r.get(q.progress_interval) && r.get_string(m.file_name) && r.get(m.sense) &&
-      r.get_string(m.objective_name) && r.get_vector(m.objective) && r.get(m.objective_constant) &&
-      r.get_names(m.column_names) && r.get_vector(m.column_lower) && r.get_vector(m.column_upper) &&
-      r.get_vector(m.column_kind) && r.get_names(m.row_names) && r.get_rows(m.rows) &&
-      r.get_vector(m.row_sense) && r.get_vector(m.row_lower) && r.get_vector(m.row_upper) &&
-      r.get_flags(m.row_unnamed) && r.get_vector(m.row_section) && r.get_names(m.sos.names) &&
-      r.get_vector(m.sos.type) && r.get_rows(m.sos.members) && r.get_names(m.indicators.names) &&
-      r.get_vector(m.indicators.column) && r.get_vector(m.indicators.value) &&
-      r.get_rows(m.indicators.rows) && r.get_vector(m.indicators.sense) &&
-      r.get_vector(m.indicators.rhs) && r.at_end();
-  std::string wrong = whole ? shape_fault(m) : "the request is cut short or runs on past its end";
+  settings_fields(r, q.settings);
+  watching_fields(r, q.watching);
+  model_fields(r, q.model);
+  std::string wrong = r.whole() ? settings_fault(q.settings, q.watching)
+                                : "the request is cut short or runs on past its end";
+  if (wrong.empty()) wrong = shape_fault(q.model);
+  if (wrong.empty()) wrong = number_fault(q.model);
   if (!wrong.empty()) {
     if (why != nullptr) *why = std::move(wrong);
     return std::nullopt;
   }
-  q.settings.presolve = presolve != 0;
-  q.settings.strict = strict != 0;
-  q.settings.threads = threads;
-  q.settings.node_limit = node_limit;
-  q.notes = notes != 0;
-  q.progress = progress != 0;
   return q;
 }
 
 std::string encode_progress(const SolveProgress& progress) {
   Writer w;
-  w.put(progress);
+  w.field(progress);
   return w.take();
 }
 
 std::optional<SolveProgress> decode_progress(const char* data, std::size_t size) {
   Reader r(data, size);
   SolveProgress progress;
-  if (!r.get(progress) || !r.at_end()) return std::nullopt;
+  r.field(progress);
+  if (!r.whole()) return std::nullopt;
   return progress;
 }
 
 std::string encode_answer(const Solution& s) {
   Writer w;
-  w.put(static_cast<std::int32_t>(s.outcome));
-  w.put(static_cast<std::int32_t>(s.stop));
-  w.put(static_cast<std::uint8_t>(s.mip));
-  w.put(s.objective);
-  w.put_string(s.detail);
-  w.put_vector(s.column_value);
-  w.put_vector(s.row_dual);
-  w.put_vector(s.column_reduced_cost);
-  w.put_vector(s.row_status);
-  w.put_vector(s.column_status);
+  answer_fields(w, s);
   return w.take();
 }
 
 std::optional<Solution> decode_answer(const char* data, std::size_t size) {
   Reader r(data, size);
   Solution s;
-  std::int32_t outcome = 0, stop = 0;
-  std::uint8_t mip = 0;
-  if (!r.get(outcome) || !r.get(stop) || !r.get(mip) || !r.get(s.objective) ||
-      !r.get_string(s.detail) || !r.get_vector(s.column_value) || !r.get_vector(s.row_dual) ||
-      !r.get_vector(s.column_reduced_cost) || !r.get_vector(s.row_status) ||
-      !r.get_vector(s.column_status) || !r.at_end() || outcome < 0 ||
-      outcome > static_cast<std::int32_t>(SolveOutcome::error) || stop < 0 ||
-      stop > static_cast<std::int32_t>(SolveStop::node_limit)) {
+  answer_fields(r, s);
+  const auto outcome = static_cast<int>(s.outcome);
+  const auto stop = static_cast<int>(s.stop);
+  if (!r.whole() || outcome < 0 || outcome > static_cast<int>(SolveOutcome::error) || stop < 0 ||
+      stop > static_cast<int>(SolveStop::node_limit)) {
     return std::nullopt;
   }
-  s.outcome = static_cast<SolveOutcome>(outcome);
-  s.stop = static_cast<SolveStop>(stop);
-  s.mip = mip != 0;
   return s;
 }
 

@@ -1,5 +1,6 @@
 #include "mipshell/io/input_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -8,7 +9,7 @@
 #include <climits>
 #include <string_view>
 
-#include "mipshell/io/files.h"
+#include "mipshell/io/file_error.h"
 
 namespace mipshell {
 
@@ -24,6 +25,31 @@ bool starts_with_gzip_magic(int fd) {
     got = ::pread(fd, head, sizeof head, 0);
   } while (got < 0 && errno == EINTR);
   return got == 2 && head[0] == kGzipMagic[0] && head[1] == kGzipMagic[1];
+}
+
+// Opens `path` for reading as InputFile's constructor tells and returns the
+// descriptor (close-on-exec) of the very regular file that was checked. A
+// device or a pipe is refused, since it may never end.
+int open_input_file(const std::string& path) {
+  // Looked at first: opening a FIFO would release a writer waiting on it.
+  struct stat checked;
+  if (::stat(path.c_str(), &checked) != 0) throw file_error("cannot open", path, errno_text(errno));
+  if (S_ISDIR(checked.st_mode)) throw file_error("cannot read", path, errno_text(EISDIR));
+  if (!S_ISREG(checked.st_mode)) throw file_error("cannot read", path, "not a regular file");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw file_error("cannot open", path, errno_text(errno));
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0) {
+    const int error_number = errno;
+    ::close(fd);
+    throw file_error("cannot read", path, errno_text(error_number));
+  }
+  if (!S_ISREG(opened.st_mode) || opened.st_dev != checked.st_dev ||
+      opened.st_ino != checked.st_ino) {
+    ::close(fd);
+    throw file_error("cannot read", path, "changed since it was checked");
+  }
+  return fd;
 }
 
 }  // namespace

@@ -10,8 +10,11 @@ namespace mipshell {
 
 class InputFile {
  public:
-  // Opens `path` as open_input_file does (a regular file only, never a FIFO).
-  // Throws a file_error naming `path` and the reason.
+  // Opens `path`, which must be a regular file: its type is checked before it
+  // is opened, so a FIFO is never opened and a writer waiting on it stays
+  // waiting. Throws a file_error naming `path`: "cannot open" with the
+  // system's reason when it cannot be looked at or opened, "cannot read" with
+  // "Is a directory", "not a regular file" or "changed since it was checked".
   explicit InputFile(const std::string& path);
   ~InputFile();
   InputFile(const InputFile&) = delete;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "mipshell/io/files.h"
+#include "mipshell/io/file_error.h"
 
 namespace mipshell {
 

@@ -12,11 +12,12 @@
 #include <unordered_set>
 
 #include "mipshell/io/ascii_case.h"
-#include "mipshell/io/files.h"
+#include "mipshell/io/file_error.h"
 #include "mipshell/io/input_file.h"
 #include "mipshell/io/lp_lexer.h"
 #include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"
+#include "mipshell/io/parse_model.h"
 
 namespace mipshell {
 
@@ -217,6 +218,17 @@ void name_unnamed(NameList& names, const std::vector<bool>& unnamed, const Taken
   names = std::move(named);
 }
 
+// A row as the file states it: its bounds, each -kInfinity or kInfinity
+// where it has none, the constant beside its terms, already moved to the
+// other side, and whether it has no terms at all.
+struct ParsedRow {
+  RowSense sense = RowSense::free;
+  double lower = -kInfinity;
+  double upper = kInfinity;
+  double constant = 0;
+  bool without_terms = false;
+};
+
 class LpParser {
  public:
   LpParser(LpLexer& lexer, Model& model, std::vector<std::string>* warnings)
@@ -266,6 +278,7 @@ class LpParser {
   std::string_view column_name(int j) const { return m_.column_names[j]; }
 
   // --- statements
+  bool enter_section(Keyword keyword, Section* section, RowSection* row_section);
   void parse_objective(Keyword keyword);
   void add_term(SparseRows* row, std::size_t row_begin, int j, double value, const LpTokenData& at);
   bool parse_terms(SparseRows* row, std::size_t row_begin, double* constant, bool* any_column);
@@ -274,6 +287,10 @@ class LpParser {
   int rhs_number_offset();
   void refuse_unreachable(double value, bool lower_side, bool equation, const LpTokenData& at);
   void parse_row(RowSection section);
+  ParsedRow parse_row_without_terms();
+  ParsedRow parse_ranged_row(const LpTokenData& first);
+  bool parse_plain_row(const LpTokenData& first, bool named, ParsedRow* row);
+  void warn_of_row(const ParsedRow& row, bool named, std::int64_t line, std::int64_t first_line);
   void parse_indicator(const LpTokenData& start, std::string_view name, bool named, int column,
                        int value);
   void commit_row(std::string_view name, bool named, RowSense sense, double lower, double upper,
@@ -480,64 +497,7 @@ void LpParser::parse() {
     if (t.kind == LpToken::end_of_file) cut_short();
     keyword = keyword_here();
     if (keyword != Keyword::none) {
-      const LpTokenData start = lex_.peek(0);
-      lex_.next();
-      // A set's members end with its section.
-      if (sos_open_) m_.sos.members.end_row();
-      sos_open_ = false;
-      switch (keyword) {
-        case Keyword::minimize:
-        case Keyword::maximize:
-          fail(start, "found " + shown(start) + ": multiple objectives are not supported");
-        case Keyword::subject_to:
-          if (ascii_lower_case(start.text) == "subject") lex_.text_follows("to", true);
-          if (ascii_lower_case(start.text) == "such") lex_.text_follows("that", true);
-          section = Section::rows;
-          row_section = RowSection::constraints;
-          break;
-        case Keyword::lazy_constraints:
-          lex_.text_follows("constraints", true);
-          section = Section::rows;
-          row_section = RowSection::lazy_constraints;
-          break;
-        case Keyword::user_cuts:
-          lex_.text_follows("cuts", true);
-          section = Section::rows;
-          row_section = RowSection::user_cuts;
-          break;
-        case Keyword::bounds:
-          section = Section::bounds;
-          open_declarations(section, start.line);
-          break;
-        case Keyword::general:
-          if (lex_.text_follows("constraints", false)) {
-            fail(start,
-                 "found '" + start.text + " Constraints': general constraints are not supported");
-          }
-          section = Section::general;
-          open_declarations(section, start.line);
-          break;
-        case Keyword::binary:
-          section = Section::binary;
-          open_declarations(section, start.line);
-          break;
-        case Keyword::semi_continuous:
-          lex_.text_follows("-continuous", true);
-          section = Section::semi_continuous;
-          open_declarations(section, start.line);
-          break;
-        case Keyword::sos:
-          section = Section::sos;
-          break;
-        case Keyword::end: {
-          const LpTokenData& after = lex_.peek(0);
-          if (after.kind != LpToken::end_of_file) unexpected(after, "the end of the file");
-          finish();
-          return;
-        }
-        case Keyword::none:
-          break;
-      }
+      if (!enter_section(keyword, &section, &row_section)) return;
       continue;
     }
     switch (section) {
@@ -559,6 +519,71 @@ void LpParser::parse() {
         break;
     }
   }
+}
+
+// Reads the keyword that opens a section (or a kind of rows) and makes it
+// the one read, in `*section` and `*row_section`; false for End, after
+// which the model is finished.
+bool LpParser::enter_section(Keyword keyword, Section* section, RowSection* row_section) {
+  const LpTokenData start = lex_.peek(0);
+  lex_.next();
+  // A set's members end with its section.
+  if (sos_open_) m_.sos.members.end_row();
+  sos_open_ = false;
+  switch (keyword) {
+    case Keyword::minimize:
+    case Keyword::maximize:
+      fail(start, "found " + shown(start) + ": multiple objectives are not supported");
+    case Keyword::subject_to:
+      if (ascii_lower_case(start.text) == "subject") lex_.text_follows("to", true);
+      if (ascii_lower_case(start.text) == "such") lex_.text_follows("that", true);
+      *section = Section::rows;
+      *row_section = RowSection::constraints;
+      break;
+    case Keyword::lazy_constraints:
+      lex_.text_follows("constraints", true);
+      *section = Section::rows;
+      *row_section = RowSection::lazy_constraints;
+      break;
+    case Keyword::user_cuts:
+      lex_.text_follows("cuts", true);
+      *section = Section::rows;
+      *row_section = RowSection::user_cuts;
+      break;
+    case Keyword::bounds:
+      *section = Section::bounds;
+      open_declarations(*section, start.line);
+      break;
+    case Keyword::general:
+      if (lex_.text_follows("constraints", false)) {
+        fail(start,
+             "found '" + start.text + " Constraints': general constraints are not supported");
+      }
+      *section = Section::general;
+      open_declarations(*section, start.line);
+      break;
+    case Keyword::binary:
+      *section = Section::binary;
+      open_declarations(*section, start.line);
+      break;
+    case Keyword::semi_continuous:
+      lex_.text_follows("-continuous", true);
+      *section = Section::semi_continuous;
+      open_declarations(*section, start.line);
+      break;
+    case Keyword::sos:
+      *section = Section::sos;
+      break;
+    case Keyword::end: {
+      const LpTokenData& after = lex_.peek(0);
+      if (after.kind != LpToken::end_of_file) unexpected(after, "the end of the file");
+      finish();
+      return false;
+    }
+    case Keyword::none:
+      break;
+  }
+  return true;
 }
 
 void LpParser::parse_objective(Keyword keyword) {
@@ -725,161 +750,180 @@ void LpParser::parse_row(RowSection section) {
              !is_infinity_word(start)) {
     unexpected(start, "a row or a section keyword");
   }
-  SparseRows& rows = m_.rows;
-  const std::size_t row_begin = rows.column.size();
-  double constant = 0;
-  bool any_column = false;
-  RowSense sense;
-  double lower = -kInfinity, upper = kInfinity;
   const LpTokenData first = lex_.peek(0);
-  bool without_terms = false;
+  ParsedRow row;
   if (is_sense(first.kind)) {
-    // A row of no terms, "c: <= 9": a row ends at its right-hand side, so a
-    // sense where a row begins opens a row of its own, of activity 0.
-    without_terms = true;
-    lex_.next();
-    const LpTokenData rhs_token = lex_.peek(rhs_number_offset());
-    const double rhs = parse_rhs();
-    refuse_unreachable(rhs, first.kind == LpToken::greater_equal, first.kind == LpToken::equal,
-                       rhs_token);
-    sense = sense_of(first.kind);
-    if (first.kind != LpToken::greater_equal) upper = rhs;
-    if (first.kind != LpToken::less_equal) lower = rhs;
+    row = parse_row_without_terms();
   } else if (rhs_ahead()) {
-    // lo <= expression [<= hi], or the same with >= or a single =.
-    const LpTokenData left_token = lex_.peek(rhs_number_offset());
-    const double left = parse_rhs();
-    const LpToken op = lex_.peek(0).kind;
-    refuse_unreachable(left, op == LpToken::less_equal, op == LpToken::equal, left_token);
-    lex_.next();
-    const LpTokenData expression_start = lex_.peek(0);
-    parse_terms(&rows, row_begin, &constant, &any_column);
-    if (!any_column) unexpected(expression_start, "a coefficient and a name");
-    // "lo <= expression" bounds the expression from below.
-    sense = op == LpToken::less_equal      ? RowSense::greater_equal
-            : op == LpToken::greater_equal ? RowSense::less_equal
-                                           : RowSense::equal;
-    double second = 0;
-    LpToken second_op = LpToken::other;
-    LpTokenData second_token;
-    if (is_sense(lex_.peek(0).kind)) {
-      second_op = lex_.peek(0).kind;
-      second_token = lex_.peek(0);
-      lex_.next();
-      if (op == LpToken::equal || second_op != op) {
-        unexpected(second_token, "the end of the row or a second sense like the first");
-      }
-      const LpTokenData second_value = lex_.peek(rhs_number_offset());
-      second = parse_rhs();
-      refuse_unreachable(second, op == LpToken::greater_equal, false, second_value);
-    }
-    // left op expression + constant [op second]
-    const double near = left - constant;
-    if (std::isfinite(left) && !std::isfinite(near)) {
-      fail(first, "the right-hand side less the constants lies beyond the range of a double");
-    }
-    if (op == LpToken::less_equal || op == LpToken::equal) lower = near;
-    if (op == LpToken::greater_equal || op == LpToken::equal) upper = near;
-    if (second_op != LpToken::other) {
-      const double far = second - constant;
-      if (std::isfinite(second) && !std::isfinite(far)) {
-        fail(first, "the right-hand side less the constants lies beyond the range of a double");
-      }
-      if (op == LpToken::less_equal) upper = far;
-      if (op == LpToken::greater_equal) lower = far;
-      sense = RowSense::ranged;
-    }
-  } else {
-    const bool any_term = parse_terms(&rows, row_begin, &constant, &any_column);
-    const LpTokenData& op_token = lex_.peek(0);
-    if (!any_term) unexpected(op_token, "a coefficient or a name");
-    if (!is_sense(op_token.kind)) unexpected(op_token, "'+', '-', '<=', '>=' or '='");
-    const LpToken op = op_token.kind;
-    lex_.next();
-    const LpTokenData rhs_token = lex_.peek(rhs_number_offset());
-    const double rhs = parse_rhs();
-    refuse_unreachable(rhs, op == LpToken::greater_equal, op == LpToken::equal, rhs_token);
-    if (lex_.peek(0).kind == LpToken::arrow) {
-      const bool condition = op == LpToken::equal && constant == 0 && (rhs == 0 || rhs == 1) &&
-                             rows.column.size() == row_begin + 1 && rows.value[row_begin] == 1;
-      if (!condition) {
-        fail(lex_.peek(0), "found '->' after a condition other than 'name = 0' or 'name = 1'");
-      }
-      const int indicator_column = rows.column[row_begin];
-      rows.column.resize(row_begin);
-      rows.value.resize(row_begin);
-      lex_.next();
-      parse_indicator(first, name_, named, indicator_column, static_cast<int>(rhs));
-      return;
-    }
-    sense = sense_of(op);
-    const double bound = rhs - constant;
-    if (std::isfinite(rhs) && !std::isfinite(bound)) {
-      fail(rhs_token, "the right-hand side less the constants lies beyond the range of a double");
-    }
-    if (op == LpToken::less_equal || op == LpToken::equal) upper = bound;
-    if (op == LpToken::greater_equal || op == LpToken::equal) lower = bound;
-    if (op == LpToken::equal) lower = upper = bound;
+    row = parse_ranged_row(first);
+  } else if (!parse_plain_row(first, named, &row)) {
+    return;  // an indicator constraint, read as such
   }
   // An infinite bound that every activity meets is no bound.
-  if (!std::isfinite(lower) || !std::isfinite(upper)) {
-    if (std::isfinite(lower)) {
-      sense = RowSense::greater_equal;
-    } else if (std::isfinite(upper)) {
-      sense = RowSense::less_equal;
+  if (!std::isfinite(row.lower) || !std::isfinite(row.upper)) {
+    if (std::isfinite(row.lower)) {
+      row.sense = RowSense::greater_equal;
+    } else if (std::isfinite(row.upper)) {
+      row.sense = RowSense::less_equal;
     } else {
-      sense = RowSense::free;
+      row.sense = RowSense::free;
     }
-  } else if (sense == RowSense::ranged && lower == upper) {
-    sense = RowSense::equal;
+  } else if (row.sense == RowSense::ranged && row.lower == row.upper) {
+    row.sense = RowSense::equal;
   }
-  if (lower > upper) {
+  warn_of_row(row, named, start.line, first.line);
+  commit_row(name_, named, row.sense, row.lower, row.upper, section, start.line);
+}
+
+// A row of no terms, "c: <= 9": a row ends at its right-hand side, so a
+// sense where a row begins opens a row of its own, of activity 0.
+ParsedRow LpParser::parse_row_without_terms() {
+  ParsedRow row;
+  row.without_terms = true;
+  const LpToken op = lex_.peek(0).kind;
+  lex_.next();
+  const LpTokenData rhs_token = lex_.peek(rhs_number_offset());
+  const double rhs = parse_rhs();
+  refuse_unreachable(rhs, op == LpToken::greater_equal, op == LpToken::equal, rhs_token);
+  row.sense = sense_of(op);
+  if (op != LpToken::greater_equal) row.upper = rhs;
+  if (op != LpToken::less_equal) row.lower = rhs;
+  return row;
+}
+
+// "lo <= expression [<= hi]", or the same with >= or a single =, from the
+// row's `first` token.
+ParsedRow LpParser::parse_ranged_row(const LpTokenData& first) {
+  SparseRows& rows = m_.rows;
+  const std::size_t row_begin = rows.column.size();
+  ParsedRow row;
+  const LpTokenData left_token = lex_.peek(rhs_number_offset());
+  const double left = parse_rhs();
+  const LpToken op = lex_.peek(0).kind;
+  refuse_unreachable(left, op == LpToken::less_equal, op == LpToken::equal, left_token);
+  lex_.next();
+  const LpTokenData expression_start = lex_.peek(0);
+  bool any_column = false;
+  parse_terms(&rows, row_begin, &row.constant, &any_column);
+  if (!any_column) unexpected(expression_start, "a coefficient and a name");
+  // "lo <= expression" bounds the expression from below.
+  row.sense = op == LpToken::less_equal      ? RowSense::greater_equal
+              : op == LpToken::greater_equal ? RowSense::less_equal
+                                             : RowSense::equal;
+  double second = 0;
+  LpToken second_op = LpToken::other;
+  LpTokenData second_token;
+  if (is_sense(lex_.peek(0).kind)) {
+    second_op = lex_.peek(0).kind;
+    second_token = lex_.peek(0);
+    lex_.next();
+    if (op == LpToken::equal || second_op != op) {
+      unexpected(second_token, "the end of the row or a second sense like the first");
+    }
+    const LpTokenData second_value = lex_.peek(rhs_number_offset());
+    second = parse_rhs();
+    refuse_unreachable(second, op == LpToken::greater_equal, false, second_value);
+  }
+  // left op expression + constant [op second]
+  const double near = left - row.constant;
+  if (std::isfinite(left) && !std::isfinite(near)) {
+    fail(first, "the right-hand side less the constants lies beyond the range of a double");
+  }
+  if (op == LpToken::less_equal || op == LpToken::equal) row.lower = near;
+  if (op == LpToken::greater_equal || op == LpToken::equal) row.upper = near;
+  if (second_op != LpToken::other) {
+    const double far = second - row.constant;
+    if (std::isfinite(second) && !std::isfinite(far)) {
+      fail(first, "the right-hand side less the constants lies beyond the range of a double");
+    }
+    if (op == LpToken::less_equal) row.upper = far;
+    if (op == LpToken::greater_equal) row.lower = far;
+    row.sense = RowSense::ranged;
+  }
+  return row;
+}
+
+// "expression op rhs", from the row's `first` token, into `*row`; or, where
+// "->" follows, the condition "name = 0" or "name = 1" of an indicator
+// constraint, which it reads to its end and adds to the model, and returns
+// false.
+bool LpParser::parse_plain_row(const LpTokenData& first, bool named, ParsedRow* row) {
+  SparseRows& rows = m_.rows;
+  const std::size_t row_begin = rows.column.size();
+  bool any_column = false;
+  const bool any_term = parse_terms(&rows, row_begin, &row->constant, &any_column);
+  const LpTokenData& op_token = lex_.peek(0);
+  if (!any_term) unexpected(op_token, "a coefficient or a name");
+  if (!is_sense(op_token.kind)) unexpected(op_token, "'+', '-', '<=', '>=' or '='");
+  const LpToken op = op_token.kind;
+  lex_.next();
+  const LpTokenData rhs_token = lex_.peek(rhs_number_offset());
+  const double rhs = parse_rhs();
+  refuse_unreachable(rhs, op == LpToken::greater_equal, op == LpToken::equal, rhs_token);
+  if (lex_.peek(0).kind == LpToken::arrow) {
+    const bool condition = op == LpToken::equal && row->constant == 0 && (rhs == 0 || rhs == 1) &&
+                           rows.column.size() == row_begin + 1 && rows.value[row_begin] == 1;
+    if (!condition) {
+      fail(lex_.peek(0), "found '->' after a condition other than 'name = 0' or 'name = 1'");
+    }
+    const int indicator_column = rows.column[row_begin];
+    rows.column.resize(row_begin);
+    rows.value.resize(row_begin);
+    lex_.next();
+    parse_indicator(first, name_, named, indicator_column, static_cast<int>(rhs));
+    return false;
+  }
+  row->sense = sense_of(op);
+  const double bound = rhs - row->constant;
+  if (std::isfinite(rhs) && !std::isfinite(bound)) {
+    fail(rhs_token, "the right-hand side less the constants lies beyond the range of a double");
+  }
+  if (op == LpToken::less_equal || op == LpToken::equal) row->upper = bound;
+  if (op == LpToken::greater_equal || op == LpToken::equal) row->lower = bound;
+  return true;
+}
+
+// Tells of a row whose range is empty, that has a constant beside its
+// terms, or that has no terms; `line` is that of the row's start,
+// `first_line` that of what follows its label.
+void LpParser::warn_of_row(const ParsedRow& row, bool named, std::int64_t line,
+                           std::int64_t first_line) {
+  if (row.lower > row.upper) {
     std::string text = "the range of this row is empty (lower bound ";
-    append_number(text, lower);
+    append_number(text, row.lower);
     text += " above upper bound ";
-    append_number(text, upper);
+    append_number(text, row.upper);
     text += ')';
-    warn(Warning::empty_row_range, first.line, text);
+    warn(Warning::empty_row_range, first_line, text);
   }
-  if (constant != 0) {
+  if (row.constant != 0) {
     // Read as written: the constant counts in the activity, so it moves to
     // the other side. Readers of the format differ here, which the log says.
     std::string text = named ? "row '" + name_ + "'" : std::string("this row");
     text += " has the constant ";
-    append_number(text, constant);
+    append_number(text, row.constant);
     text +=
         " beside its terms; it is moved to the other side, as the row reads (other readers "
         "refuse such a row or drop the constant)";
-    warn(Warning::constant_beside_terms, start.line, text);
+    warn(Warning::constant_beside_terms, line, text);
   }
-  if (without_terms) {
+  if (row.without_terms) {
     std::string text = named ? "row '" + name_ + "'" : std::string("this row");
-    if (lower <= 0 && upper >= 0) {
+    if (row.lower <= 0 && row.upper >= 0) {
       text += " has no terms; as most readers of the format do, it is kept with no entries";
     } else {
       text +=
           " has no terms, and its activity 0 lies outside its bounds, so the model is "
           "infeasible";
     }
-    warn(Warning::row_without_terms, start.line, text);
+    warn(Warning::row_without_terms, line, text);
   }
-  commit_row(name_, named, sense, lower, upper, section, start.line);
 }
 
 void LpParser::commit_row(std::string_view name, bool named, RowSense sense, double lower,
                           double upper, RowSection section, std::int64_t line) {
-  SparseRows& rows = m_.rows;
   // Drop the entries that are, or summed to, 0.
-  std::size_t kept = rows.start.back();
-  for (std::size_t k = kept; k < rows.column.size(); ++k) {
-    if (rows.value[k] == 0) continue;
-    rows.column[kept] = rows.column[k];
-    rows.value[kept] = rows.value[k];
-    ++kept;
-  }
-  rows.column.resize(kept);
-  rows.value.resize(kept);
-  rows.end_row();
+  m_.rows.end_row_dropping_zeros();
   m_.row_sense.push_back(sense);
   m_.row_lower.push_back(lower);
   m_.row_upper.push_back(upper);
@@ -919,16 +963,7 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
   if (!std::isfinite(rhs)) {
     fail(rhs_token, "the right-hand side of an indicator row must be finite");
   }
-  std::size_t kept = rows.start.back();
-  for (std::size_t k = kept; k < rows.column.size(); ++k) {
-    if (rows.value[k] == 0) continue;
-    rows.column[kept] = rows.column[k];
-    rows.value[kept] = rows.value[k];
-    ++kept;
-  }
-  rows.column.resize(kept);
-  rows.value.resize(kept);
-  rows.end_row();
+  rows.end_row_dropping_zeros();
   m_.indicators.names.add(named ? name : std::string_view());
   indicator_unnamed_.push_back(!named);
   m_.indicators.column.push_back(column);
@@ -1255,20 +1290,11 @@ void LpParser::finish() {
 // reservations.
 Model parse_with(LpLexer& lexer, const std::string& file_name, std::size_t bytes,
                  std::vector<std::string>* warnings) {
-  std::vector<std::string> found;
-  try {
-    Model model;
-    model.file_name = file_name;
-    LpParser parser(lexer, model, &found);
+  return parse_model(file_name, warnings, [&](Model& model, std::vector<std::string>* found) {
+    LpParser parser(lexer, model, found);
     parser.reserve_for(bytes);
     parser.parse();
-    if (warnings != nullptr) warnings->insert(warnings->end(), found.begin(), found.end());
-    return model;
-  } catch (const std::bad_alloc&) {
-    throw file_error("cannot read", file_name, "not enough memory for the model");
-  } catch (const std::length_error&) {
-    throw file_error("cannot read", file_name, "not enough memory for the model");
-  }
+  });
 }
 
 }  // namespace

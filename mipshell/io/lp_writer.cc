@@ -68,23 +68,17 @@ bool all_ok(const NameList& names, const std::vector<bool>* unnamed) {
 }
 
 // `names` as written: the list itself when the format holds all of them
-// (those `unnamed` marks are not written), else `own`, filled with the
-// names that replace those it cannot hold, an empty one by `made_up` and
-// its number.
+// (those `unnamed` marks are not written), else `own`, filled by
+// replace_names.
 const NameList* written_list(const NameList& names, const std::vector<bool>* unnamed,
                              const char* kind, const char* made_up, NewNames& picker, NameList& own,
                              std::vector<NameChange>& changes) {
   if (all_ok(names, unnamed)) return &names;
-  for (int i = 0; i < names.size(); ++i) {
-    const std::string_view name = names[i];
-    if ((unnamed != nullptr && (*unnamed)[static_cast<std::size_t>(i)]) || lp_name_ok(name)) {
-      own.add(name);
-      continue;
-    }
-    std::string to = picker.pick(name.empty() ? made_up + std::to_string(i + 1) : lp_repair(name));
-    own.add(to);
-    changes.push_back({kind, std::string(name), std::move(to)});
-  }
+  const auto must_change = [&](int i) {
+    return (unnamed == nullptr || !(*unnamed)[static_cast<std::size_t>(i)]) &&
+           !lp_name_ok(names[i]);
+  };
+  replace_names(names, must_change, lp_repair, kind, made_up, picker, own, changes);
   return &own;
 }
 
@@ -320,26 +314,13 @@ const char* section_keyword(RowSection section) {
   return "Subject To";
 }
 
-}  // namespace
-
-void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
-  check_model(m);
-  LpNames n;
-  std::vector<NameChange> changes;
-  choose_names(m, n, changes);
-  const NameList& columns = *n.columns;
-  const NameList& rows = *n.rows;
-  if (!changes.empty() && warnings != nullptr) {
-    warnings->push_back(renaming_warning("that the LP format cannot hold", changes));
-  }
-  LpText text(out);
-  text.start();
+// The objective, naming columns 0 to the result - 1: at least the first,
+// with a coefficient of 0 where it has no terms, since readers refuse an
+// objective of nothing but a constant or of nothing at all. A model without
+// columns gets its constant alone, 0 where it has none.
+int write_objective(LpText& text, const Model& m, const LpNames& n) {
   std::string& s = text.text();
-
-  // The objective, naming columns 0 to named - 1: at least the first, with
-  // a coefficient of 0 where it has no terms, since readers refuse an
-  // objective of nothing but a constant or of nothing at all. A model
-  // without columns gets its constant alone, 0 where it has none.
+  const NameList& columns = *n.columns;
   text.line(m.sense == ObjectiveSense::maximize ? "Maximize" : "Minimize");
   const int named = std::max(objective_columns(m), std::min(m.column_count(), 1));
   s += ' ';
@@ -360,54 +341,75 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
     s += '0';
   }
   text.end_line();
+  return named;
+}
 
-  // The rows, each section's keyword where the section changes.
-  bool open = false;
-  RowSection section = RowSection::constraints;
-  for (int i = 0; i < m.row_count(); ++i) {
-    const std::size_t r = static_cast<std::size_t>(i);
-    if (!open || m.row_section[r] != section) {
-      section = m.row_section[r];
-      text.line(section_keyword(section));
-      open = true;
-    }
-    s += ' ';
-    const bool unnamed = m.row_unnamed[r];
-    if (!unnamed) s.append(rows[i]).append(": ");
-    const std::string what = "the row '" + std::string(m.row_names[i]) + "'";
-    switch (m.row_sense[r]) {
-      case RowSense::ranged:
-        append_number(s, m.row_lower[r]);
-        s += " <= ";
-        write_entries(text, m, columns, m.rows, i, false, what);
-        s += " <= ";
-        append_number(s, m.row_upper[r]);
-        break;
-      case RowSense::less_equal:
-        write_entries(text, m, columns, m.rows, i, unnamed, what);
-        s += " <= ";
-        append_number(s, m.row_upper[r]);
-        break;
-      case RowSense::greater_equal:
-        write_entries(text, m, columns, m.rows, i, unnamed, what);
-        s += " >= ";
-        append_number(s, m.row_lower[r]);
-        break;
-      case RowSense::equal:
-        write_entries(text, m, columns, m.rows, i, unnamed, what);
-        s += " = ";
-        append_number(s, m.row_lower[r]);
-        break;
-      case RowSense::free:
-        write_entries(text, m, columns, m.rows, i, unnamed, what);
-        s += " <= +inf";
-        break;
-    }
-    text.end_line();
+// Row `i`: its name, unless the file gave it none, its entries and bounds.
+void write_row(LpText& text, const Model& m, const LpNames& n, int i) {
+  std::string& s = text.text();
+  const NameList& columns = *n.columns;
+  const std::size_t r = static_cast<std::size_t>(i);
+  s += ' ';
+  const bool unnamed = m.row_unnamed[r];
+  if (!unnamed) s.append((*n.rows)[i]).append(": ");
+  const std::string what = "the row '" + std::string(m.row_names[i]) + "'";
+  switch (m.row_sense[r]) {
+    case RowSense::ranged:
+      append_number(s, m.row_lower[r]);
+      s += " <= ";
+      write_entries(text, m, columns, m.rows, i, false, what);
+      s += " <= ";
+      append_number(s, m.row_upper[r]);
+      break;
+    case RowSense::less_equal:
+      write_entries(text, m, columns, m.rows, i, unnamed, what);
+      s += " <= ";
+      append_number(s, m.row_upper[r]);
+      break;
+    case RowSense::greater_equal:
+      write_entries(text, m, columns, m.rows, i, unnamed, what);
+      s += " >= ";
+      append_number(s, m.row_lower[r]);
+      break;
+    case RowSense::equal:
+      write_entries(text, m, columns, m.rows, i, unnamed, what);
+      s += " = ";
+      append_number(s, m.row_lower[r]);
+      break;
+    case RowSense::free:
+      write_entries(text, m, columns, m.rows, i, unnamed, what);
+      s += " <= +inf";
+      break;
   }
-  if (!open || (m.indicator_count() > 0 && section != RowSection::constraints)) {
+  text.end_line();
+}
+
+// The rows, each section's keyword where the section changes; a model
+// without rows still gets "Subject To". Returns the section left open.
+RowSection write_rows(LpText& text, const Model& m, const LpNames& n) {
+  if (m.row_count() == 0) {
     text.line("Subject To");
+    return RowSection::constraints;
   }
+  RowSection section = m.row_section[0];
+  text.line(section_keyword(section));
+  for (int i = 0; i < m.row_count(); ++i) {
+    const RowSection here = m.row_section[static_cast<std::size_t>(i)];
+    if (here != section) {
+      section = here;
+      text.line(section_keyword(section));
+    }
+    write_row(text, m, n, i);
+  }
+  return section;
+}
+
+// The indicator constraints, which belong to "Subject To": opened again
+// where the rows left another section open.
+void write_indicators(LpText& text, const Model& m, const LpNames& n, RowSection open) {
+  if (m.indicator_count() > 0 && open != RowSection::constraints) text.line("Subject To");
+  std::string& s = text.text();
+  const NameList& columns = *n.columns;
   for (int k = 0; k < m.indicator_count(); ++k) {
     const std::size_t r = static_cast<std::size_t>(k);
     s += ' ';
@@ -422,9 +424,11 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
     append_number(s, m.indicators.rhs[r]);
     text.end_line();
   }
+}
 
-  // Bounds: of every column but the binary ones, whose declaration comes
-  // later and sets [0, 1]; and a line for each column nothing named yet.
+// Per column: whether the objective (columns 0 to `named` - 1), a row or an
+// indicator names it, where an empty row names column 0 ("0 x").
+std::vector<bool> mentioned_columns(const Model& m, int named) {
   std::vector<bool> mentioned(static_cast<std::size_t>(m.column_count()), false);
   for (int j = 0; j < named; ++j) mentioned[static_cast<std::size_t>(j)] = true;
   for (const int j : m.rows.column) mentioned[static_cast<std::size_t>(j)] = true;
@@ -437,22 +441,78 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
   for (int k = 0; k < m.indicator_count() && !any_empty; ++k) {
     any_empty = m.indicators.rows.begin(k) == m.indicators.rows.end(k);
   }
-  if (any_empty && m.column_count() > 0) mentioned[0] = true;  // an empty row names it
-  bool bounds_open = false;
-  bool binary_bounds = false;
+  if (any_empty && m.column_count() > 0) mentioned[0] = true;
+  return mentioned;
+}
+
+// Bounds: of every column but the binary ones, whose declaration comes later
+// and sets [0, 1]; and a line for each column nothing named yet, the
+// objective naming columns 0 to `named` - 1.
+void write_bounds(LpText& text, const Model& m, const NameList& columns, int named) {
+  const std::vector<bool> mentioned = mentioned_columns(m, named);
+  bool open = false;
   for (int j = 0; j < m.column_count(); ++j) {
     const std::size_t c = static_cast<std::size_t>(j);
     const bool binary = m.column_kind[c] == ColumnKind::binary;
-    if (binary && (m.column_lower[c] != 0 || m.column_upper[c] != 1)) binary_bounds = true;
     const double lower = binary ? 0 : m.column_lower[c];
     const double upper = binary ? 1 : m.column_upper[c];
     const bool always = !mentioned[c];
     if (!always && (binary || (lower == 0 && upper == kInfinity))) continue;
-    if (!bounds_open) text.line("Bounds");
-    bounds_open = true;
+    if (!open) text.line("Bounds");
+    open = true;
     write_bound_line(text, columns[j], lower, upper, always);
   }
+}
 
+// The bounds other than [0, 1] of binary columns, in a Bounds section after
+// the Binary one, whose declaration would set [0, 1] over them otherwise.
+void write_binary_bounds(LpText& text, const Model& m, const NameList& columns) {
+  bool open = false;
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t c = static_cast<std::size_t>(j);
+    if (m.column_kind[c] != ColumnKind::binary ||
+        (m.column_lower[c] == 0 && m.column_upper[c] == 1)) {
+      continue;
+    }
+    if (!open) text.line("Bounds");
+    open = true;
+    write_bound_line(text, columns[j], m.column_lower[c], m.column_upper[c], true);
+  }
+}
+
+void write_sos(LpText& text, const Model& m, const LpNames& n) {
+  if (m.sos_count() == 0) return;
+  std::string& s = text.text();
+  text.line("SOS");
+  for (int k = 0; k < m.sos_count(); ++k) {
+    s += ' ';
+    s.append((*n.sos)[k]).append(": S");
+    s += m.sos.type[static_cast<std::size_t>(k)] == 2 ? '2' : '1';
+    s += "::";
+    for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
+      s.append(" ").append((*n.columns)[m.sos.members.column[e]]).append(":");
+      append_number(s, m.sos.members.value[e]);
+    }
+    text.end_line();
+  }
+}
+
+}  // namespace
+
+void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
+  check_model(m);
+  LpNames n;
+  std::vector<NameChange> changes;
+  choose_names(m, n, changes);
+  if (!changes.empty() && warnings != nullptr) {
+    warnings->push_back(renaming_warning("that the LP format cannot hold", changes));
+  }
+  const NameList& columns = *n.columns;
+  LpText text(out);
+  text.start();
+  const int named = write_objective(text, m, n);
+  write_indicators(text, m, n, write_rows(text, m, n));
+  write_bounds(text, m, columns, named);
   write_declarations(text, m, columns, "General", [](ColumnKind k) {
     return k == ColumnKind::integer || k == ColumnKind::semi_integer;
   });
@@ -461,32 +521,8 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
   write_declarations(text, m, columns, "Semi-continuous", [](ColumnKind k) {
     return k == ColumnKind::semi_continuous || k == ColumnKind::semi_integer;
   });
-  if (binary_bounds) {
-    text.line("Bounds");
-    for (int j = 0; j < m.column_count(); ++j) {
-      const std::size_t c = static_cast<std::size_t>(j);
-      if (m.column_kind[c] != ColumnKind::binary ||
-          (m.column_lower[c] == 0 && m.column_upper[c] == 1)) {
-        continue;
-      }
-      write_bound_line(text, columns[j], m.column_lower[c], m.column_upper[c], true);
-    }
-  }
-
-  if (m.sos_count() > 0) {
-    text.line("SOS");
-    for (int k = 0; k < m.sos_count(); ++k) {
-      s += ' ';
-      s.append((*n.sos)[k]).append(": S");
-      s += m.sos.type[static_cast<std::size_t>(k)] == 2 ? '2' : '1';
-      s += "::";
-      for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
-        s.append(" ").append(columns[m.sos.members.column[e]]).append(":");
-        append_number(s, m.sos.members.value[e]);
-      }
-      text.end_line();
-    }
-  }
+  write_binary_bounds(text, m, columns);
+  write_sos(text, m, n);
   text.line("End");
   out.flush();
 }

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "mipshell/io/files.h"
+#include "mipshell/io/buffered_file.h"
 #include "mipshell/model/model.h"
 
 namespace mipshell {

@@ -33,16 +33,25 @@ std::optional<ModelFormat> format_from_name(std::string_view path) {
 }
 
 Model read_model(const std::string& path, ModelFormat format, std::vector<std::string>* warnings) {
-  return format == ModelFormat::mps ? read_mps(path, warnings) : read_lp(path, warnings);
+  switch (format) {
+    case ModelFormat::mps:
+      return read_mps(path, warnings);
+    case ModelFormat::lp:
+      break;
+  }
+  return read_lp(path, warnings);
 }
 
 void write_model(BufferedFile& out, const Model& m, ModelFormat format,
                  std::vector<std::string>* warnings) {
-  if (format == ModelFormat::mps) {
-    write_mps(out, m, warnings);
-  } else {
-    write_lp(out, m, warnings);
+  switch (format) {
+    case ModelFormat::mps:
+      write_mps(out, m, warnings);
+      return;
+    case ModelFormat::lp:
+      break;
   }
+  write_lp(out, m, warnings);
 }
 
 }  // namespace mipshell

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mipshell/io/files.h"
+#include "mipshell/io/buffered_file.h"
 #include "mipshell/model/model.h"
 
 namespace mipshell {

@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
-#include <new>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
-#include "mipshell/io/files.h"
+#include "mipshell/io/file_error.h"
 #include "mipshell/io/input_file.h"
 #include "mipshell/io/name_index.h"
 #include "mipshell/io/number_format.h"
+#include "mipshell/io/parse_model.h"
 
 namespace mipshell {
 
@@ -133,6 +136,46 @@ std::string upper_case(std::string_view text) {
   return out;
 }
 
+// The bound types of the BOUNDS section, and whether each takes a value: SC
+// and SI may go without one, which leaves the column no upper bound.
+enum class BoundType : std::uint8_t { up, lo, fx, fr, mi, pl, bv, li, ui, sc, si };
+enum class BoundValue : std::uint8_t { none, required, optional };
+
+struct BoundTypeWord {
+  std::string_view word;
+  BoundType type;
+  BoundValue value;
+};
+
+constexpr BoundTypeWord kBoundTypes[] = {
+    {"UP", BoundType::up, BoundValue::required}, {"LO", BoundType::lo, BoundValue::required},
+    {"FX", BoundType::fx, BoundValue::required}, {"FR", BoundType::fr, BoundValue::none},
+    {"MI", BoundType::mi, BoundValue::none},     {"PL", BoundType::pl, BoundValue::none},
+    {"BV", BoundType::bv, BoundValue::none},     {"LI", BoundType::li, BoundValue::required},
+    {"UI", BoundType::ui, BoundValue::required}, {"SC", BoundType::sc, BoundValue::optional},
+    {"SI", BoundType::si, BoundValue::optional},
+};
+
+// The bound type that `field` names, in any case; null for none.
+const BoundTypeWord* bound_type_of(std::string_view field) {
+  const std::string word = upper_case(field);
+  for (const BoundTypeWord& t : kBoundTypes) {
+    if (word == t.word) return &t;
+  }
+  return nullptr;
+}
+
+// The words of the bound types, as an error message lists them.
+std::string bound_type_words() {
+  std::string words;
+  const std::size_t count = std::size(kBoundTypes);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) words += k + 1 == count ? " or " : ", ";
+    words.append("'").append(kBoundTypes[k].word).append("'");
+  }
+  return words;
+}
+
 // The field as an error message shows it.
 std::string shown(std::string_view field) {
   std::string text = "'";
@@ -203,9 +246,18 @@ class MpsParser {
   void columns_line();
   void rhs_line(bool ranges);
   void bounds_line();
+  void set_bound(BoundType type, std::size_t c, double value, std::size_t value_field);
+  void refuse_infinite_lower(std::size_t c, double value, std::size_t value_field) const;
+  void refuse_infinite_upper(std::size_t c, double value, std::size_t value_field) const;
+  void set_lower(std::size_t c, double value, std::size_t value_field);
+  void set_upper(std::size_t c, double value, std::size_t value_field);
   void sos_line();
   void end_column();
   void finish();
+  void rows_from_columns();
+  void set_row_bounds();
+  void set_column_kinds();
+  void warn_of_columns_without_value();
 
   MpsLines& lines_;
   const std::string& file_name_;
@@ -675,114 +727,135 @@ void MpsParser::rhs_line(bool ranges) {
   }
 }
 
+// BOUNDS: "type [set] column [value]", the value where the type takes one.
+// Only the first vector is read.
 void MpsParser::bounds_line() {
-  const std::string type = upper_case(fields_[0]);
-  const bool semi = type == "SC" || type == "SI";
-  const bool valued =
-      type == "UP" || type == "LO" || type == "FX" || type == "LI" || type == "UI" || semi;
-  const bool bare = type == "FR" || type == "MI" || type == "PL" || type == "BV";
-  if (!valued && !bare) {
-    unexpected(0, "'UP', 'LO', 'FX', 'FR', 'MI', 'PL', 'BV', 'LI', 'UI', 'SC' or 'SI'");
-  }
+  const BoundTypeWord* bound = bound_type_of(fields_[0]);
+  if (bound == nullptr) unexpected(0, bound_type_words());
+  const bool valued = bound->value != BoundValue::none;
+  const bool value_optional = bound->value == BoundValue::optional;
   const std::size_t count = fields_.size();
+  if (count > 4) unexpected(4, "the end of the line");
   std::size_t column_field = 1;
   bool has_value = valued;
   if (valued) {
-    if (count > 4) unexpected(4, "the end of the line");
     // "UP set column value", "UP column value"; "UP set column" lacks its value.
     column_field = count == 4 || (count == 3 && !is_column(1) && is_column(2)) ? 2 : 1;
     // "SC set column" or "SC column" without a value: no upper bound.
-    if (semi && count == 3 && is_column(2) && !is_column(1)) {
+    if (value_optional && count == 3 && is_column(2) && !is_column(1)) {
       column_field = 2;
       has_value = false;
     }
-    if (semi && count == 2) has_value = false;
+    if (value_optional && count == 2) has_value = false;
   } else {
-    if (count > 4) unexpected(4, "the end of the line");
     if (count == 4) column_field = 2;
     // "BV column value" or "BV set column".
     if (count == 3) column_field = is_column(2) || !is_column(1) ? 2 : 1;
   }
-  const int j = column_of(column_field);
-  const std::size_t c = static_cast<std::size_t>(j);
+  const std::size_t c = static_cast<std::size_t>(column_of(column_field));
   const std::size_t value_field = column_field + 1;
-  double value = 0;
+  // SC or SI without a value: no upper bound.
+  double value = value_optional ? kInfinity : 0;
   if (has_value) {
     value = bound_value(value_field);
   } else if (valued && value_field < count) {
     unexpected(value_field, "the end of the line");
   }
   if (column_field == 2 && !in_first_vector(1)) return;
-  const std::string name(m_.column_names[j]);
-  auto refuse_lower = [&] {
-    if (value == kInfinity) {
-      fail(value_field, "the lower bound " + shown(fields_[value_field]) +
-                            " is infinite, so column '" + name + "' can take no value");
-    }
-  };
-  auto refuse_upper = [&] {
-    if (value == -kInfinity) {
-      fail(value_field, "the upper bound " + shown(fields_[value_field]) +
-                            " is minus infinity, so column '" + name + "' can take no value");
-    }
-  };
-  auto set_upper = [&] {
-    refuse_upper();
-    m_.column_upper[c] = value;
-    if (value < 0 && (flags_[c] & kLowerSet) == 0 && m_.column_lower[c] == 0) {
-      m_.column_lower[c] = -kInfinity;
-      std::string text = "the upper bound ";
-      append_number(text, value);
-      text += " of column '" + name +
-              "' is negative and the column has no lower bound: its lower bound is minus "
-              "infinity";
-      warn(lines_.line(), text);
-    }
-  };
-  auto set_lower = [&] {
-    refuse_lower();
-    m_.column_lower[c] = value;
-    flags_[c] |= kLowerSet;
-  };
-  if (type == "UP") {
-    set_upper();
-  } else if (type == "LO") {
-    set_lower();
-  } else if (type == "FX") {
-    if (!std::isfinite(value)) {
-      fail(value_field,
-           "a column cannot be fixed at the infinite value " + shown(fields_[value_field]));
-    }
-    m_.column_lower[c] = m_.column_upper[c] = value;
-    flags_[c] |= kLowerSet;
-  } else if (type == "FR") {
-    m_.column_lower[c] = -kInfinity;
-    m_.column_upper[c] = kInfinity;
-    flags_[c] |= kLowerSet;
-  } else if (type == "MI") {
-    m_.column_lower[c] = -kInfinity;
-    flags_[c] |= kLowerSet;
-  } else if (type == "PL") {
-    m_.column_upper[c] = kInfinity;
-  } else if (type == "BV") {
-    m_.column_lower[c] = 0;
-    m_.column_upper[c] = 1;
-    flags_[c] |= kLowerSet | kBinary;
-  } else if (type == "LI") {
-    set_lower();
-    flags_[c] |= kIntegral;
-  } else if (type == "UI") {
-    set_upper();
-    flags_[c] |= kIntegral;
-  } else {  // SC, and SI for a semi-integer column
-    value = has_value ? value : kInfinity;
-    refuse_upper();
-    m_.column_upper[c] = value;
-    flags_[c] |= type == "SI" ? kSemi | kIntegral : kSemi;
-  }
+  set_bound(bound->type, c, value, value_field);
   flags_[c] |= kBoundGiven;
   if (bound_line_.size() <= c) bound_line_.resize(c + 1, 0);
   bound_line_[c] = lines_.line();
+}
+
+// Sets what a bound of `type` sets of column `c`, `value` (from field
+// `value_field`) where the type takes one.
+void MpsParser::set_bound(BoundType type, std::size_t c, double value, std::size_t value_field) {
+  switch (type) {
+    case BoundType::up:
+      set_upper(c, value, value_field);
+      break;
+    case BoundType::lo:
+      set_lower(c, value, value_field);
+      break;
+    case BoundType::fx:
+      if (!std::isfinite(value)) {
+        fail(value_field,
+             "a column cannot be fixed at the infinite value " + shown(fields_[value_field]));
+      }
+      m_.column_lower[c] = m_.column_upper[c] = value;
+      flags_[c] |= kLowerSet;
+      break;
+    case BoundType::fr:
+      m_.column_lower[c] = -kInfinity;
+      m_.column_upper[c] = kInfinity;
+      flags_[c] |= kLowerSet;
+      break;
+    case BoundType::mi:
+      m_.column_lower[c] = -kInfinity;
+      flags_[c] |= kLowerSet;
+      break;
+    case BoundType::pl:
+      m_.column_upper[c] = kInfinity;
+      break;
+    case BoundType::bv:
+      m_.column_lower[c] = 0;
+      m_.column_upper[c] = 1;
+      flags_[c] |= kLowerSet | kBinary;
+      break;
+    case BoundType::li:
+      set_lower(c, value, value_field);
+      flags_[c] |= kIntegral;
+      break;
+    case BoundType::ui:
+      set_upper(c, value, value_field);
+      flags_[c] |= kIntegral;
+      break;
+    case BoundType::sc:
+    case BoundType::si:  // a semi-integer column
+      refuse_infinite_upper(c, value, value_field);
+      m_.column_upper[c] = value;
+      flags_[c] |= type == BoundType::si ? kSemi | kIntegral : kSemi;
+      break;
+  }
+}
+
+void MpsParser::refuse_infinite_lower(std::size_t c, double value, std::size_t value_field) const {
+  if (value == kInfinity) {
+    fail(value_field,
+         "the lower bound " + shown(fields_[value_field]) + " is infinite, so column '" +
+             std::string(m_.column_names[static_cast<int>(c)]) + "' can take no value");
+  }
+}
+
+void MpsParser::refuse_infinite_upper(std::size_t c, double value, std::size_t value_field) const {
+  if (value == -kInfinity) {
+    fail(value_field,
+         "the upper bound " + shown(fields_[value_field]) + " is minus infinity, so column '" +
+             std::string(m_.column_names[static_cast<int>(c)]) + "' can take no value");
+  }
+}
+
+void MpsParser::set_lower(std::size_t c, double value, std::size_t value_field) {
+  refuse_infinite_lower(c, value, value_field);
+  m_.column_lower[c] = value;
+  flags_[c] |= kLowerSet;
+}
+
+// A negative upper bound of a column that has no lower bound yet takes the
+// lower bound 0 away, as most readers of the format do, and says so.
+void MpsParser::set_upper(std::size_t c, double value, std::size_t value_field) {
+  refuse_infinite_upper(c, value, value_field);
+  m_.column_upper[c] = value;
+  if (value < 0 && (flags_[c] & kLowerSet) == 0 && m_.column_lower[c] == 0) {
+    m_.column_lower[c] = -kInfinity;
+    std::string text = "the upper bound ";
+    append_number(text, value);
+    text += " of column '" + std::string(m_.column_names[static_cast<int>(c)]) +
+            "' is negative and the column has no lower bound: its lower bound is minus "
+            "infinity";
+    warn(lines_.line(), text);
+  }
 }
 
 // SOS: "S1 SOS name [priority]" (or "S1 name") opens a set, "column weight"
@@ -920,8 +993,14 @@ void MpsParser::finish() {
   if (section_ == Section::columns) end_columns_section();
   if (sos_open_) m_.sos.members.end_row();
   sos_open_ = false;
+  rows_from_columns();
+  set_row_bounds();
+  set_column_kinds();
+  warn_of_columns_without_value();
+}
 
-  // Rows from the matrix by columns: count, place, drop the zeros.
+// The model's rows from the matrix by columns: count, place, drop the zeros.
+void MpsParser::rows_from_columns() {
   const std::size_t rows = static_cast<std::size_t>(m_.row_count());
   std::vector<std::size_t>& start = m_.rows.start;
   start.assign(rows + 1, 0);
@@ -945,52 +1024,67 @@ void MpsParser::finish() {
   }
   std::vector<int>().swap(entry_row_);
   std::vector<double>().swap(entry_value_);
+}
 
-  // Row bounds from the types, right-hand sides and ranges.
+// A row's bounds from its type ('E', 'L' or 'G'), right-hand side and
+// range (NaN where it has none), and the sense they make.
+struct RowBounds {
+  RowSense sense;
+  double lower, upper;
+};
+
+RowBounds row_bounds(char type, double rhs, double range) {
+  double lower = -kInfinity, upper = kInfinity;
+  switch (type) {
+    case 'E':
+      lower = upper = rhs;
+      if (!std::isnan(range)) {
+        if (range > 0) upper = rhs + range;
+        if (range < 0) lower = rhs + range;
+      }
+      break;
+    case 'G':
+      lower = rhs;
+      if (!std::isnan(range) && std::isfinite(rhs)) upper = rhs + std::fabs(range);
+      break;
+    default:  // 'L'
+      upper = rhs;
+      if (!std::isnan(range) && std::isfinite(rhs)) lower = rhs - std::fabs(range);
+      break;
+  }
+  RowSense sense;
+  if (!std::isfinite(lower) && !std::isfinite(upper)) {
+    sense = RowSense::free;
+  } else if (!std::isfinite(lower)) {
+    sense = RowSense::less_equal;
+  } else if (!std::isfinite(upper)) {
+    sense = RowSense::greater_equal;
+  } else if (lower == upper) {
+    sense = RowSense::equal;
+  } else {
+    sense = RowSense::ranged;
+  }
+  return {sense, lower, upper};
+}
+
+// The rows' bounds from the types, right-hand sides and ranges.
+void MpsParser::set_row_bounds() {
+  const std::size_t rows = static_cast<std::size_t>(m_.row_count());
   m_.row_sense.resize(rows);
   m_.row_lower.resize(rows);
   m_.row_upper.resize(rows);
   m_.row_unnamed.assign(rows, false);
   m_.row_section.assign(rows, RowSection::constraints);
   for (std::size_t r = 0; r < rows; ++r) {
-    const double rhs = rhs_[r];
-    const double range = range_[r];
-    double lower = -kInfinity, upper = kInfinity;
-    switch (row_type_[r]) {
-      case 'E':
-        lower = upper = rhs;
-        if (!std::isnan(range)) {
-          if (range > 0) upper = rhs + range;
-          if (range < 0) lower = rhs + range;
-        }
-        break;
-      case 'G':
-        lower = rhs;
-        if (!std::isnan(range) && std::isfinite(rhs)) upper = rhs + std::fabs(range);
-        break;
-      default:  // 'L'
-        upper = rhs;
-        if (!std::isnan(range) && std::isfinite(rhs)) lower = rhs - std::fabs(range);
-        break;
-    }
-    RowSense sense;
-    if (!std::isfinite(lower) && !std::isfinite(upper)) {
-      sense = RowSense::free;
-    } else if (!std::isfinite(lower)) {
-      sense = RowSense::less_equal;
-    } else if (!std::isfinite(upper)) {
-      sense = RowSense::greater_equal;
-    } else if (lower == upper) {
-      sense = RowSense::equal;
-    } else {
-      sense = RowSense::ranged;
-    }
-    m_.row_sense[r] = sense;
-    m_.row_lower[r] = lower;
-    m_.row_upper[r] = upper;
+    const RowBounds bounds = row_bounds(row_type_[r], rhs_[r], range_[r]);
+    m_.row_sense[r] = bounds.sense;
+    m_.row_lower[r] = bounds.lower;
+    m_.row_upper[r] = bounds.upper;
   }
+}
 
-  // Kinds from markers and bounds.
+// The columns' kinds from markers and bounds.
+void MpsParser::set_column_kinds() {
   const std::size_t columns = static_cast<std::size_t>(m_.column_count());
   for (std::size_t j = 0; j < columns; ++j) {
     const std::uint8_t f = flags_[j];
@@ -1007,6 +1101,11 @@ void MpsParser::finish() {
       m_.column_kind[j] = ColumnKind::integer;
     }
   }
+}
+
+// Tells of each column whose bounds leave it no value, at the line of its
+// last bound.
+void MpsParser::warn_of_columns_without_value() {
   for (std::size_t j = 0; j < bound_line_.size(); ++j) {
     if (m_.column_lower[j] <= m_.column_upper[j]) continue;
     std::string text = "the bounds of column '";
@@ -1021,19 +1120,10 @@ void MpsParser::finish() {
 
 Model parse_with(MpsLines& lines, const std::string& file_name,
                  std::vector<std::string>* warnings) {
-  std::vector<std::string> found;
-  try {
-    Model model;
-    model.file_name = file_name;
-    MpsParser parser(lines, file_name, model, &found);
+  return parse_model(file_name, warnings, [&](Model& model, std::vector<std::string>* found) {
+    MpsParser parser(lines, file_name, model, found);
     parser.parse();
-    if (warnings != nullptr) warnings->insert(warnings->end(), found.begin(), found.end());
-    return model;
-  } catch (const std::bad_alloc&) {
-    throw file_error("cannot read", file_name, "not enough memory for the model");
-  } catch (const std::length_error&) {
-    throw file_error("cannot read", file_name, "not enough memory for the model");
-  }
+  });
 }
 
 }  // namespace

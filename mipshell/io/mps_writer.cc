@@ -69,23 +69,14 @@ bool all_ok(const NameList& names, bool distinct, bool rows) {
 }
 
 // `names` as written: the list itself when the format holds all of them,
-// else `own`, filled with the names that replace those it cannot hold, an
-// empty one by `made_up` and its number.
+// else `own`, filled by replace_names.
 const NameList* written_list(const NameList& names, bool distinct, bool rows, const char* kind,
                              const char* made_up, NewNames& picker, NameList& own,
                              std::vector<NameChange>& changes) {
   if (all_ok(names, distinct, rows)) return &names;
   std::unordered_set<std::string_view> seen;
-  for (int i = 0; i < names.size(); ++i) {
-    const std::string_view name = names[i];
-    if (!must_change(names, i, distinct, rows, seen)) {
-      own.add(name);
-      continue;
-    }
-    std::string to = picker.pick(name.empty() ? made_up + std::to_string(i + 1) : mps_repair(name));
-    own.add(to);
-    changes.push_back({kind, std::string(name), std::move(to)});
-  }
+  const auto changes_name = [&](int i) { return must_change(names, i, distinct, rows, seen); };
+  replace_names(names, changes_name, mps_repair, kind, made_up, picker, own, changes);
   return &own;
 }
 
@@ -223,36 +214,27 @@ class MpsText {
   std::string& s_;
 };
 
-}  // namespace
-
-void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
-  check_model(m);
-  MpsNames n;
-  std::vector<NameChange> changes;
-  choose_names(m, n, changes);
-  if (!changes.empty() && warnings != nullptr) {
-    warnings->push_back(renaming_warning("that the MPS format cannot hold or tell apart", changes));
-  }
-  const std::string& objective = n.objective;
-  const NameList& row_names = *n.rows;
-  const NameList& column_names = *n.columns;
-  MpsText text(out);
+// NAME, and OBJSENSE for a maximisation: the reader's default is to minimise.
+void write_head(MpsText& text, const Model& m) {
   std::string& s = text.s();
-  const std::size_t rows = static_cast<std::size_t>(m.row_count());
-  const std::size_t columns = static_cast<std::size_t>(m.column_count());
-
   s += "NAME";
   text.end_line();
   if (m.sense == ObjectiveSense::maximize) {
     s += "OBJSENSE\n    MAX";
     text.end_line();
   }
+}
+
+// ROWS: the objective's, then each row's type and name. Returns each row's
+// type with its right-hand side and range, for RHS and RANGES.
+std::vector<RangeForm> write_rows(MpsText& text, const Model& m, const MpsNames& n) {
+  std::string& s = text.s();
+  const std::size_t rows = static_cast<std::size_t>(m.row_count());
   s += "ROWS\n N  ";
-  s += objective;
+  s += n.objective;
   text.end_line();
   std::vector<RangeForm> forms(rows);
   for (std::size_t r = 0; r < rows; ++r) {
-    char type = 'E';
     RangeForm& form = forms[r];
     form = {'E', m.row_lower[r], 0};
     switch (m.row_sense[r]) {
@@ -271,14 +253,19 @@ void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warn
         form = {'L', kInfinity, 0};
         break;
     }
-    type = form.type;
     s += ' ';
-    s += type;
-    s.append("  ").append(row_names[static_cast<int>(r)]);
+    s += form.type;
+    s.append("  ").append((*n.rows)[static_cast<int>(r)]);
     text.end_line();
   }
+  return forms;
+}
 
-  // The matrix by columns.
+// COLUMNS: the matrix by columns, the integer ones between markers; a column
+// without entries gets its objective coefficient even where it is 0.
+void write_columns(MpsText& text, const Model& m, const MpsNames& n) {
+  std::string& s = text.s();
+  const std::size_t columns = static_cast<std::size_t>(m.column_count());
   std::vector<std::size_t> start(columns + 1, 0);
   for (const int j : m.rows.column) ++start[static_cast<std::size_t>(j) + 1];
   for (std::size_t j = 0; j < columns; ++j) start[j + 1] += start[j];
@@ -307,27 +294,30 @@ void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warn
       text.end_line();
       marked = integral;
     }
-    const std::string_view name = column_names[static_cast<int>(j)];
+    const std::string_view name = (*n.columns)[static_cast<int>(j)];
     if (m.objective[j] != 0 || start[j] == start[j + 1]) {
-      text.entry(name, objective, m.objective[j]);
+      text.entry(name, n.objective, m.objective[j]);
     }
     for (std::size_t k = start[j]; k < start[j + 1]; ++k) {
-      text.entry(name, row_names[entry_row[k]], entry_value[k]);
+      text.entry(name, (*n.rows)[entry_row[k]], entry_value[k]);
     }
   }
   if (marked) {
     s.append("    M").append(std::to_string(++markers)).append("  'MARKER'  'INTEND'");
     text.end_line();
   }
-  std::vector<int>().swap(entry_row);
-  std::vector<double>().swap(entry_value);
+}
 
+// RHS: the objective's (minus its constant) and each row's that is not 0.
+void write_rhs(MpsText& text, const Model& m, const MpsNames& n,
+               const std::vector<RangeForm>& forms) {
+  std::string& s = text.s();
   s += "RHS";
   text.end_line();
-  if (m.objective_constant != 0) text.entry("RHS", objective, -m.objective_constant);
-  for (std::size_t r = 0; r < rows; ++r) {
+  if (m.objective_constant != 0) text.entry("RHS", n.objective, -m.objective_constant);
+  for (std::size_t r = 0; r < forms.size(); ++r) {
     if (forms[r].rhs == 0) continue;
-    s.append("    RHS  ").append(row_names[static_cast<int>(r)]).append("  ");
+    s.append("    RHS  ").append((*n.rows)[static_cast<int>(r)]).append("  ");
     if (forms[r].rhs == kInfinity) {
       s += "1e30";
     } else {
@@ -335,21 +325,30 @@ void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warn
     }
     text.end_line();
   }
-  bool ranges = false;
-  for (std::size_t r = 0; r < rows; ++r) {
-    if (m.row_sense[r] != RowSense::ranged) continue;
-    if (!ranges) {
-      s += "RANGES";
-      text.end_line();
-      ranges = true;
-    }
-    text.entry("RNG", row_names[static_cast<int>(r)], forms[r].range);
-  }
+}
 
-  s += "BOUNDS";
+// RANGES, where a row is ranged.
+void write_ranges(MpsText& text, const Model& m, const MpsNames& n,
+                  const std::vector<RangeForm>& forms) {
+  bool open = false;
+  for (std::size_t r = 0; r < forms.size(); ++r) {
+    if (m.row_sense[r] != RowSense::ranged) continue;
+    if (!open) {
+      text.s() += "RANGES";
+      text.end_line();
+      open = true;
+    }
+    text.entry("RNG", (*n.rows)[static_cast<int>(r)], forms[r].range);
+  }
+}
+
+// BOUNDS: each column's bounds where the reader's default for its kind does
+// not give them.
+void write_bounds(MpsText& text, const Model& m, const MpsNames& n) {
+  text.s() += "BOUNDS";
   text.end_line();
-  for (std::size_t j = 0; j < columns; ++j) {
-    const std::string_view name = column_names[static_cast<int>(j)];
+  for (std::size_t j = 0; j < static_cast<std::size_t>(m.column_count()); ++j) {
+    const std::string_view name = (*n.columns)[static_cast<int>(j)];
     const double lower = m.column_lower[j], upper = m.column_upper[j];
     switch (m.column_kind[j]) {
       case ColumnKind::binary:
@@ -386,22 +385,46 @@ void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warn
       if (upper == kInfinity && m.column_kind[j] == ColumnKind::integer) text.bound("PL", name);
     }
   }
+}
 
-  if (m.sos_count() > 0) {
-    s += "SOS";
+// SOS, where the model has sets: each set's head, then its members and
+// their weights.
+void write_sos(MpsText& text, const Model& m, const MpsNames& n) {
+  if (m.sos_count() == 0) return;
+  std::string& s = text.s();
+  s += "SOS";
+  text.end_line();
+  for (int k = 0; k < m.sos_count(); ++k) {
+    s += m.sos.type[static_cast<std::size_t>(k)] == 2 ? " S2 SOS  " : " S1 SOS  ";
+    s.append((*n.sos)[k]);
     text.end_line();
-    for (int k = 0; k < m.sos_count(); ++k) {
-      s += m.sos.type[static_cast<std::size_t>(k)] == 2 ? " S2 SOS  " : " S1 SOS  ";
-      s.append((*n.sos)[k]);
+    for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
+      s.append("    ").append((*n.columns)[m.sos.members.column[e]]).append("  ");
+      append_number(s, m.sos.members.value[e]);
       text.end_line();
-      for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
-        s.append("    ").append(column_names[m.sos.members.column[e]]).append("  ");
-        append_number(s, m.sos.members.value[e]);
-        text.end_line();
-      }
     }
   }
-  s += "ENDATA";
+}
+
+}  // namespace
+
+void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
+  check_model(m);
+  MpsNames n;
+  std::vector<NameChange> changes;
+  choose_names(m, n, changes);
+  if (!changes.empty() && warnings != nullptr) {
+    warnings->push_back(renaming_warning("that the MPS format cannot hold or tell apart", changes));
+  }
+  MpsText text(out);
+  write_head(text, m);
+  const std::vector<RangeForm> forms = write_rows(text, m, n);
+  write_columns(text, m, n);
+  write_rhs(text, m, n, forms);
+  write_ranges(text, m, n, forms);
+  write_bounds(text, m, n);
+  write_sos(text, m, n);
+  text.s() += "ENDATA";
   text.end_line();
   out.flush();
 }

@@ -17,7 +17,7 @@
 // MIP's lines carry none of these.
 #pragma once
 
-#include "mipshell/io/files.h"
+#include "mipshell/io/buffered_file.h"
 #include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "mipshell/model/model.h"
@@ -43,6 +44,26 @@ class NewNames {
   std::size_t max_length_;
   std::unordered_set<std::string> taken_;
 };
+
+// Fills `own` with `names` as written: name `i` as it is where
+// `must_change(i)` (asked once of each name, in order) is false, else the
+// name that `picker` picks from `repair(name)`, or from `made_up` and `i` + 1
+// for an empty name, noted in `changes` as a change of `kind`.
+template <typename MustChange, typename Repair>
+void replace_names(const NameList& names, MustChange must_change, Repair repair, const char* kind,
+                   const char* made_up, NewNames& picker, NameList& own,
+                   std::vector<NameChange>& changes) {
+  for (int i = 0; i < names.size(); ++i) {
+    const std::string_view name = names[i];
+    if (!must_change(i)) {
+      own.add(name);
+      continue;
+    }
+    std::string to = picker.pick(name.empty() ? made_up + std::to_string(i + 1) : repair(name));
+    own.add(to);
+    changes.push_back({kind, std::string(name), std::move(to)});
+  }
+}
 
 // The warning for `changes` (not empty): how many names were changed, why,
 // and the first three, as in "renamed 5 names that the LP format cannot

@@ -24,7 +24,118 @@ bool well_formed(const SparseRows& rows, int count, int columns) {
   return true;
 }
 
+template <typename Enum>
+bool above(Enum value, Enum last) {
+  return static_cast<int>(value) > static_cast<int>(last);
+}
+
+// The first kind, sense, section or indicator value of `m` that does not
+// exist, in words; "".
+std::string unknown_word(const Model& m) {
+  if (above(m.sense, ObjectiveSense::maximize)) return "the objective's sense does not exist";
+  for (std::size_t j = 0; j < m.column_kind.size(); ++j) {
+    if (above(m.column_kind[j], ColumnKind::semi_integer)) {
+      return "column '" + std::string(m.column_names[static_cast<int>(j)]) +
+             "' is of a kind that does not exist";
+    }
+  }
+  for (std::size_t i = 0; i < m.row_sense.size(); ++i) {
+    if (above(m.row_sense[i], RowSense::free) || above(m.row_section[i], RowSection::user_cuts)) {
+      return "row '" + std::string(m.row_names[static_cast<int>(i)]) +
+             "' has a sense or section that does not exist";
+    }
+  }
+  for (std::size_t k = 0; k < m.indicators.sense.size(); ++k) {
+    if (above(m.indicators.sense[k], RowSense::equal) || m.indicators.value[k] > 1) {
+      return "indicator '" + std::string(m.indicators.names[static_cast<int>(k)]) +
+             "' has a sense or value that an indicator cannot have";
+    }
+  }
+  return "";
+}
+
+std::string quoted(std::string_view name) {
+  std::string text = "'";
+  text.append(name).append("'");
+  return text;
+}
+
+// What is wrong with the bounds `lower` and `upper` of `owner`; "".
+std::string bound_fault(double lower, double upper, const std::string& owner) {
+  if (std::isnan(lower)) return "the lower bound of " + owner + " is not a number";
+  if (std::isnan(upper)) return "the upper bound of " + owner + " is not a number";
+  if (lower == kInfinity) return "the lower bound of " + owner + " is +infinity";
+  if (upper == -kInfinity) return "the upper bound of " + owner + " is -infinity";
+  return "";
+}
+
+// What is wrong with the coefficients of row `i` of `rows`, which belongs to
+// `owner`; "".
+std::string coefficient_fault(const Model& m, const SparseRows& rows, int i,
+                              const std::string& owner) {
+  for (std::size_t e = rows.begin(i); e < rows.end(i); ++e) {
+    if (!std::isfinite(rows.value[e])) {
+      return "the coefficient of " + quoted(m.column_names[rows.column[e]]) + " in " + owner +
+             " is not finite";
+    }
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string number_fault(const Model& m) {
+  for (int j = 0; j < m.column_count(); ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    const std::string owner = "column " + quoted(m.column_names[j]);
+    if (!std::isfinite(m.objective[k])) {
+      return "the objective coefficient of " + owner + " is not finite";
+    }
+    if (std::string wrong = bound_fault(m.column_lower[k], m.column_upper[k], owner);
+        !wrong.empty()) {
+      return wrong;
+    }
+  }
+  if (!std::isfinite(m.objective_constant)) return "the objective's constant is not finite";
+  for (int i = 0; i < m.row_count(); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string owner = "row " + quoted(m.row_names[i]);
+    if (!coefficient_fault(m, m.rows, i, owner).empty()) continue;
+    if (std::string wrong = bound_fault(m.row_lower[k], m.row_upper[k], owner); !wrong.empty()) {
+      return wrong;
+    }
+  }
+  for (int k = 0; k < m.indicator_count(); ++k) {
+    const std::string owner = "indicator " + quoted(m.indicators.names[k]);
+    if (std::string wrong = coefficient_fault(m, m.indicators.rows, k, owner); !wrong.empty()) {
+      return wrong;
+    }
+    if (!std::isfinite(m.indicators.rhs[static_cast<std::size_t>(k)])) {
+      return "the right-hand side of " + owner + " is not finite";
+    }
+  }
+  return "";
+}
+
+std::string empty_range(const Model& m) {
+  for (std::size_t j = 0; j < m.column_lower.size(); ++j) {
+    const ColumnKind kind = m.column_kind[j];
+    if (kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer) continue;
+    const auto [lower, upper] = effective_bounds(m, static_cast<int>(j));
+    if (!(lower > upper)) continue;
+    const std::string name = quoted(m.column_names[static_cast<int>(j)]);
+    return m.column_lower[j] > m.column_upper[j]
+               ? "column " + name + " has a lower bound above its upper"
+               : "integer column " + name + " holds no integer between its bounds";
+  }
+  for (std::size_t i = 0; i < m.row_lower.size(); ++i) {
+    if (m.row_lower[i] > m.row_upper[i]) {
+      return "row " + quoted(m.row_names[static_cast<int>(i)]) +
+             " has a lower bound above its upper";
+    }
+  }
+  return "";
+}
 
 std::string sos_set_fault(const Model& m, int k) {
   const std::string set = "SOS set '" + std::string(m.sos.names[k]) + "'";
@@ -49,6 +160,7 @@ std::string shape_fault(const Model& m) {
       m.indicators.sense.size() != indicators || m.indicators.rhs.size() != indicators) {
     return "the model's arrays have lengths that do not fit its names";
   }
+  if (std::string wrong = unknown_word(m); !wrong.empty()) return wrong;
   for (const int column : m.indicators.column) {
     if (column < 0 || column >= m.column_count()) return "an indicator names a column outside";
   }
@@ -93,6 +205,19 @@ void NameList::reserve(std::size_t names, std::size_t characters) {
 void NameList::clear() {
   text_.clear();
   ends_.clear();
+}
+
+void SparseRows::end_row_dropping_zeros() {
+  std::size_t kept = start.back();
+  for (std::size_t k = kept; k < column.size(); ++k) {
+    if (value[k] == 0) continue;
+    column[kept] = column[k];
+    value[kept] = value[k];
+    ++kept;
+  }
+  column.resize(kept);
+  value.resize(kept);
+  end_row();
 }
 
 void SparseRows::clear() {

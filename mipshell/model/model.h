@@ -86,6 +86,9 @@ struct SparseRows {
     value.push_back(coefficient);
   }
   void end_row() { start.push_back(column.size()); }
+  // Closes the row being built as end_row() does, without its entries whose
+  // value is 0; the others keep their order.
+  void end_row_dropping_zeros();
   void clear();
 };
 
@@ -162,9 +165,31 @@ std::string sos_set_fault(const Model& m, int k);
 
 // What is wrong with the arrays of `m`: an array whose length is not the one
 // its names give it, sparse rows out of compressed form, an index outside
-// the columns, or a set that sos_set_fault names; "" when nothing is.
-// Meant for a model that came from outside the readers, as a request does.
+// the columns, a kind, sense or section that does not exist, an indicator
+// value other than 0 or 1 or sense other than less_equal, greater_equal or
+// equal, or a set that sos_set_fault names; "" when nothing is. Meant for a
+// model that came from outside the readers, as a request does.
 std::string shape_fault(const Model& m);
+
+// What is wrong with the numbers of `m`, which no model holds: an objective
+// coefficient, the objective's constant, a coefficient of an indicator's
+// row or its right-hand side that is not finite, a bound that is not a
+// number, a lower bound of +infinity or an upper one of -infinity, e.g.
+// "the lower bound of column 'x' is not a number"; "" when nothing is.
+// Infinite bounds on their own side are no bounds and pass. A row's
+// coefficients are left to the engines, which refuse by name one outside
+// the range they handle, and so are the bounds of a row with a coefficient
+// that is not finite: the row that stands for an indicator whose bound
+// overflows holds such numbers. For a model whose shape_fault is "".
+std::string number_fault(const Model& m);
+
+// The first column or row of `m` that admits no value, in words: "column
+// 'x' has a lower bound above its upper" or "integer column 'x' holds no
+// integer between its bounds" (each as effective_bounds gives the bounds),
+// or "row 'r' has a lower bound above its upper"; "" when there is none. A
+// semi-continuous or semi-integer column admits 0 whatever its bounds. A
+// model that holds one is infeasible as it stands.
+std::string empty_range(const Model& m);
 
 // Tells whether columns of `kind` take integer values only (where not 0).
 bool is_integer_kind(ColumnKind kind);

@@ -51,7 +51,7 @@ struct SolutionQuality {
 struct Solution {
   SolveOutcome outcome = SolveOutcome::error;
   SolveStop stop = SolveStop::none;
-  bool mip = false;                  // solved as a MIP (is_mip of the model)
+  bool mip = false;                  // is_mip of the model; the front of a solve sets it
   double objective = 0;              // the objective at the point, constant included
   std::vector<double> column_value;  // one per column, when has_solution()
   std::vector<double> row_activity;  // one per row, when has_solution()

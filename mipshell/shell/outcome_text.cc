@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "mipshell/engine/engine_table.h"
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/value_text.h"
 

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "mipshell/engine/engine_table.h"
 #include "mipshell/io/ascii_case.h"
 #include "mipshell/io/number_format.h"
 #include "mipshell/shell/command_line.h"
@@ -53,9 +54,10 @@ std::optional<double> parse_time_limit(std::string_view text) {
 }
 
 std::optional<EngineChoice> parse_engine(std::string_view text) {
-  if (equals_ignoring_case(text, "auto")) return EngineChoice::automatic;
-  if (equals_ignoring_case(text, "glpk")) return EngineChoice::glpk;
-  if (equals_ignoring_case(text, "cbc")) return EngineChoice::cbc;
+  if (equals_ignoring_case(text, kAutomaticWord)) return EngineChoice::automatic;
+  for (const EngineEntry& entry : engine_entries()) {
+    if (equals_ignoring_case(text, entry.word)) return entry.choice;
+  }
   return std::nullopt;
 }
 
@@ -92,18 +94,28 @@ std::string show_time_limit(const SolveSettings& settings) {
   return limit + " s";
 }
 
+// The words `set engine` takes, auto's first, with `between` between two
+// and `last` before the last: "auto|glpk|cbc", "auto, glpk and cbc".
+std::string engine_words(const char* between, const char* last) {
+  const std::vector<EngineEntry>& entries = engine_entries();
+  std::string words = kAutomaticWord;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    words += k + 1 == entries.size() ? last : between;
+    words += entries[k].word;
+  }
+  return words;
+}
+
 std::string apply_engine(std::string_view text, SolveSettings& settings) {
   const std::optional<EngineChoice> engine = parse_engine(text);
-  if (!engine) return "engine '" + std::string(text) + "' is none of auto, glpk and cbc";
+  if (!engine) {
+    return "engine '" + std::string(text) + "' is none of " + engine_words(", ", " and ");
+  }
   settings.engine = *engine;
   return "";
 }
 
-std::string show_engine(const SolveSettings& settings) {
-  return settings.engine == EngineChoice::glpk  ? "glpk"
-         : settings.engine == EngineChoice::cbc ? "cbc"
-                                                : "auto";
-}
+std::string show_engine(const SolveSettings& settings) { return engine_word(settings.engine); }
 
 std::string apply_threads(std::string_view text, SolveSettings& settings) {
   const std::optional<int> threads = parse_threads(text);
@@ -133,16 +145,19 @@ std::string show_mip_gap(const SolveSettings& settings) {
 }  // namespace
 
 const std::vector<SettingEntry>& setting_entries() {
+  // The engine's words are those of the engines' table.
+  static const std::string engine_usage = "set engine " + engine_words("|", "|");
+  static const std::string engine_help =
+      "  " + engine_usage +
+      "\n"
+      "                     the engine of opt; auto (the default) runs both side by\n"
+      "                     side on large integer models and gives GLPK the rest\n";
   static const std::vector<SettingEntry> entries = {
       {"timelimit", "set timelimit SECONDS|none",
        "  set timelimit SECONDS|none\n"
        "                     stop opt after SECONDS (0 or none: no limit, the default)\n",
        apply_time_limit, show_time_limit},
-      {"engine", "set engine auto|glpk|cbc",
-       "  set engine auto|glpk|cbc\n"
-       "                     the engine of opt; auto (the default) runs both side by\n"
-       "                     side on large integer models and gives GLPK the rest\n",
-       apply_engine, show_engine},
+      {"engine", engine_usage, engine_help, apply_engine, show_engine},
       {"threads", "set threads N",
        "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n", apply_threads,
        show_threads},

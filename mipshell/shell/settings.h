@@ -20,8 +20,8 @@ namespace mipshell {
 // (1e-400), which would otherwise mean no limit at all.
 std::optional<double> parse_time_limit(std::string_view text);
 
-// The engine choice `text` names: auto, glpk or cbc in any case; nullopt for
-// anything else.
+// The engine choice `text` names: auto or the word of an engine of the
+// table (engine_table.h), in any case; nullopt for anything else.
 std::optional<EngineChoice> parse_engine(std::string_view text);
 
 // The number of threads `text` gives: a decimal integer from 1 to kMostThreads
@@ -31,9 +31,6 @@ std::optional<int> parse_threads(std::string_view text);
 // The relative MIP gap `text` gives: a decimal number from 0 (exact
 // optimality, the default) to 1; nullopt for anything else.
 std::optional<double> parse_mip_gap(std::string_view text);
-
-// The most threads `set threads` takes.
-constexpr int kMostThreads = 64;
 
 // One setting of `set`, as the user names, gives and sees it.
 struct SettingEntry {

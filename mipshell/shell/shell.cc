@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "mipshell/engine/conflict.h"
+#include "mipshell/engine/engine_table.h"
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/ascii_case.h"
-#include "mipshell/io/files.h"
+#include "mipshell/io/file_error.h"
 #include "mipshell/io/model_file.h"
 #include "mipshell/io/solution_xml.h"
+#include "mipshell/io/whole_write.h"
 #include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
 #include "mipshell/shell/command_line.h"
@@ -466,9 +468,18 @@ int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) 
 }
 
 void print_usage(std::ostream& out) {
+  // The engines by name, "GLPK or CBC".
+  std::string engines;
+  const std::vector<EngineEntry>& entries = engine_entries();
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    if (k > 0) engines += k + 1 == entries.size() ? " or " : ", ";
+    engines += entries[k].name;
+  }
   out << "Usage: mipshell [FILE] | --help | --version\n"
          "Reads commands from standard input, one per line, solves LP and MPS models\n"
-         "with GLPK or CBC and writes a prompt and its messages to standard output.\n"
+         "with "
+      << engines
+      << " and writes a prompt and its messages to standard output.\n"
          "With FILE, reads that model first. A command may be given by any prefix of\n"
          "its name that no other command shares.\n\n";
   print_commands(out);

@@ -2,19 +2,19 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
-#include "src/common/whole_file.h"
+#include "shared/file_error.h"
+#include "shared/signals_held.h"
+#include "shared/whole_file.h"
 
 namespace mrd {
 namespace {
@@ -34,40 +34,16 @@ const char* const kNoSwap =
 // Throws "<file_name>: <what>: <reason of error>", or without the reason
 // when `error` is 0.
 [[noreturn]] void fail(const std::string& file_name, const std::string& what, int error = errno) {
-  std::string message = file_name + ": " + what;
-  if (error != 0) {
-    message += ": ";
-    message += std::strerror(error);
-  }
-  throw std::runtime_error(message);
-}
-
-[[noreturn]] void fail_because(const std::string& file_name, const std::string& what,
-                               const std::string& reason) {
-  throw std::runtime_error(file_name + ": " + what + ": " + reason);
+  if (error == 0) throw file_error(what, file_name);
+  throw file_error(what, file_name, errno_text(error));
 }
 
 // The signals that end a process by default and come from outside it, held
-// back for the object's lifetime: a signal that arrives meanwhile takes
-// effect when the object goes, by which time no temporary file is left.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t held;
-    ::sigemptyset(&held);
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-                             SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF}) {
-      ::sigaddset(&held, signal);
-    }
-    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
+// back (SignalsHeld) while a file is replaced or removed: a signal that
+// arrives meanwhile takes effect afterwards, by which time no temporary file
+// is left.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF};
 
 bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -147,16 +123,7 @@ std::string refusal(const Target& target, const char* verb) {
 
 // A random name beside `name`, for renaming a file aside. Whether it is
 // free is left to RENAME_NOREPLACE.
-std::string name_beside(const std::string& name) {
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char random[6] = {};
-  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-    for (unsigned char& byte : random) byte = static_cast<unsigned char>(std::rand());
-  }
-  std::string candidate = name + ".";
-  for (const unsigned char byte : random) candidate += kLetters[byte % (sizeof kLetters - 1)];
-  return candidate;
-}
+std::string name_beside(const std::string& name) { return name + "." + random_name_suffix(); }
 
 }  // namespace
 
@@ -187,17 +154,17 @@ void replace_file(const std::string& path, const std::function<void(std::ostream
   write(text);
   const std::string bytes = text.str();
 
-  const EndingSignalsHeld held;
+  const SignalsHeld held(signal_set(kEndingSignals));
   for (int attempt = 1;; ++attempt) {
     const Target target = find_target(path);
     if (target.exists && !S_ISREG(target.status.st_mode)) {
-      fail_because(path, "cannot replace", refusal(target, "replaced"));
+      throw file_error("cannot replace", path, refusal(target, "replaced"));
     }
     const std::string temp_name =
         write_temporary(path, target.name, bytes, target.exists ? &target.status : nullptr);
     const auto give_up = [&](int error) {
       ::unlink(temp_name.c_str());
-      if (error == EINVAL) fail_because(path, "cannot replace", kNoSwap);
+      if (error == EINVAL) throw file_error("cannot replace", path, kNoSwap);
       fail(path, "cannot replace", error);
     };
     const CheckedName checked{AT_FDCWD, target.name, target.exists, target.status.st_dev,
@@ -220,7 +187,7 @@ void replace_file(const std::string& path, const std::function<void(std::ostream
         if (attempt == kAttempts) {
           if (target.exists && error != ENOENT) {
             ::unlink(temp_name.c_str());
-            fail_because(path, "cannot replace", "it keeps changing while it is replaced");
+            throw file_error("cannot replace", path, "it keeps changing while it is replaced");
           }
           give_up(error);
         }
@@ -232,7 +199,7 @@ void replace_file(const std::string& path, const std::function<void(std::ostream
 
 void remove_earlier_file(const std::string& path, const std::string& what) {
   const std::string action = "cannot remove the " + what + " of an earlier run";
-  const EndingSignalsHeld held;
+  const SignalsHeld held(signal_set(kEndingSignals));
   for (int attempt = 1;; ++attempt) {
     struct stat checked;
     if (::lstat(path.c_str(), &checked) != 0) {
@@ -240,13 +207,13 @@ void remove_earlier_file(const std::string& path, const std::string& what) {
       fail(path, action);
     }
     if (!S_ISREG(checked.st_mode)) {
-      fail_because(path, action,
-                   "it is " + file_kind(checked.st_mode) + "; only a regular file is removed");
+      throw file_error(action, path,
+                       "it is " + file_kind(checked.st_mode) + "; only a regular file is removed");
     }
     // Renamed aside first, so that what is removed is what was checked.
     const std::string aside = name_beside(path);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EINVAL) fail_because(path, action, kNoSwap);
+      if (errno == EINVAL) throw file_error(action, path, kNoSwap);
       if ((errno != ENOENT && errno != EEXIST) || attempt == kAttempts) fail(path, action);
       continue;
     }
@@ -259,7 +226,7 @@ void remove_earlier_file(const std::string& path, const std::string& what) {
       fail(path, action + ": what stood there changed, and was left as " + aside);
     }
     if (attempt == kAttempts) {
-      fail_because(path, action, "it keeps changing while it is removed");
+      throw file_error(action, path, "it keeps changing while it is removed");
     }
   }
 }

@@ -48,8 +48,8 @@ void close_output_file(std::ofstream& out, const std::string& file_name);
 // temporary file is then removed and what stood there is left as it was.
 // SIGHUP, SIGINT, SIGQUIT, SIGTERM and other ending signals are blocked
 // while the temporary file exists and take effect afterwards. The steps are
-// those of whole_file.h, with the tool's policy that header states. An error that
-// `write` throws passes through before any file is made.
+// those of shared/whole_file.h, with the tool's policy that header states. An
+// error that `write` throws passes through before any file is made.
 void replace_file(const std::string& path, const std::function<void(std::ostream&)>& write);
 
 // Removes `path` when it is a regular file (a missing one is fine), by

@@ -8,8 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <vector>
+
+#include "shared/file_error.h"
 
 #ifndef MRD_SOLVER_PATH
 #define MRD_SOLVER_PATH ""
@@ -24,8 +25,7 @@ std::string own_executable() {
   for (;;) {
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length < 0) {
-      throw std::runtime_error(std::string("/proc/self/exe: cannot find the running executable: ") +
-                               std::strerror(errno));
+      throw file_error("cannot find the running executable", "/proc/self/exe", errno_text(errno));
     }
     if (static_cast<std::size_t>(length) < buffer.size()) {
       return std::string(buffer.data(), static_cast<std::size_t>(length));

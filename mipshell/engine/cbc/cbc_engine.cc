@@ -12,14 +12,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include "mipshell/engine/glpk/number_range.h"
+#include "mipshell/engine/cbc/cbc_arguments.h"
+#include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
 namespace mipshell {
@@ -165,8 +165,9 @@ class Watch : public CbcEventHandler {
   WatchState* state_;
 };
 
-// How the search ended, as the model that ran it says: CBC's solver program
-// leaves the status of the model it was given at that of the relaxation.
+// How the search ended, as the model that ran it says (CBC's solver
+// program leaves the status of the model it was given at that of the
+// relaxation), and what the engine saw when the program returned.
 struct SearchEnd {
   bool seen = false;
   int status = -1;
@@ -174,8 +175,12 @@ struct SearchEnd {
   bool optimal = false;
   bool infeasible = false;
   bool time_limit = false;
-  double objective = 0;  // the best integer objective, when there is one
-  double bound = 0;      // the best bound
+  double objective = 0;        // the best integer objective, when there is one
+  double bound = 0;            // the best bound
+  bool has_point = false;      // a best point with a value for every column
+  bool asked_to_stop = false;  // the caller's flag was raised
+  bool out_of_time = false;    // the search ran until the time left was gone
+  bool late = false;           // it returned after kProofTooLate of the time left
 };
 
 // Where the callback below records; CBC's callback takes no data of its own.
@@ -194,19 +199,6 @@ int record_search_end(CbcModel* model, int where) {
   search_end.objective = model->getObjValue();
   search_end.bound = model->getBestPossibleObjValue();
   return 0;
-}
-
-std::string seconds_text(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", seconds);
-  return text;
-}
-
-// A number as CBC's command line reads it back unchanged.
-std::string number_text(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
 }
 
 // The point and objective of a solution with one value per column.
@@ -257,17 +249,17 @@ void take_basis(OsiClpSolverInterface& solver, const Model& m, Solution& result)
   }
 }
 
-// Solves the relaxation (the model itself for an LP) with CLP's simplex
-// method and maps its status; an LP's answer holds its duals and basis.
-// Returns true when it is optimal.
+// Solves the relaxation (the model itself for an LP, which has nothing to
+// branch on) with CLP's simplex method and maps its status; an LP's answer
+// holds its point, duals and basis. Returns true when it is optimal.
 bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, double seconds_left,
-                      const Model& m, Solution& result) {
+                      const Model& m, bool branching, Solution& result) {
   ClpSimplex* simplex = solver.getModelPtr();
   solver.setHintParam(OsiDoPresolveInInitial, settings_presolve, OsiHintDo);
   if (seconds_left > 0) simplex->setMaximumWallSeconds(seconds_left);
   solver.initialSolve();
   if (solver.isProvenOptimal()) {
-    if (!result.mip) {
+    if (!branching) {
       take_values(solver.getColSolution(), m.column_count(), solver.getObjValue(),
                   m.objective_constant, result);
       take_basis(solver, m, result);
@@ -331,6 +323,45 @@ bool add_sets(const Model& m, CbcModel& model) {
 // integer point counts as the limit's end, not as a proof.
 constexpr double kProofTooLate = 0.9;
 
+// The stop and outcome of a search that ended as `end`, with or without
+// `time_limited`, in `result`; outcome error, with CBC's status in detail,
+// for an end that says nothing the shell knows.
+void classify(const SearchEnd& end, bool time_limited, double mip_gap, Solution& result) {
+  // CBC's search, stopped by its clock or by the event handler inside the
+  // small trees it completes at deep nodes, can say it completed: a search
+  // that ran until the limit or was asked to stop proved nothing.
+  if (end.asked_to_stop || (end.status == 1 && end.secondary == 5)) {
+    result.stop = SolveStop::interrupted;
+  } else if (end.status == 1 && end.secondary == 3) {
+    result.stop = SolveStop::node_limit;
+  } else if (end.out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4) ||
+             // Under a limit, a search that ends with neither a point nor a
+             // proof was ended by CBC's clock, which starts before ours.
+             (time_limited && !end.infeasible && !end.optimal && !end.has_point) ||
+             // Nor is a proof of infeasibility that comes as the limit
+             // runs out one: on a loaded machine CBC's clock has cut steps
+             // of its search short by then, and it says infeasible.
+             (end.infeasible && !end.has_point && time_limited && end.late)) {
+    result.stop = SolveStop::time_limit;
+  }
+  // CBC calls a search that stopped at the caller's gap optimal; it is
+  // only where the gap closed.
+  const bool gap_left =
+      end.seen && std::fabs(end.objective - end.bound) > 1e-9 * std::max(1.0, std::fabs(end.bound));
+  if (result.stop == SolveStop::none && end.optimal && end.has_point) {
+    result.outcome = mip_gap > 0 && gap_left ? SolveOutcome::feasible : SolveOutcome::optimal;
+  } else if (result.stop == SolveStop::none && end.infeasible) {
+    // Only a proof makes a model integer infeasible.
+    result.outcome = SolveOutcome::integer_infeasible;
+  } else if (result.stop != SolveStop::none) {
+    result.outcome = end.has_point ? SolveOutcome::feasible : SolveOutcome::no_solution;
+  } else {
+    result.outcome = SolveOutcome::error;
+    result.detail = "the MIP solver stopped with status " + std::to_string(end.status) + "/" +
+                    std::to_string(end.secondary);
+  }
+}
+
 // Runs CBC's default strategy on the loaded MIP, whose relaxation is
 // optimal, and maps what came of it.
 void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& settings,
@@ -348,43 +379,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
       &monitor, started, seconds_now() + monitor.progress_interval, m.objective_constant, {}};
   Watch watch(&state);
   model.passInEventHandler(&watch);
-  std::vector<std::string> arguments = {"mipshell", "-log", "0", "-slog", "0"};
-  if (seconds_left > 0) {
-    for (const char* word : {"-timeMode", "elapsed", "-seconds"}) arguments.emplace_back(word);
-    arguments.push_back(seconds_text(seconds_left));
-  }
-  // Above 100 CBC's parallel search is its deterministic one.
-  if (settings.threads > 1) {
-    arguments.emplace_back("-threads");
-    arguments.push_back(std::to_string(100 + settings.threads));
-  }
-  if (!settings.presolve) {
-    for (const char* word : {"-preprocess", "off", "-presolve", "off"}) {
-      arguments.emplace_back(word);
-    }
-  } else if (sets) {
-    // CBC's preprocessing of a model with sets fixes columns outside them
-    // and loses what they add to the objective, and can miss the optimum:
-    // with max x1 + 2 x2 + 3 x3 + y, an SOS1 of the x and an integer y it
-    // leaves y at 0 where 4 is best.
-    for (const char* word : {"-preprocess", "off"}) arguments.emplace_back(word);
-  }
-  if (settings.strict) {
-    for (const char* word : {"-integerTolerance", "-primalTolerance"}) {
-      arguments.emplace_back(word);
-      arguments.push_back(number_text(kStrictTolerance));
-    }
-  }
-  if (settings.node_limit > 0) {
-    arguments.emplace_back("-maxNodes");
-    arguments.push_back(std::to_string(settings.node_limit));
-  }
-  if (settings.mip_gap > 0) {
-    arguments.emplace_back("-ratioGap");
-    arguments.push_back(number_text(settings.mip_gap));
-  }
-  arguments.emplace_back("-solve");
-  arguments.emplace_back("-quit");
+  const std::vector<std::string> arguments = cbc_arguments(settings, seconds_left, sets);
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   search_end = SearchEnd();
@@ -399,46 +394,12 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
     end.infeasible = model.isProvenInfeasible();
     end.time_limit = model.isSecondsLimitReached();
   }
-  const bool has_point = model.bestSolution() != nullptr && model.getNumCols() == m.column_count();
-  // CBC's search, stopped by its clock or by the event handler inside the
-  // small trees it completes at deep nodes, can say it completed: a search
-  // that ran until the limit or was asked to stop proved nothing.
-  const bool out_of_time =
-      seconds_left > 0 && seconds_now() - search_started >= seconds_left - 1e-3;
-  const bool asked_to_stop = monitor.stop != nullptr && *monitor.stop != 0;
-  if (asked_to_stop || (end.status == 1 && end.secondary == 5)) {
-    result.stop = SolveStop::interrupted;
-  } else if (end.status == 1 && end.secondary == 3) {
-    result.stop = SolveStop::node_limit;
-  } else if (out_of_time || end.time_limit || (end.status == 1 && end.secondary == 4) ||
-             // Under a limit, a search that ends with neither a point nor a
-             // proof was ended by CBC's clock, which starts before ours.
-             (seconds_left > 0 && !end.infeasible && !end.optimal && !has_point) ||
-             // Nor is a proof of infeasibility that comes as the limit
-             // runs out one: on a loaded machine CBC's clock has cut steps
-             // of its search short by then, and it says infeasible.
-             (end.infeasible && !has_point && seconds_left > 0 &&
-              seconds_now() - started >= kProofTooLate * seconds_left)) {
-    result.stop = SolveStop::time_limit;
-  }
-  // CBC calls a search that stopped at the caller's gap optimal; it is
-  // only where the gap closed.
-  const bool gap_left =
-      end.seen && std::fabs(end.objective - end.bound) > 1e-9 * std::max(1.0, std::fabs(end.bound));
-  if (result.stop == SolveStop::none && end.optimal && has_point) {
-    result.outcome =
-        settings.mip_gap > 0 && gap_left ? SolveOutcome::feasible : SolveOutcome::optimal;
-  } else if (result.stop == SolveStop::none && end.infeasible) {
-    // Only a proof makes a model integer infeasible.
-    result.outcome = SolveOutcome::integer_infeasible;
-  } else if (result.stop != SolveStop::none) {
-    result.outcome = has_point ? SolveOutcome::feasible : SolveOutcome::no_solution;
-  } else {
-    result.outcome = SolveOutcome::error;
-    result.detail = "the MIP solver stopped with status " + std::to_string(end.status) + "/" +
-                    std::to_string(end.secondary);
-    return;
-  }
+  const double now = seconds_now();
+  end.has_point = model.bestSolution() != nullptr && model.getNumCols() == m.column_count();
+  end.asked_to_stop = monitor.stop != nullptr && *monitor.stop != 0;
+  end.out_of_time = seconds_left > 0 && now - search_started >= seconds_left - 1e-3;
+  end.late = now - started >= kProofTooLate * seconds_left;
+  classify(end, seconds_left > 0, settings.mip_gap, result);
   if (has_solution(result)) {
     take_values(model.bestSolution(), m.column_count(), model.getObjValue(), m.objective_constant,
                 result);
@@ -451,9 +412,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
                         const SolveMonitor& monitor) {
   const double started = seconds_now();
   Solution result;
-  result.mip = integer_column_count(m) > 0 || m.sos_count() > 0;
   if (std::string refused = not_native(m); !refused.empty()) {
-    result.mip = is_mip(m);
     result.detail = std::move(refused);
     return result;
   }
@@ -461,8 +420,12 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     OsiClpSolverInterface solver;
     silence(solver);
     load(m, solver);
-    if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, result) ||
-        !result.mip) {
+    // A branch-and-cut search follows the relaxation where there are integer
+    // columns or sets to branch on.
+    const bool branching = integer_column_count(m) > 0 || m.sos_count() > 0;
+    if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, branching,
+                          result) ||
+        !branching) {
       return result;
     }
     // Integer infeasibility is CBC's to find; a relaxation that is optimal
@@ -471,7 +434,6 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     search(solver, m, settings, time_left(settings, started), monitor, started, result);
   } catch (const CoinError& e) {
     Solution failed;
-    failed.mip = result.mip;
     failed.detail = "CBC: " + e.className() + "::" + e.methodName() + ": " + e.message();
     return failed;
   }

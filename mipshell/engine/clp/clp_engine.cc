@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mipshell/engine/glpk/number_range.h"
+#include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
 namespace mipshell {

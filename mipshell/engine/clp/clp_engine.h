@@ -6,7 +6,7 @@
 // solved again from the model in memory without the presolver, as the GLPK
 // engine does after its presolvers fail. The engine takes only continuous
 // columns and linear rows, with the same range of numbers as the GLPK engine
-// (engine/glpk/number_range.h), so that the engines refuse the same models.
+// (engine/number_range.h), so that the engines refuse the same models.
 #pragma once
 
 #include "mipshell/engine/engine.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mipshell/engine/glpk/number_range.h"
+#include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
 namespace mipshell {
@@ -103,9 +103,21 @@ glp_prob* build_problem(const Model& m) {
   return problem;
 }
 
-// What the branch-and-cut callback needs; plain data, as it lives in a frame
-// that the error hook's longjmp may pass over.
-struct SearchWatch {
+// One solve with the library on a built problem: its parameters, what the
+// branch-and-cut callback watches the search with, and what the library
+// returned. Plain data, as the guarded part below and the callback work on
+// it and may be left by the error hook's longjmp, which must pass over no
+// object with a destructor.
+struct GlpkSolve {
+  glp_prob* problem;
+  glp_smcp simplex;
+  glp_iocp search;   // its callback's data is this solve
+  int has_integers;  // branch and cut follows the relaxation
+  int presolve;
+  int simplex_code;       // what glp_simplex returned; -1 when it did not run
+  int search_code;        // what glp_intopt returned; -1 when it did not run
+  int relaxation_code;    // the relaxation solved without presolver to classify
+  int relaxation_status;  // a presolver's verdict of no solution; -1: not solved
   const SolveMonitor* monitor;
   double started;           // seconds_now() when the solve began
   double next_report;       // seconds_now() at which the next progress report is due
@@ -117,17 +129,17 @@ struct SearchWatch {
 // before any object with a destructor exists, so an error raised inside
 // one passes over no such object.
 void watch_search(glp_tree* tree, void* info) {
-  SearchWatch& watch = *static_cast<SearchWatch*>(info);
-  const SolveMonitor& monitor = *watch.monitor;
+  GlpkSolve& solve = *static_cast<GlpkSolve*>(info);
+  const SolveMonitor& monitor = *solve.monitor;
   if (monitor.stop != nullptr && *monitor.stop != 0) {
     glp_ios_terminate(tree);
     return;
   }
-  if (watch.node_limit > 0) {
+  if (solve.node_limit > 0) {
     int active = 0, in_tree = 0, total = 0;
     glp_ios_tree_size(tree, &active, &in_tree, &total);
-    if (total - active >= watch.node_limit) {
-      watch.node_limit_reached = true;
+    if (total - active >= solve.node_limit) {
+      solve.node_limit_reached = true;
       glp_ios_terminate(tree);
       return;
     }
@@ -135,14 +147,14 @@ void watch_search(glp_tree* tree, void* info) {
   // At any point of the search, as a dive down the tree never selects a node.
   if (!monitor.progress) return;
   const double now = seconds_now();
-  if (now < watch.next_report) return;
-  watch.next_report = now + monitor.progress_interval;
+  if (now < solve.next_report) return;
+  solve.next_report = now + monitor.progress_interval;
   int active = 0, in_tree = 0, total = 0;
   glp_ios_tree_size(tree, &active, &in_tree, &total);
   glp_prob* problem = glp_ios_get_prob(tree);
   const int status = glp_mip_status(problem);
   SolveProgress progress;
-  progress.seconds = now - watch.started;
+  progress.seconds = now - solve.started;
   progress.explored = total - active;
   progress.open = active;
   progress.best_integer = status == GLP_FEAS || status == GLP_OPT ? glp_mip_obj_val(problem) : NAN;
@@ -152,54 +164,40 @@ void watch_search(glp_tree* tree, void* info) {
   monitor.progress(progress);
 }
 
-// One attempt at solving, as plain data: the guarded part below may be
-// left by a longjmp, which must pass over no object with a destructor.
-struct SolveCall {
-  glp_prob* problem;
-  glp_smcp simplex;
-  glp_iocp search;
-  int mip;
-  int presolve;
-  int simplex_code;       // what glp_simplex returned; -1 when it did not run
-  int search_code;        // what glp_intopt returned; -1 when it did not run
-  int relaxation_code;    // the relaxation solved without presolver to classify
-  int relaxation_status;  // a presolver's verdict of no solution; -1: not solved
-};
-
 // The relaxation without presolver, from a scaled problem and a crash basis.
-int solve_plain_relaxation(SolveCall* call, int* status) {
-  glp_scale_prob(call->problem, GLP_SF_AUTO);
-  glp_adv_basis(call->problem, 0);
-  glp_smcp parameters = call->simplex;
+int solve_plain_relaxation(GlpkSolve* solve, int* status) {
+  glp_scale_prob(solve->problem, GLP_SF_AUTO);
+  glp_adv_basis(solve->problem, 0);
+  glp_smcp parameters = solve->simplex;
   parameters.presolve = GLP_OFF;
-  const int code = glp_simplex(call->problem, &parameters);
-  *status = glp_get_status(call->problem);
+  const int code = glp_simplex(solve->problem, &parameters);
+  *status = glp_get_status(solve->problem);
   return code;
 }
 
 // The library's presolvers answer "no primal (or dual) feasible solution"
 // without telling infeasible, integer infeasible and unbounded apart; the
 // relaxation without presolver does.
-void classify_no_solution(SolveCall* call, int code) {
+void classify_no_solution(GlpkSolve* solve, int code) {
   if (code != GLP_ENOPFS && code != GLP_ENODFS) return;
-  call->relaxation_code = solve_plain_relaxation(call, &call->relaxation_status);
+  solve->relaxation_code = solve_plain_relaxation(solve, &solve->relaxation_status);
 }
 
-void run_solve(SolveCall* call) {
-  if (call->presolve) {
-    if (call->mip) {
-      call->search_code = glp_intopt(call->problem, &call->search);
-      classify_no_solution(call, call->search_code);
+void run_solve(GlpkSolve* solve) {
+  if (solve->presolve) {
+    if (solve->has_integers) {
+      solve->search_code = glp_intopt(solve->problem, &solve->search);
+      classify_no_solution(solve, solve->search_code);
     } else {
-      call->simplex_code = glp_simplex(call->problem, &call->simplex);
-      classify_no_solution(call, call->simplex_code);
+      solve->simplex_code = glp_simplex(solve->problem, &solve->simplex);
+      classify_no_solution(solve, solve->simplex_code);
     }
     return;
   }
   int status = 0;
-  call->simplex_code = solve_plain_relaxation(call, &status);
-  if (call->mip && call->simplex_code == 0 && status == GLP_OPT) {
-    call->search_code = glp_intopt(call->problem, &call->search);
+  solve->simplex_code = solve_plain_relaxation(solve, &status);
+  if (solve->has_integers && solve->simplex_code == 0 && status == GLP_OPT) {
+    solve->search_code = glp_intopt(solve->problem, &solve->search);
   }
 }
 
@@ -209,11 +207,11 @@ void return_from_error(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(in
 // Returns false when the library raised an error: then its environment is
 // in an undefined state and must be freed. Only plain data lives in this
 // frame and in those the longjmp passes over.
-bool run_guarded(SolveCall* call) {
+bool run_guarded(GlpkSolve* solve) {
   std::jmp_buf back;
   if (setjmp(back) != 0) return false;
   glp_error_hook(return_from_error, &back);
-  run_solve(call);
+  run_solve(solve);
   glp_error_hook(nullptr, nullptr);
   return true;
 }
@@ -230,30 +228,35 @@ int milliseconds(double seconds) {
 // block on some models, so they stay off; Gomory cuts ran one example past
 // 40 s, and the other families and rules each made some models several
 // times slower. The MIP gap is the caller's, exact optimality by default.
-SolveCall prepare(glp_prob* problem, bool mip, const SolveSettings& settings, double seconds_left,
-                  SearchWatch* watch) {
+// Sets up `solve` in place, since the callback's data is its address; the
+// problem is the caller's to give.
+void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
+             double seconds_left, const SolveMonitor& monitor, double started) {
   const bool presolve = settings.presolve;
-  SolveCall call;
-  call.problem = problem;
-  call.mip = mip;
-  call.presolve = presolve;
-  call.simplex_code = call.search_code = call.relaxation_code = -1;
-  call.relaxation_status = -1;
-  glp_init_smcp(&call.simplex);
-  call.simplex.msg_lev = GLP_MSG_OFF;
-  call.simplex.presolve = presolve ? GLP_ON : GLP_OFF;
-  glp_init_iocp(&call.search);
-  call.search.msg_lev = GLP_MSG_OFF;
-  call.search.presolve = presolve ? GLP_ON : GLP_OFF;
-  call.search.cb_func = watch_search;
-  call.search.cb_info = watch;
-  call.search.mip_gap = settings.mip_gap;
+  solve->problem = nullptr;
+  solve->has_integers = has_integers;
+  solve->presolve = presolve;
+  solve->simplex_code = solve->search_code = solve->relaxation_code = -1;
+  solve->relaxation_status = -1;
+  glp_init_smcp(&solve->simplex);
+  solve->simplex.msg_lev = GLP_MSG_OFF;
+  solve->simplex.presolve = presolve ? GLP_ON : GLP_OFF;
+  glp_init_iocp(&solve->search);
+  solve->search.msg_lev = GLP_MSG_OFF;
+  solve->search.presolve = presolve ? GLP_ON : GLP_OFF;
+  solve->search.cb_func = watch_search;
+  solve->search.cb_info = solve;
+  solve->search.mip_gap = settings.mip_gap;
   if (settings.strict) {
-    call.simplex.tol_bnd = kStrictTolerance;
-    call.search.tol_int = kStrictTolerance;
+    solve->simplex.tol_bnd = kStrictTolerance;
+    solve->search.tol_int = kStrictTolerance;
   }
-  if (seconds_left > 0) call.simplex.tm_lim = call.search.tm_lim = milliseconds(seconds_left);
-  return call;
+  if (seconds_left > 0) solve->simplex.tm_lim = solve->search.tm_lim = milliseconds(seconds_left);
+  solve->monitor = &monitor;
+  solve->started = started;
+  solve->next_report = seconds_now() + monitor.progress_interval;
+  solve->node_limit = settings.node_limit;
+  solve->node_limit_reached = false;
 }
 
 SolveStop stop_of(int code) {
@@ -293,30 +296,30 @@ enum class Values { none, simplex, search };
 
 // The outcome a presolver's "no solution" stands for, told by the relaxation
 // solved without it: for an LP that relaxation is the model itself.
-Values classify(const SolveCall& call, Solution& result) {
-  if (call.relaxation_code == GLP_ETMLIM) {
+Values classify(const GlpkSolve& solve, Solution& result) {
+  if (solve.relaxation_code == GLP_ETMLIM) {
     result.outcome = SolveOutcome::no_solution;
     result.stop = SolveStop::time_limit;
     return Values::none;
   }
-  if (call.relaxation_code != 0) {
-    result.detail = failure_reason(call.relaxation_code);
+  if (solve.relaxation_code != 0) {
+    result.detail = failure_reason(solve.relaxation_code);
     return Values::none;
   }
-  if (call.relaxation_status == GLP_OPT && call.mip) {
-    result.outcome = call.search_code == GLP_ENOPFS ? SolveOutcome::integer_infeasible
-                                                    : SolveOutcome::no_solution;
+  if (solve.relaxation_status == GLP_OPT && solve.has_integers) {
+    result.outcome = solve.search_code == GLP_ENOPFS ? SolveOutcome::integer_infeasible
+                                                     : SolveOutcome::no_solution;
     return Values::none;
   }
-  result.outcome = lp_outcome(call.relaxation_status);
+  result.outcome = lp_outcome(solve.relaxation_status);
   return Values::simplex;
 }
 
-// What came of a call that the library returned from, and which of its
+// What came of a solve that the library returned from, and which of its
 // solutions holds the point.
-Values outcome_of(const SolveCall& call, Solution& result) {
-  if (call.relaxation_code >= 0) return classify(call, result);
-  const int simplex_code = call.simplex_code;
+Values outcome_of(const GlpkSolve& solve, Solution& result) {
+  if (solve.relaxation_code >= 0) return classify(solve, result);
+  const int simplex_code = solve.simplex_code;
   if (simplex_code == GLP_ETMLIM) {
     result.outcome = SolveOutcome::no_solution;
     result.stop = SolveStop::time_limit;
@@ -326,18 +329,18 @@ Values outcome_of(const SolveCall& call, Solution& result) {
     result.detail = failure_reason(simplex_code);
     return Values::none;
   }
-  if (!call.mip || call.search_code < 0) {
+  if (!solve.has_integers || solve.search_code < 0) {
     // An LP, or a MIP whose relaxation had no optimum.
-    result.outcome = lp_outcome(glp_get_status(call.problem));
+    result.outcome = lp_outcome(glp_get_status(solve.problem));
     return Values::simplex;
   }
-  const int code = call.search_code;
+  const int code = solve.search_code;
   if (code != 0 && code != GLP_ETMLIM && code != GLP_EMIPGAP && code != GLP_ESTOP) {
     result.detail = failure_reason(code);
     return Values::none;
   }
   result.stop = stop_of(code);
-  result.outcome = mip_outcome(glp_mip_status(call.problem));
+  result.outcome = mip_outcome(glp_mip_status(solve.problem));
   return Values::search;
 }
 
@@ -375,18 +378,18 @@ void take_basis(glp_prob* problem, Solution& result) {
 }
 
 // The point and objective of the solution the result stands on, when it
-// has one, and for an LP its duals and basis.
-void take_values(glp_prob* problem, Values values, Solution& result) {
+// has one, and for an LP (no `search`) its duals and basis.
+void take_values(glp_prob* problem, bool search, Values values, Solution& result) {
   if (!has_solution(result)) return;
-  const bool search = values == Values::search;
-  result.objective = search ? glp_mip_obj_val(problem) : glp_get_obj_val(problem);
+  const bool from_search = values == Values::search;
+  result.objective = from_search ? glp_mip_obj_val(problem) : glp_get_obj_val(problem);
   const int columns = glp_get_num_cols(problem);
   result.column_value.resize(static_cast<std::size_t>(columns));
   for (int j = 1; j <= columns; ++j) {
     result.column_value[static_cast<std::size_t>(j - 1)] =
-        search ? glp_mip_col_val(problem, j) : glp_get_col_prim(problem, j);
+        from_search ? glp_mip_col_val(problem, j) : glp_get_col_prim(problem, j);
   }
-  if (!result.mip && values == Values::simplex) take_basis(problem, result);
+  if (!search && values == Values::simplex) take_basis(problem, result);
 }
 
 // Everything the library prints while a capture is installed, so that its
@@ -419,24 +422,26 @@ std::string library_message(std::string_view output) {
   return message.empty() ? "the library raised an error" : message;
 }
 
-struct Attempt {
+// What one solve with the library gave: its answer, or the library's
+// failure.
+struct GlpkAnswer {
   bool library_failed = false;  // the environment was freed
   std::string message;          // the library's message when it failed
   Solution result;
 };
 
-Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
-                  const SolveMonitor& monitor, double started) {
-  Attempt a;
-  a.result.mip = integer_column_count(m) > 0;
-  SearchWatch watch{&monitor, started, seconds_now() + monitor.progress_interval,
-                    settings.node_limit, false};
+GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
+                     const SolveMonitor& monitor, double started) {
+  GlpkAnswer a;
+  const bool search = integer_column_count(m) > 0;
+  GlpkSolve solve;
+  prepare(&solve, search, settings, seconds_left, monitor, started);
   Capture capture;
   glp_prob* problem = build_problem(m);
-  SolveCall call = prepare(problem, a.result.mip, settings, seconds_left, &watch);
-  if (run_guarded(&call)) {
-    take_values(problem, outcome_of(call, a.result), a.result);
-    if (watch.node_limit_reached) a.result.stop = SolveStop::node_limit;
+  solve.problem = problem;
+  if (run_guarded(&solve)) {
+    take_values(problem, search, outcome_of(solve, a.result), a.result);
+    if (solve.node_limit_reached) a.result.stop = SolveStop::node_limit;
     glp_delete_prob(problem);
     return a;
   }
@@ -463,11 +468,10 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
   const double started = seconds_now();
   if (std::string refused = not_native(m); !refused.empty()) {
     Solution result;
-    result.mip = is_mip(m);
     result.detail = std::move(refused);
     return result;
   }
-  Attempt a = try_solve(m, settings, time_left(settings, started), monitor, started);
+  GlpkAnswer a = try_solve(m, settings, time_left(settings, started), monitor, started);
   if (a.library_failed && settings.presolve) {
     if (monitor.note) {
       monitor.note("The presolver failed (" + a.message + "); solving without presolvers.");
@@ -478,7 +482,6 @@ Solution solve_with_glpk(const Model& m, const SolveSettings& settings,
   }
   if (a.library_failed) {
     Solution failed;
-    failed.mip = a.result.mip;
     failed.detail = a.message;
     return failed;
   }

@@ -12,17 +12,21 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "mipshell/engine/child_solve.h"
 #include "mipshell/engine/engine_program.h"
 #include "mipshell/engine/solve.h"
+#include "mipshell/engine/solve_wire.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/model/model.h"
 #include "tests/mipshell/support/fixture.h"
 #include "tests/mipshell/support/glpk_lp.h"
 #include "tests/mipshell/support/test_models.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -62,7 +66,7 @@ TEST(CbcEngine, OutcomesOfTheFixturesAgreeWithTheGlpkEngine) {
       {"row_names.lp", SolveOutcome::optimal, NAN},
   };
   for (const auto& c : cases) {
-    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture(c.file));
     const Solution glpk = mipshell::solve(m, on(EngineChoice::glpk));
     for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
       // In this process, and in a child under a time limit.
@@ -194,46 +198,237 @@ TEST(CbcEngine, WhatTheEngineDoesNotTakeIsRefusedByName) {
   }
 }
 
-// The engine's program checks the sets of the request it reads before the
-// library sees them, and answers with what is wrong.
-TEST(CbcEngine, ItsProgramRefusesASetItCannotTakeSayingWhy) {
+// x in [0, 3], y and z in [0, 2], w free; min x + y + z subject to
+// c1: x + y + w >= 1 and c2: w <= 4; the SOS1 set s1 of x, y and z with
+// weights 1, 2 and 3. Its optimum is 0.
+Model with_a_set() {
+  Model m;
+  add_column(m, "x", 0, 3);
+  add_column(m, "y", 0, 2);
+  add_column(m, "z", 0, 2);
+  add_column(m, "w", -mipshell::kInfinity, mipshell::kInfinity);
+  m.objective = {1, 1, 1, 0};
+  add_row(m, "c1", {0, 1, 3}, {1, 1, 1}, RowSense::greater_equal, 1, 0);
+  add_row(m, "c2", {3}, {1}, RowSense::less_equal, 0, 4);
+  m.sos.names.add("s1");
+  m.sos.type.push_back(1);
+  m.sos.members.add_entry(0, 1);
+  m.sos.members.add_entry(1, 2);
+  m.sos.members.add_entry(2, 3);
+  m.sos.members.end_row();
+  return m;
+}
+
+// The indicator i: x = 1 -> y <= 0, its coefficient and right-hand side
+// as given.
+void add_indicator(Model& m, double coefficient, double rhs) {
+  m.indicators.names.add("i");
+  m.indicators.column.push_back(0);
+  m.indicators.value.push_back(1);
+  m.indicators.rows.add_entry(1, coefficient);
+  m.indicators.rows.end_row();
+  m.indicators.sense.push_back(RowSense::less_equal);
+  m.indicators.rhs.push_back(rhs);
+}
+
+// What the engine's program does with `request` on its standard input: the
+// answer it writes (none where it writes none) and its exit status.
+struct ProgramRun {
+  std::optional<Solution> answer;
+  int exit_status = -1;
+};
+
+ProgramRun run_engine_program(const std::string& request) {
+  const mrd_test::ScratchDir dir("mipshell-test");
+  mrd_test::write_file(dir.file("request"), request);
+  const mrd_test::CommandResult r =
+      mrd_test::run_in(dir.path().string(),
+                       "exec '" + mipshell::engine_program(mipshell::kCbcProgram) + "' <request");
+  ProgramRun run;
+  run.exit_status = r.exit_status;
+  mipshell::RecordReader records;
+  records.append(r.out);
+  while (const auto record = records.next()) {
+    if (record->kind != mipshell::RecordKind::answer) continue;
+    run.answer = mipshell::decode_answer(record->payload.data(), record->payload.size());
+  }
+  return run;
+}
+
+// The engine's program checks the request it reads before the library sees
+// any of it, and refuses what no model holds and what is cut short or runs
+// on, saying what is wrong and ending with status 2; a coefficient outside
+// the range the engine handles it refuses as the engine does, and infinite
+// bounds are no bounds.
+TEST(CbcEngine, ItsProgramRefusesAHostileRequestSayingWhy) {
+  constexpr double nan = NAN;
+  constexpr double inf = mipshell::kInfinity;
   static const struct {
     const char* name;
-    int type;
-    double weight;
-    int member;
-    const char* why;
+    void (*spoil)(Model&);                   // nullptr: the model as it is
+    std::string (*cut)(const std::string&);  // nullptr: its bytes as they are
+    bool refused_at_the_request;             // else answered, with status 0
+    const char* detail;
   } cases[] = {
-      {"type 3", 3, 2, 1, "SOS set 's1' is of type 3, not 1 or 2"},
-      {"a NaN weight", 1, NAN, 1, "SOS set 's1' has a weight that is not finite"},
-      {"a member outside", 2, 2, 5,
+      {"type 3", [](Model& m) { m.sos.type[0] = 3; }, nullptr, true,
+       "SOS set 's1' is of type 3, not 1 or 2"},
+      {"a NaN weight", [](Model& m) { m.sos.members.value[1] = nan; }, nullptr, true,
+       "SOS set 's1' has a weight that is not finite"},
+      {"a member outside", [](Model& m) { m.sos.members.column[1] = 5; }, nullptr, true,
        "the SOS members are not in compressed form within the columns"},
+      {"a NaN lower bound", [](Model& m) { m.column_lower[0] = nan; }, nullptr, true,
+       "the lower bound of column 'x' is not a number"},
+      {"a NaN upper bound", [](Model& m) { m.column_upper[1] = nan; }, nullptr, true,
+       "the upper bound of column 'y' is not a number"},
+      {"a lower bound of +infinity", [](Model& m) { m.column_lower[3] = inf; }, nullptr, true,
+       "the lower bound of column 'w' is +infinity"},
+      {"an upper bound of -infinity", [](Model& m) { m.column_upper[3] = -inf; }, nullptr, true,
+       "the upper bound of column 'w' is -infinity"},
+      {"a lower bound above its upper", [](Model& m) { m.column_lower[1] = 3; }, nullptr, true,
+       "column 'y' has a lower bound above its upper"},
+      {"an integer column with no integer between its bounds",
+       [](Model& m) {
+         m.column_kind[0] = ColumnKind::integer;
+         m.column_lower[0] = 0.2;
+         m.column_upper[0] = 0.8;
+       },
+       nullptr, true, "integer column 'x' holds no integer between its bounds"},
+      {"a row's lower bound above its upper", [](Model& m) { m.row_upper[0] = 0; }, nullptr, true,
+       "row 'c1' has a lower bound above its upper"},
+      {"a NaN row bound", [](Model& m) { m.row_upper[1] = nan; }, nullptr, true,
+       "the upper bound of row 'c2' is not a number"},
+      {"a NaN objective coefficient", [](Model& m) { m.objective[0] = nan; }, nullptr, true,
+       "the objective coefficient of column 'x' is not finite"},
+      {"an infinite objective coefficient", [](Model& m) { m.objective[2] = -inf; }, nullptr, true,
+       "the objective coefficient of column 'z' is not finite"},
+      {"an infinite objective constant", [](Model& m) { m.objective_constant = inf; }, nullptr,
+       true, "the objective's constant is not finite"},
+      {"a NaN coefficient in an indicator's row", [](Model& m) { add_indicator(m, nan, 0); },
+       nullptr, true, "the coefficient of 'y' in indicator 'i' is not finite"},
+      {"an indicator's infinite right-hand side", [](Model& m) { add_indicator(m, 1, inf); },
+       nullptr, true, "the right-hand side of indicator 'i' is not finite"},
+      {"an indicator on a column outside",
+       [](Model& m) {
+         add_indicator(m, 1, 0);
+         m.indicators.column[0] = 4;
+       },
+       nullptr, true, "an indicator names a column outside"},
+      {"a row on a column outside", [](Model& m) { m.rows.column[0] = 9; }, nullptr, true,
+       "the rows are not in compressed form within the columns"},
+      {"a column of no kind", [](Model& m) { m.column_kind[2] = static_cast<ColumnKind>(9); },
+       nullptr, true, "column 'z' is of a kind that does not exist"},
+      {"cut short", nullptr,
+       [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 1); }, true,
+       "the request is cut short or runs on past its end"},
+      {"trailing bytes", nullptr, [](const std::string& bytes) { return bytes + '\0'; }, true,
+       "the request is cut short or runs on past its end"},
+      {"nothing", nullptr, [](const std::string&) { return std::string(); }, true,
+       "the request is cut short or runs on past its end"},
+      {"a NaN row coefficient", [](Model& m) { m.rows.value[0] = nan; }, nullptr, false,
+       "coefficient nan of 'x' in row 'c1' lies outside the range the solver handles "
+       "(1e-100 to 1e+100 in magnitude)"},
+      // As the row of an indicator whose bound overflows: the coefficient
+      // is named.
+      {"a NaN row coefficient and bound",
+       [](Model& m) {
+         m.rows.value[1] = nan;
+         m.row_lower[0] = nan;
+       },
+       nullptr, false,
+       "coefficient nan of 'y' in row 'c1' lies outside the range the solver handles "
+       "(1e-100 to 1e+100 in magnitude)"},
+      {"an infinite row coefficient", [](Model& m) { m.rows.value[0] = -inf; }, nullptr, false,
+       "coefficient -inf of 'x' in row 'c1' lies outside the range the solver handles "
+       "(1e-100 to 1e+100 in magnitude)"},
+      {"nothing wrong", nullptr, nullptr, false, ""},
+  };
+  const mipshell::SolveSettings settings = on(EngineChoice::cbc);
+  for (const auto& c : cases) {
+    Model m = with_a_set();
+    if (c.spoil != nullptr) c.spoil(m);
+    std::string request = mipshell::encode_request(m, settings, {});
+    if (c.cut != nullptr) request = c.cut(request);
+    const std::string detail =
+        (c.refused_at_the_request ? "the CBC engine refused its request: " : "") +
+        std::string(c.detail);
+    const SolveOutcome outcome = *c.detail == '\0' ? SolveOutcome::optimal : SolveOutcome::error;
+    const ProgramRun run = run_engine_program(request);
+    EXPECT_EQ(run.exit_status, c.refused_at_the_request ? 2 : 0) << c.name;
+    ASSERT_TRUE(run.answer.has_value()) << c.name;
+    EXPECT_EQ(run.answer->outcome, outcome) << c.name;
+    EXPECT_EQ(run.answer->detail, detail) << c.name;
+    if (c.cut != nullptr) continue;
+    // Straight to the program as the caller starts it: the front takes only
+    // models the readers made, and such a model is none of them.
+    const Solution s = mipshell::solve_in_program(m, settings, {},
+                                                  mipshell::engine_program(mipshell::kCbcProgram));
+    EXPECT_EQ(s.outcome, outcome) << c.name;
+    EXPECT_EQ(s.detail, detail) << c.name;
+  }
+}
+
+// Settings no `set` gives are refused too, before the library sees them;
+// the edges of what `set` gives pass.
+TEST(CbcEngine, ItsProgramRefusesSettingsNoSetGives) {
+  constexpr double nan = NAN;
+  constexpr double inf = mipshell::kInfinity;
+  static const struct {
+    const char* name;
+    void (*spoil)(mipshell::SolveSettings&, mipshell::Watching&);
+    const char* detail;  // "" for a request that is solved
+  } cases[] = {
+      {"a NaN time limit", [](auto& s, auto&) { s.time_limit = nan; },
+       "the time limit is not a number of seconds from 0"},
+      {"a negative time limit", [](auto& s, auto&) { s.time_limit = -1; },
+       "the time limit is not a number of seconds from 0"},
+      {"an infinite time limit", [](auto& s, auto&) { s.time_limit = inf; },
+       "the time limit is not a number of seconds from 0"},
+      {"a NaN gap", [](auto& s, auto&) { s.mip_gap = nan; },
+       "the MIP gap is not a number from 0 to 1"},
+      {"a gap above 1", [](auto& s, auto&) { s.mip_gap = 1.5; },
+       "the MIP gap is not a number from 0 to 1"},
+      {"no threads", [](auto& s, auto&) { s.threads = 0; },
+       "the number of threads is not from 1 to 64"},
+      {"65 threads", [](auto& s, auto&) { s.threads = 65; },
+       "the number of threads is not from 1 to 64"},
+      {"a negative node limit", [](auto& s, auto&) { s.node_limit = -1; },
+       "the node limit is negative"},
+      {"reports without pause",
+       [](auto&, auto& w) {
+         w.progress = true;
+         w.progress_interval = 0;
+       },
+       "the interval between reports is not a number of seconds above 0"},
+      {"a NaN interval", [](auto&, auto& w) { w.progress_interval = nan; },
+       "the interval between reports is not a number of seconds above 0"},
+      {"the edges of the settings",
+       [](auto& s, auto&) {
+         s.time_limit = 60;
+         s.mip_gap = 1;
+         s.threads = 64;
+       },
+       ""},
   };
   for (const auto& c : cases) {
-    Model m;
-    add_column(m, "x", 0, 3);
-    add_column(m, "y", 0, 2);
-    add_column(m, "z", 0, 2);
-    m.objective = {1, 1, 1};
-    m.sos.names.add("s1");
-    m.sos.type.push_back(static_cast<std::uint8_t>(c.type));
-    m.sos.members.add_entry(0, 1);
-    m.sos.members.add_entry(c.member, c.weight);
-    m.sos.members.add_entry(2, 3);
-    m.sos.members.end_row();
-    // Straight to the program: the front takes only models the readers
-    // made, and such a set is none of them.
-    const Solution s = mipshell::solve_in_program(m, on(EngineChoice::cbc), {},
-                                                  mipshell::engine_program(mipshell::kCbcProgram));
-    EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
-    EXPECT_EQ(s.detail, std::string("the CBC engine refused its request: ") + c.why) << c.name;
+    mipshell::SolveSettings settings = on(EngineChoice::cbc);
+    mipshell::Watching watching;
+    c.spoil(settings, watching);
+    const ProgramRun run =
+        run_engine_program(mipshell::encode_request(with_a_set(), settings, watching));
+    const bool refused = *c.detail != '\0';
+    EXPECT_EQ(run.exit_status, refused ? 2 : 0) << c.name;
+    ASSERT_TRUE(run.answer.has_value()) << c.name;
+    EXPECT_EQ(run.answer->outcome, refused ? SolveOutcome::error : SolveOutcome::optimal) << c.name;
+    EXPECT_EQ(run.answer->detail,
+              refused ? "the CBC engine refused its request: " + std::string(c.detail) : "")
+        << c.name;
   }
 }
 
 TEST(CbcEngine, TheTimeLimitStopsTheSearchAndKeepsItsBestPoint) {
   // Proving the optimum of the market split fixture takes CBC some seconds.
-  const Model m = mipshell::read_lp_with_glpk(fixture("slow_search.lp"));
-  const Model endless = mipshell::read_lp_with_glpk(fixture("endless_search.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("slow_search.lp"));
+  const Model endless = mipshell_test::read_lp_with_glpk(fixture("endless_search.lp"));
   for (const bool child : {true, false}) {
     int reports = 0;
     mipshell::SolveMonitor monitor;
@@ -262,7 +457,7 @@ TEST(CbcEngine, TheTimeLimitStopsTheSearchAndKeepsItsBestPoint) {
 }
 
 TEST(CbcEngine, TheCallersFlagStopsTheSearch) {
-  const Model m = mipshell::read_lp_with_glpk(fixture("endless_search.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("endless_search.lp"));
   static volatile std::sig_atomic_t raised = 0;
   mipshell::SolveMonitor monitor;
   monitor.stop = &raised;
@@ -304,7 +499,7 @@ TEST(CbcEngine, AModelOfManyOptimaGivesOneAnswerEveryTime) {
 }
 
 TEST(CbcEngine, APointThatBreaksARowNeverComesBackAsASolution) {
-  const Model m = mipshell::read_lp_with_glpk(fixture("general_integers.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("general_integers.lp"));
   // The engine's answer with a (the first column) at its upper bound.
   const mipshell::Engine moved = [](const Model& given, const mipshell::SolveSettings& settings,
                                     const mipshell::SolveMonitor& monitor) {
@@ -338,8 +533,8 @@ TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOthe
     const AutomaticChoice& choice;
   } cases[] = {
       {"the driver's model",
-       [] { return mipshell::read_lp_with_glpk(fixture("min_reaction_damage.lp")); }, glpk},
-      {"an LP", [] { return mipshell::read_lp_with_glpk(fixture("continuous.lp")); }, glpk},
+       [] { return mipshell_test::read_lp_with_glpk(fixture("min_reaction_damage.lp")); }, glpk},
+      {"an LP", [] { return mipshell_test::read_lp_with_glpk(fixture("continuous.lp")); }, glpk},
       {"149 binary columns", [] { return many_optima(149); }, glpk},
       {"150 binary columns", [] { return many_optima(150); }, glpk_then_cbc},
       {"150 binary columns and a continuous one",
@@ -359,7 +554,7 @@ TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOthe
        },
        cbc_then_glpk},
       {"the slow search (30 of 38 integer)",
-       [] { return mipshell::read_lp_with_glpk(fixture("slow_search.lp")); }, glpk},
+       [] { return mipshell_test::read_lp_with_glpk(fixture("slow_search.lp")); }, glpk},
       // Large but easy models, such as the driver's at 10^6 compounds, stay
       // with GLPK.
       {"100000 binary columns", [] { return binary_columns(100000); }, glpk_then_cbc},
@@ -434,7 +629,7 @@ TEST(NodeLimit, EachEngineStopsItsSearchThereAndKeepsItsBestPoint) {
   for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
     mipshell::SolveSettings settings = on(engine);
     settings.node_limit = 2;
-    const Model m = mipshell::read_lp_with_glpk(fixture("slow_search.lp"));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture("slow_search.lp"));
     const Solution s = mipshell::solve(m, settings);
     EXPECT_EQ(s.stop, mipshell::SolveStop::node_limit) << name_of(engine) << s.detail;
     EXPECT_TRUE(s.outcome == SolveOutcome::feasible || s.outcome == SolveOutcome::no_solution)

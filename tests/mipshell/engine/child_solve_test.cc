@@ -89,7 +89,7 @@ TEST(ChildSolve, TheTimeLimitHoldsForAMipSearch) {
       {"endless_search.lp", SolveOutcome::no_solution},
   };
   for (const auto& c : cases) {
-    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture(c.file));
     SolveSettings settings;
     settings.time_limit = 1;
     const auto start = std::chrono::steady_clock::now();
@@ -114,7 +114,7 @@ TEST(ChildSolve, TheStopFlagStopsASearchAndKeepsItsBestPoint) {
       {"endless_search.lp", SolveOutcome::no_solution},
   };
   for (const auto& c : cases) {
-    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture(c.file));
     volatile std::sig_atomic_t stop = 0;
     int reports = 0;
     SolveMonitor monitor;
@@ -243,6 +243,10 @@ TEST(SolveInProgram, AProgramThatCannotAnswerGivesAnErrorAndOnlyThat) {
       {"reads and exits", "cat >\"${0%/*}/request\"; exit 0", true,
        "the solver ended without an answer (exit status 0)"},
       {"killed", "kill -9 $$", true, "the solver ended abnormally (signal 9: Killed)"},
+      // Ended by the caller at once, not waited for.
+      {"sends no record",
+       "cat >\"${0%/*}/request\"; printf '\\007\\0\\0\\0\\0\\0\\0\\0\\0'; exec sleep 60", true,
+       "the solver sent what is not a record (a record of unknown kind 7)"},
   };
   // A request far larger than a pipe holds: a program that ends before
   // reading it must not end the caller by SIGPIPE.

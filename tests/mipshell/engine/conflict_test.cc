@@ -4,7 +4,7 @@
 // relaxation is feasible; a feasible model has none; a time limit stops the
 // search with what it has, still infeasible; conflict and opt agree on
 // whether a model has a point, also where it misses one only within the
-// tolerances; and the lines the shell shows.
+// tolerances.
 #include "mipshell/engine/conflict.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <csignal>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "mipshell/engine/solve.h"
@@ -52,21 +51,6 @@ Model three_rows() {
   add_row(m, "f", {x, y}, {3, 1}, RowSense::less_equal, 0, 100);
   add_row(m, "c", {y}, {1}, RowSense::less_equal, 0, 2);
   m.objective = {1, 1};
-  return m;
-}
-
-// 2x + y >= 15 (r1) with y <= 4 (from r2, ranged -4 <= -y <= 1) and the
-// bound x <= 5: 2x + y is at most 14. Without r1, x = y = 0; without r2,
-// x = 5 and y = 5 (y <= 10); without x <= 5, x = 6 and y = 4. The lower
-// bounds of x and y, y <= 10 and r3 are never in the way.
-Model bound_in_conflict() {
-  Model m;
-  const int x = add_column(m, "x", 0, 5);
-  const int y = add_column(m, "y", 0, 10);
-  add_row(m, "r3", {x, y}, {1, -1}, RowSense::less_equal, 0, 8);
-  add_row(m, "r1", {x, y}, {2, 1}, RowSense::greater_equal, 15, 0);
-  add_row(m, "r2", {y}, {-1}, RowSense::ranged, -4, 1);
-  m.objective = {-1, 0};
   return m;
 }
 
@@ -118,14 +102,6 @@ Model restricted(const Model& m, const Conflict& c, int skip_row = -1, int skip_
   return r;
 }
 
-Conflict members(std::vector<int> rows, std::vector<int> lower, std::vector<int> upper) {
-  Conflict c;
-  c.rows = std::move(rows);
-  c.lower_bounds = std::move(lower);
-  c.upper_bounds = std::move(upper);
-  return c;
-}
-
 bool has_point(const Model& m) { return has_solution(mipshell::solve(m)); }
 
 std::vector<std::string> names(const mipshell::NameList& list, const std::vector<int>& indices) {
@@ -143,7 +119,7 @@ TEST(FindConflict, FindsTheConflictWorkedOutByHandAndItIsIrreducible) {
     bool needs_integrality;
   } cases[] = {
       {"three rows", three_rows, {"a", "b", "c"}, {}, {}, false},
-      {"a bound", bound_in_conflict, {"r1", "r2"}, {}, {"x"}, false},
+      {"a bound", mipshell_test::bound_in_conflict, {"r1", "r2"}, {}, {"x"}, false},
       {"integer only",
        [] { return mipshell::read_lp(conflict_fixture("parity.lp")); },
        {"a", "b", "c"},
@@ -224,7 +200,6 @@ TEST(FindConflict, AFeasibleModelHasNone) {
     EXPECT_TRUE(c.feasible) << t.name;
     EXPECT_TRUE(c.proven) << t.name;
     EXPECT_TRUE(c.rows.empty() && c.lower_bounds.empty() && c.upper_bounds.empty()) << t.name;
-    EXPECT_TRUE(mipshell::conflict_lines(m, c).empty()) << t.name;
   }
 }
 
@@ -366,51 +341,6 @@ TEST(FindConflict, WhereOnlyTheSolveWithTheObjectiveFindsNoPointItSaysSo) {
     EXPECT_EQ(c.quality.max_row_violation, 2.5e-7) << t.name;
     EXPECT_EQ(solves, t.solves) << t.name;
     EXPECT_EQ(c.solves, t.solves) << t.name;
-  }
-}
-
-TEST(ConflictLines, TheFoundConflictAsTheShellShowsIt) {
-  const Model m = bound_in_conflict();
-  EXPECT_EQ(mipshell::conflict_lines(m, mipshell::find_conflict(m)),
-            (std::vector<std::string>{"r1: 2 x + y >= 15", "r2: -4 <= -y <= 1", "x <= 5"}));
-}
-
-TEST(ConflictLines, EachKindOfRowAndBound) {
-  Model m;
-  std::vector<int> all;
-  for (int j = 0; j < 11; ++j) all.push_back(add_column(m, "z" + std::to_string(j), -1.5, 0.25));
-  add_row(m, "le", {0, 1}, {-1, 0.5}, RowSense::less_equal, 0, 1e-7);
-  add_row(m, "ge", {0, 1, 2}, {3, -1, -2.25}, RowSense::greater_equal, -2, 0);
-  add_row(m, "eq", {1}, {1}, RowSense::equal, 0.1, 0);
-  add_row(m, "ranged", {0}, {-2}, RowSense::ranged, -3, 4);
-  add_row(m, "ten", std::vector<int>(all.begin(), all.begin() + 10), std::vector<double>(10, 1),
-          RowSense::less_equal, 0, 5);
-  add_row(m, "eleven", all, std::vector<double>(11, 1), RowSense::greater_equal, 1, 0);
-  add_row(m, "empty", {}, {}, RowSense::less_equal, 0, -1);
-  add_row(m, "numbers", {0, 1, 2}, {10, -1200, 0.1}, RowSense::equal, -1e15, 0);
-  static const struct {
-    const char* name;
-    Conflict conflict;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"less", members({0}, {}, {}), {"le: -z0 + 0.5 z1 <= 1e-07"}},
-      {"greater", members({1}, {}, {}), {"ge: 3 z0 - z1 - 2.25 z2 >= -2"}},
-      {"equal", members({2}, {}, {}), {"eq: z1 = 0.1"}},
-      {"ranged", members({3}, {}, {}), {"ranged: -3 <= -2 z0 <= 4"}},
-      {"ten terms",
-       members({4}, {}, {}),
-       {"ten: z0 + z1 + z2 + z3 + z4 + z5 + z6 + z7 + z8 + z9 <= 5"}},
-      {"eleven terms", members({5}, {}, {}), {"eleven: (11 terms) >= 1"}},
-      {"no terms", members({6}, {}, {}), {"empty: 0 <= -1"}},
-      {"integers without exponent",
-       members({7}, {}, {}),
-       {"numbers: 10 z0 - 1200 z1 + 0.1 z2 = -1e+15"}},
-      {"bounds by column, lower first",
-       members({}, {1, 3}, {0, 1}),
-       {"z0 <= 0.25", "z1 >= -1.5", "z1 <= 0.25", "z3 >= -1.5"}},
-  };
-  for (const auto& t : cases) {
-    EXPECT_EQ(mipshell::conflict_lines(m, t.conflict), t.lines) << t.name;
   }
 }
 

@@ -40,7 +40,7 @@ TEST(GlpkEngine, TheDriversModelSolvesToTheValuesOfTheShellsFormerSolver) {
       {"TC2", 0}, {"TER2", 1}, {"TR3", 1},  {"FR3", 0}, {"TC6", 1},  {"TC4", 0},
       {"TC5", 0}, {"TC8", 1},  {"TC9", 1},  {"TC3", 1}, {"TER3", 0}, {"FER3", 1},
   };
-  const Model m = mipshell::read_lp_with_glpk(fixture("min_reaction_damage.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("min_reaction_damage.lp"));
   ASSERT_EQ(m.column_count(), 30);
   ASSERT_EQ(m.row_count(), 37);
   for (const bool presolve : {true, false}) {
@@ -83,7 +83,7 @@ TEST(GlpkEngine, OutcomesOfTheFixturesWithAndWithoutPresolvers) {
       {"min_reaction_damage.lp", SolveOutcome::optimal, true},
   };
   for (const auto& c : cases) {
-    const Model m = mipshell::read_lp_with_glpk(fixture(c.file));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture(c.file));
     for (const bool presolve : {true, false}) {
       const Solution s = mipshell::solve(m, with_presolve(presolve));
       EXPECT_EQ(s.outcome, c.outcome) << c.file << " presolve " << presolve << ": " << s.detail;
@@ -98,7 +98,7 @@ TEST(GlpkEngine, SameValuesWithAndWithoutPresolvers) {
   // LPs and MIPs with one optimum each, so that both paths must meet it.
   for (const char* file : {"min_reaction_damage.lp", "continuous.lp", "names.lp", "row_names.lp",
                            "general_integers.lp"}) {
-    const Model m = mipshell::read_lp_with_glpk(fixture(file));
+    const Model m = mipshell_test::read_lp_with_glpk(fixture(file));
     const Solution presolved = mipshell::solve(m, with_presolve(true));
     const Solution plain = mipshell::solve(m, with_presolve(false));
     ASSERT_EQ(presolved.outcome, SolveOutcome::optimal) << file << ": " << presolved.detail;
@@ -112,8 +112,8 @@ TEST(GlpkEngine, SameValuesWithAndWithoutPresolvers) {
 }
 
 TEST(GlpkEngine, APresolverEndingInTheLibrarysErrorIsSurvivedWithItsNote) {
-  const Model abort = mipshell::read_lp_with_glpk(fixture("mip_presolver_abort.lp"));
-  const Model driver = mipshell::read_lp_with_glpk(fixture("min_reaction_damage.lp"));
+  const Model abort = mipshell_test::read_lp_with_glpk(fixture("mip_presolver_abort.lp"));
+  const Model driver = mipshell_test::read_lp_with_glpk(fixture("min_reaction_damage.lp"));
   // In a child process, and in this one, where the library's environment is
   // freed and the driver's model solves after it.
   for (const bool child : {true, false}) {
@@ -207,7 +207,7 @@ TEST(GlpkEngine, FixturesTheLibraryCannotSolveGiveTheirReason) {
       {"value_overflow.lp", "numerical failure: the solution holds values that are not finite"},
   };
   for (const auto& c : cases) {
-    const Solution s = mipshell::solve(mipshell::read_lp_with_glpk(fixture(c.file)));
+    const Solution s = mipshell::solve(mipshell_test::read_lp_with_glpk(fixture(c.file)));
     EXPECT_EQ(s.outcome, SolveOutcome::error) << c.file;
     EXPECT_EQ(s.detail, c.detail) << c.file;
   }

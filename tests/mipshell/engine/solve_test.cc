@@ -320,6 +320,25 @@ TEST(SolveWith, ARefusedPointIsSolvedAgainWithinTheLimitAndNotAfterAStop) {
                                      "again."});
 }
 
+// Every engine of the table starts one way, in this process (or a forked
+// child) or by its program, is found by its choice and solves, with a time
+// limit and without; automatic has no row of its own.
+TEST(Solve, EachEngineOfTheTableStartsOneWayAndSolves) {
+  for (const mipshell::EngineEntry& entry : mipshell::engine_entries()) {
+    EXPECT_NE(static_cast<bool>(entry.in_process), !entry.program.empty()) << entry.word;
+    EXPECT_EQ(mipshell::engine_entry(entry.choice), &entry) << entry.word;
+    for (const double limit : {0.0, 30.0}) {
+      mipshell::SolveSettings settings;
+      settings.engine = entry.choice;
+      settings.time_limit = limit;
+      const Solution s = mipshell::solve(small_mip(), settings);
+      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << entry.word << " " << limit << s.detail;
+      EXPECT_NEAR(s.objective, 1, 1e-9) << entry.word << " " << limit;
+    }
+  }
+  EXPECT_EQ(mipshell::engine_entry(kAuto), nullptr);
+}
+
 TEST(Solve, RowsOfLargeTermsWithBoundZeroPassAtBothEnginesOptimum) {
   // balance_chain's rows of terms near 1e10 and bound 0 (test_models.h).
   const double optimum = mipshell_test::balance_chain_optimum();
@@ -355,6 +374,56 @@ TEST(SolveWith, APassingAnswerCarriesTheModelsOwnObjectiveAndActivities) {
   EXPECT_EQ(s.objective, 11);
   EXPECT_EQ(s.column_value, (std::vector<double>{1, 0}));
   EXPECT_EQ(s.row_activity, (std::vector<double>{1}));
+}
+
+// Whether an answer is a MIP's is the front's word, by the model as read,
+// whatever the engine said: for a model the engine gets as an LP (a
+// semi-continuous column whose range holds 0 is an ordinary one), for an
+// error and for an engine that claims the opposite.
+TEST(SolveWith, TheFrontSaysWhetherTheAnswerIsAMipsByTheModelAsRead) {
+  Model lp = small_mip();
+  lp.column_kind[0] = ColumnKind::continuous;
+  Model semi = lp;
+  semi.column_kind[1] = ColumnKind::semi_continuous;  // in [0, 2]
+  static const struct {
+    const char* name;
+    bool lp;       // the model: small_mip() with x continuous, or small_mip() itself
+    bool semi;     // y semi-continuous as well (the model is a MIP then)
+    bool claim;    // what the engine says of mip
+    bool optimal;  // the engine answers with x = 1, y = 0; otherwise an error
+    bool mip;
+  } cases[] = {
+      {"MIP, the engine says nothing", false, false, false, true, true},
+      {"LP, the engine says MIP", true, false, true, true, false},
+      {"semi-continuous, the engine says nothing", true, true, false, true, true},
+      {"MIP, an error", false, false, false, false, true},
+      {"LP, an error the engine calls a MIP's", true, false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    const Model m = c.semi ? semi : c.lp ? lp : small_mip();
+    int given_columns = 0;
+    const mipshell::Engine engine = [&c, &given_columns](const Model& given,
+                                                         const mipshell::SolveSettings&,
+                                                         const mipshell::SolveMonitor&) {
+      given_columns = given.column_count();
+      Solution s;
+      s.mip = c.claim;
+      if (c.optimal) {
+        s.outcome = SolveOutcome::optimal;
+        s.column_value.assign(static_cast<std::size_t>(given.column_count()), 0);
+        s.column_value[0] = 1;
+        s.objective = 1;
+      } else {
+        s.detail = "the engine failed";
+      }
+      return s;
+    };
+    const Solution s = mipshell::solve_with(m, {}, {}, engine);
+    EXPECT_EQ(s.outcome, c.optimal ? SolveOutcome::optimal : SolveOutcome::error)
+        << c.name << ": " << s.detail;
+    EXPECT_EQ(s.mip, c.mip) << c.name;
+    EXPECT_EQ(given_columns, 2) << c.name;  // no column added for the engine
+  }
 }
 
 TEST(SolveWith, TheEngineGetsTheReformulatedModelAndItsAddedColumnsAreDropped) {
@@ -788,7 +857,6 @@ TEST(SolveWith, SolvingAgainWithTheOtherEngineReformulatesForIt) {
       return mipshell::solve_with_glpk(given, settings, monitor);
     }
     Solution s;  // a and b both 10: breaks the row cap and the set
-    s.mip = true;
     s.outcome = SolveOutcome::optimal;
     s.column_value = {10, 10, 0};
     s.objective = 30;
@@ -1040,7 +1108,7 @@ TEST(Solve, AMipGapLetsTheSearchStopEarlyWithAFeasiblePoint) {
   // gap_search.lp: integer points within 10% of the bound come at once,
   // proving the optimum takes far longer. Without a gap the search runs
   // into a short limit; with 0.5 it stops by itself before a long one.
-  const Model m = mipshell::read_lp_with_glpk(fixture("gap_search.lp"));
+  const Model m = mipshell_test::read_lp_with_glpk(fixture("gap_search.lp"));
   for (const auto engine : {mipshell::EngineChoice::glpk, mipshell::EngineChoice::cbc}) {
     const char* name = engine == mipshell::EngineChoice::glpk ? "glpk" : "cbc";
     for (const double gap : {0.0, 0.5}) {

@@ -1,6 +1,8 @@
-// The records between a solving program and its caller: every model of the
-// reader's fixtures comes back whole with its settings, and bytes cut short,
-// left over or pointing outside the model are refused rather than read.
+// The records between a solving program and its caller: records come back
+// whole however the bytes are cut, bytes that are no records are named,
+// every model of the reader's fixtures comes back whole with its settings,
+// and bytes cut short, left over or pointing outside the model are refused
+// rather than read.
 #include "mipshell/engine/solve_wire.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +11,132 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mipshell/io/model_file.h"
-#include "tests/mipshell/io/same_model.h"
 #include "tests/mipshell/support/fixture.h"
+#include "tests/mipshell/support/same_model.h"
 
 namespace {
 
 using mipshell::Model;
+using mipshell::RecordKind;
+using mipshell::RecordReader;
 using mipshell::Solution;
 using mipshell::SolveMonitor;
 using mipshell::SolveSettings;
+
+using Sent = std::vector<std::pair<RecordKind, std::string>>;
+
+// What `reader` gives until it gives nothing, appended to `got`.
+void drain(RecordReader& reader, Sent& got) {
+  while (const auto r = reader.next()) got.emplace_back(r->kind, std::string(r->payload));
+}
+
+// A record's header with any kind byte and length, for frames record()
+// never makes.
+std::string header(std::uint8_t kind, std::uint64_t length) {
+  std::string bytes(1, static_cast<char>(kind));
+  bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+  return bytes;
+}
+
+// The records of a solve as a child sends them: notes (one empty),
+// progress and the answer.
+Sent records_of_a_solve() {
+  mipshell::SolveProgress progress;
+  progress.seconds = 1.5;
+  progress.explored = 12;
+  Solution answer;
+  answer.outcome = mipshell::SolveOutcome::optimal;
+  answer.column_value = {1, 2};
+  return {{RecordKind::note, "presolved"},
+          {RecordKind::note, ""},
+          {RecordKind::progress, mipshell::encode_progress(progress)},
+          {RecordKind::answer, mipshell::encode_answer(answer)}};
+}
+
+TEST(RecordReader, RecordsCutAtAnyByteComeBackWholeAndInOrder) {
+  const Sent sent = records_of_a_solve();
+  std::string bytes;
+  std::vector<std::size_t> ends;  // where each record's bytes end
+  for (const auto& [kind, payload] : sent) {
+    bytes += mipshell::record(kind, payload);
+    ends.push_back(bytes.size());
+  }
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    RecordReader reader;
+    Sent got;
+    reader.append(std::string_view(bytes).substr(0, cut));
+    drain(reader, got);
+    // Only the records wholly before the cut come; the rest waits.
+    std::size_t whole = 0, whole_end = 0;
+    while (whole < ends.size() && ends[whole] <= cut) whole_end = ends[whole++];
+    ASSERT_EQ(got.size(), whole) << cut;
+    EXPECT_EQ(reader.pending(), cut - whole_end) << cut;
+    reader.append(std::string_view(bytes).substr(cut));
+    drain(reader, got);
+    EXPECT_EQ(got, sent) << cut;
+    EXPECT_EQ(reader.pending(), 0u) << cut;
+    EXPECT_EQ(reader.fault(), "") << cut;
+  }
+}
+
+TEST(RecordReader, BytesThatAreNoRecordsAreNamedAfterTheRecordsBeforeThem) {
+  const std::string note = mipshell::record(RecordKind::note, "before");
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::size_t records;  // whole records before what is wrong
+    std::size_t pending;  // bytes left that no whole record holds
+    const char* fault;
+  } cases[] = {
+      {"kind 0", header(0, 0), 0, 9, "a record of unknown kind 0"},
+      {"kind 4 after a note", note + header(4, 1) + "x", 1, 10, "a record of unknown kind 4"},
+      {"kind 255", header(255, 0) + note, 0, 9 + note.size(), "a record of unknown kind 255"},
+      {"oversized", note + header(3, mipshell::kLargestPayload + 1), 1, 9,
+       "a record of 1099511627777 bytes, more than any record holds"},
+      {"a length of all ones", header(1, ~std::uint64_t{0}), 0, 9,
+       "a record of 18446744073709551615 bytes, more than any record holds"},
+      {"the largest payload, still arriving", header(3, mipshell::kLargestPayload), 0, 9, ""},
+      {"a header cut short", note + header(1, 0).substr(0, 8), 1, 8, ""},
+      {"a payload cut short", header(1, 7) + "cut", 0, 12, ""},
+      {"trailing bytes after an answer",
+       mipshell::record(RecordKind::answer, mipshell::encode_answer({})) + "\x01\x02", 1, 2, ""},
+  };
+  for (const auto& c : cases) {
+    RecordReader reader;
+    reader.append(c.bytes);
+    Sent got;
+    drain(reader, got);
+    EXPECT_EQ(got.size(), c.records) << c.what;
+    EXPECT_EQ(reader.pending(), c.pending) << c.what;
+    EXPECT_EQ(reader.fault(), c.fault) << c.what;
+    // A fault stays: what comes after it is never read as records.
+    reader.append(note);
+    drain(reader, got);
+    if (c.fault[0] != '\0') {
+      EXPECT_EQ(got.size(), c.records) << c.what;
+    }
+  }
+}
+
+TEST(SolveWire, ProgressOrAnAnswerCutShortOrWithBytesLeftOverIsRefused) {
+  for (const auto& [kind, payload] : records_of_a_solve()) {
+    const auto decodes = [kind = kind](const std::string& bytes) {
+      return kind == RecordKind::progress
+                 ? mipshell::decode_progress(bytes.data(), bytes.size()).has_value()
+                 : mipshell::decode_answer(bytes.data(), bytes.size()).has_value();
+    };
+    if (kind == RecordKind::note) continue;
+    EXPECT_TRUE(decodes(payload)) << static_cast<int>(kind);
+    for (std::size_t size = 0; size < payload.size(); ++size) {
+      EXPECT_FALSE(decodes(payload.substr(0, size))) << static_cast<int>(kind) << " " << size;
+    }
+    EXPECT_FALSE(decodes(payload + '\0')) << static_cast<int>(kind);
+  }
+}
 
 TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
   SolveSettings settings;
@@ -31,11 +148,12 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
   SolveMonitor monitor;
   monitor.progress = [](const mipshell::SolveProgress&) {};
   monitor.progress_interval = 0.25;
+  const mipshell::Watching watching = mipshell::watching_of(monitor);
   int read = 0;
   for (const auto& entry : std::filesystem::directory_iterator(mipshell_test::fixture("lp"))) {
     const std::string file = entry.path().string();
     const Model m = mipshell::read_model(file, mipshell::ModelFormat::lp);
-    const std::string bytes = mipshell::encode_request(m, settings, monitor);
+    const std::string bytes = mipshell::encode_request(m, settings, watching);
     const auto back = mipshell::decode_request(bytes.data(), bytes.size());
     ASSERT_TRUE(back.has_value()) << file;
     mipshell_test::expect_same_model(m, back->model, file);
@@ -45,9 +163,9 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
     EXPECT_EQ(back->settings.threads, 3) << file;
     EXPECT_EQ(back->settings.mip_gap, 0.01) << file;
     EXPECT_TRUE(back->settings.strict) << file;
-    EXPECT_FALSE(back->notes) << file;
-    EXPECT_TRUE(back->progress) << file;
-    EXPECT_EQ(back->progress_interval, 0.25) << file;
+    EXPECT_FALSE(back->watching.notes) << file;
+    EXPECT_TRUE(back->watching.progress) << file;
+    EXPECT_EQ(back->watching.progress_interval, 0.25) << file;
     ++read;
   }
   EXPECT_GT(read, 20);
@@ -168,7 +286,6 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   Solution s;
   s.outcome = mipshell::SolveOutcome::feasible;
   s.stop = mipshell::SolveStop::time_limit;
-  s.mip = true;
   s.objective = -4.5;
   s.column_value = {1, 0, 2.5};
   s.detail = "why";
@@ -177,7 +294,6 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->outcome, s.outcome);
   EXPECT_EQ(back->stop, s.stop);
-  EXPECT_TRUE(back->mip);
   EXPECT_EQ(back->objective, -4.5);
   EXPECT_EQ(back->column_value, s.column_value);
   EXPECT_EQ(back->detail, "why");

@@ -1,17 +1,27 @@
-// Model files compressed with gzip: read as the same model as the plain
-// file, in either format, whatever their name; a compressed file cut short
-// or damaged is refused with the reason, never read as a shorter model.
+// Model files opened for reading: only a regular file, the one a link leads
+// to included, and never a FIFO. Compressed with gzip, they are read as the
+// same model as the plain file, in either format, whatever their name; a
+// compressed file cut short or damaged is refused with the reason, never
+// read as a shorter model.
 #include "mipshell/io/input_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/io/mps_reader.h"
-#include "tests/mipshell/io/same_model.h"
+#include "tests/mipshell/io/blocked_opener.h"
+#include "tests/mipshell/support/same_model.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -37,6 +47,40 @@ const char* const kLp =
 const char* const kMps =
     "NAME m\nROWS\n N obj\n G c1\n E r\nCOLUMNS\n x obj 2 c1 1\n x r 1\n y obj 3 c1 1\n"
     " y r -1\nRHS\n RHS c1 2 obj -1\nRANGES\n RNG r 1\nBOUNDS\n UP BND x 4\nENDATA\n";
+
+TEST(InputFile, NeverOpensAFifo) {
+  for (const char* target : {"fifo", "link"}) {
+    mrd_test::ScratchDir dir("mipshell-test");
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("fifo", dir.file("link"));
+    const mipshell_test::BlockedOpener writer(fifo, O_WRONLY);
+    std::string error;
+    try {
+      const mipshell::InputFile in(dir.file(target));
+    } catch (const std::runtime_error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, dir.file(target) + ": cannot read: not a regular file");
+    // Opening the FIFO for reading would have let the writer go on, and
+    // what it wrote would have been lost.
+    EXPECT_FALSE(writer.released_within(300)) << target;
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(reader, 0) << std::strerror(errno);
+    EXPECT_TRUE(writer.released_within(10000)) << target;
+    ::close(reader);
+  }
+}
+
+TEST(InputFile, OpensTheRegularFileALinkLeadsTo) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  mrd_test::write_file(dir.file("model"), "model text\n");
+  std::filesystem::create_symlink("model", dir.file("link"));
+  mipshell::InputFile in(dir.file("link"));
+  char text[64] = {};
+  EXPECT_EQ(in.read(text, sizeof text - 1), 11u);
+  EXPECT_STREQ(text, "model text\n");
+}
 
 TEST(CompressedFile, ReadsTheSameModelAsThePlainFileInEitherFormat) {
   mrd_test::ScratchDir dir("mipshell-test");

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "mipshell/io/name_index.h"
@@ -739,43 +738,6 @@ bool program_exists(const std::string& name) {
   return mrd_test::run_in(".", "command -v " + name + " >/dev/null 2>&1").exit_status == 0;
 }
 
-// The row's entries sorted by column, GLPK's reader and this one keeping
-// them in different orders.
-std::vector<std::pair<int, double>> sorted_row(const mipshell::SparseRows& rows, int i) {
-  std::vector<std::pair<int, double>> out;
-  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
-    out.emplace_back(rows.column[k], rows.value[k]);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-void expect_same_model(const Model& ours, const Model& glpk, const std::string& name) {
-  ASSERT_EQ(ours.column_count(), glpk.column_count()) << name;
-  ASSERT_EQ(ours.row_count(), glpk.row_count()) << name;
-  EXPECT_EQ(ours.sense, glpk.sense) << name;
-  EXPECT_EQ(ours.objective_constant, glpk.objective_constant) << name;
-  for (int j = 0; j < ours.column_count(); ++j) {
-    const std::size_t c = static_cast<std::size_t>(j);
-    const std::string what = name + " column " + std::string(ours.column_names[j]);
-    ASSERT_EQ(ours.column_names[j], glpk.column_names[j]) << what;
-    EXPECT_EQ(ours.column_lower[c], glpk.column_lower[c]) << what;
-    EXPECT_EQ(ours.column_upper[c], glpk.column_upper[c]) << what;
-    EXPECT_EQ(mipshell::is_integer_kind(ours.column_kind[c]),
-              mipshell::is_integer_kind(glpk.column_kind[c]))
-        << what;
-    EXPECT_EQ(ours.objective[c], glpk.objective[c]) << what;
-  }
-  for (int i = 0; i < ours.row_count(); ++i) {
-    const std::size_t r = static_cast<std::size_t>(i);
-    const std::string what = name + " row " + std::to_string(i + 1);
-    EXPECT_EQ(ours.row_sense[r], glpk.row_sense[r]) << what;
-    EXPECT_EQ(ours.row_lower[r], glpk.row_lower[r]) << what;
-    EXPECT_EQ(ours.row_upper[r], glpk.row_upper[r]) << what;
-    EXPECT_EQ(sorted_row(ours.rows, i), sorted_row(glpk.rows, i)) << what;
-  }
-}
-
 TEST(LpReader, AgreesWithGlpkOnItsExampleModels) {
   const std::string examples = "/usr/share/doc/glpk-utils/examples";
   if (!program_exists("glpsol") || !std::filesystem::is_directory(examples)) {
@@ -813,7 +775,7 @@ TEST(LpReader, AgreesWithGlpkOnItsExampleModels) {
     if (!translated) continue;  // needs a data file, or does not translate
     Model ours, glpk;
     try {
-      glpk = mipshell::read_lp_with_glpk(lp);
+      glpk = mipshell_test::read_lp_with_glpk(lp);
     } catch (const std::exception&) {
       continue;  // GLPK's reader refuses what its writer wrote: nothing to hold ours to
     }
@@ -823,7 +785,7 @@ TEST(LpReader, AgreesWithGlpkOnItsExampleModels) {
       ADD_FAILURE() << e.what();
       continue;
     }
-    expect_same_model(ours, glpk, lp);
+    mipshell_test::expect_same_as_glpk(ours, glpk, lp);
     ++compared;
   }
   EXPECT_GE(compared, 20) << "too few of GLPK's examples translated";

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "mipshell/io/files.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/io/lp_writer.h"
 #include "mipshell/io/mps_reader.h"
 #include "mipshell/io/mps_writer.h"
-#include "tests/mipshell/io/glpk_corpus.h"
-#include "tests/mipshell/io/round_trip.h"
-#include "tests/mipshell/io/same_model.h"
+#include "mipshell/io/whole_write.h"
 #include "tests/mipshell/support/fixture.h"
+#include "tests/mipshell/support/glpk_corpus.h"
+#include "tests/mipshell/support/round_trip.h"
+#include "tests/mipshell/support/same_model.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -10,14 +10,13 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "mipshell/io/lp_reader.h"
-#include "tests/mipshell/io/glpk_corpus.h"
-#include "tests/mipshell/io/round_trip.h"
-#include "tests/mipshell/io/same_model.h"
+#include "tests/mipshell/support/glpk_corpus.h"
 #include "tests/mipshell/support/glpk_lp.h"
+#include "tests/mipshell/support/round_trip.h"
+#include "tests/mipshell/support/same_model.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -519,46 +518,6 @@ TEST(MpsReader, ReadsAFileAcrossItsBlocks) {
 
 // --- the reader against GLPK's MPS reader on GLPK's example models -------
 
-std::vector<std::pair<int, double>> sorted_row(const mipshell::SparseRows& rows, int i) {
-  std::vector<std::pair<int, double>> out;
-  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
-    out.emplace_back(rows.column[k], rows.value[k]);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-// GLPK keeps the entries of a row in its own order and has no binary kind
-// apart from bounds: rows are compared as sets of entries, kinds as
-// integral or not.
-void expect_same_as_glpk(const Model& ours, const Model& glpk, const std::string& name) {
-  ASSERT_EQ(ours.column_count(), glpk.column_count()) << name;
-  ASSERT_EQ(ours.row_count(), glpk.row_count()) << name;
-  EXPECT_EQ(ours.sense, glpk.sense) << name;
-  EXPECT_EQ(ours.objective_name, glpk.objective_name) << name;
-  EXPECT_EQ(ours.objective_constant, glpk.objective_constant) << name;
-  for (int j = 0; j < ours.column_count(); ++j) {
-    const std::size_t c = static_cast<std::size_t>(j);
-    const std::string what = name + " column " + std::string(ours.column_names[j]);
-    ASSERT_EQ(ours.column_names[j], glpk.column_names[j]) << what;
-    EXPECT_EQ(ours.column_lower[c], glpk.column_lower[c]) << what;
-    EXPECT_EQ(ours.column_upper[c], glpk.column_upper[c]) << what;
-    EXPECT_EQ(mipshell::is_integer_kind(ours.column_kind[c]),
-              mipshell::is_integer_kind(glpk.column_kind[c]))
-        << what;
-    EXPECT_EQ(ours.objective[c], glpk.objective[c]) << what;
-  }
-  for (int i = 0; i < ours.row_count(); ++i) {
-    const std::size_t r = static_cast<std::size_t>(i);
-    const std::string what = name + " row " + std::string(ours.row_names[i]);
-    ASSERT_EQ(ours.row_names[i], glpk.row_names[i]) << what;
-    EXPECT_EQ(ours.row_sense[r], glpk.row_sense[r]) << what;
-    EXPECT_EQ(ours.row_lower[r], glpk.row_lower[r]) << what;
-    EXPECT_EQ(ours.row_upper[r], glpk.row_upper[r]) << what;
-    EXPECT_EQ(sorted_row(ours.rows, i), sorted_row(glpk.rows, i)) << what;
-  }
-}
-
 TEST(MpsReader, AgreesWithGlpkOnItsExampleModels) {
   const std::string missing = mipshell_test::glpk_corpus_missing();
   if (!missing.empty()) GTEST_SKIP() << missing;
@@ -570,7 +529,7 @@ TEST(MpsReader, AgreesWithGlpkOnItsExampleModels) {
       if (path.empty()) continue;
       Model ours, glpk;
       try {
-        glpk = mipshell::read_mps_with_glpk(path, free_format);
+        glpk = mipshell_test::read_mps_with_glpk(path, free_format);
       } catch (const std::exception&) {
         continue;  // GLPK refuses what its writer wrote: nothing to hold ours to
       }
@@ -580,7 +539,7 @@ TEST(MpsReader, AgreesWithGlpkOnItsExampleModels) {
         ADD_FAILURE() << e.what();
         continue;
       }
-      expect_same_as_glpk(ours, glpk, path);
+      mipshell_test::expect_same_as_glpk(ours, glpk, path);
       ++compared;
     }
   }

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "mipshell/io/number_format.h"
 #include "mipshell/io/xml_escape.h"
 #include "tests/mipshell/test_support.h"
 
@@ -366,27 +365,24 @@ TEST_F(SolutionFile, WritesContinuousValuesInShortestExactForm) {
   const auto variables = item_lines(lines, "variable", "value");
   const auto objective = objective_values(lines);
   ASSERT_EQ(objective.size(), 1u);
+  // The shortest texts that read back to the doubles nearest 1/10, 1/2 and
+  // 1/3 (which needs 16 digits), and to their sum, 14/15.
   static const struct {
     const char* name;
     double value;
-  } expected[] = {{"x", 0.1}, {"y", 0.5}, {"z", 1.0 / 3.0}};
+    const char* text;
+  } expected[] = {{"x", 0.1, "0.1"}, {"y", 0.5, "0.5"}, {"z", 1.0 / 3.0, "0.3333333333333333"}};
   ASSERT_EQ(variables.size(), std::size(expected));
-  std::vector<std::string> texts;
   double sum = 0.0;
   for (std::size_t j = 0; j < variables.size(); ++j) {
     EXPECT_EQ(variables[j].name, expected[j].name);
     EXPECT_NEAR(std::strtod(variables[j].value.c_str(), nullptr), expected[j].value, 1e-12)
         << expected[j].name;
-    texts.push_back(variables[j].value);
+    EXPECT_EQ(variables[j].value, expected[j].text) << expected[j].name;
     sum += expected[j].value;
   }
-  texts.push_back(objective[0]);
   EXPECT_NEAR(std::strtod(objective[0].c_str(), nullptr), sum, 1e-12);
-  for (const std::string& text : texts) {
-    std::string shortest;
-    mipshell::append_number(shortest, std::strtod(text.c_str(), nullptr));
-    EXPECT_EQ(text, shortest);
-  }
+  EXPECT_EQ(objective[0], "0.9333333333333333");
 }
 
 #define FFFD "\xEF\xBF\xBD"

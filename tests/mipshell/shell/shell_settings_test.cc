@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <regex>
+#include <sstream>
 
-#include "mipshell/io/files.h"
+#include "mipshell/engine/engine_table.h"
 #include "mipshell/io/model_file.h"
+#include "mipshell/io/whole_write.h"
+#include "mipshell/shell/settings.h"
+#include "mipshell/shell/shell.h"
 #include "tests/mipshell/support/test_models.h"
 #include "tests/mipshell/test_support.h"
 
@@ -125,6 +130,66 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
     EXPECT_EQ(run.status, c.status) << c.commands << run.log;
     EXPECT_TRUE(contains(run.log, c.log_part)) << c.commands << run.log;
   }
+}
+
+// Every engine of the table, and auto: `set engine` takes its word in any
+// case, `display settings` shows it, the log names it, and help, the usage
+// and the refusal of a word not taken list it. An engine added to the table
+// without its case here fails.
+TEST_F(ShellSettings, EveryEngineOfTheTableIsReachableFromSetDisplayAndHelp) {
+  using mipshell::EngineChoice;
+  static const struct {
+    const char* typed;   // after set engine
+    const char* before;  // the engine set before it, which set has to change
+    EngineChoice choice;
+    const char* shown;  // its line of display settings
+    const char* name;   // what the log calls it
+  } cases[] = {
+      {"glpk", "cbc", EngineChoice::glpk, "  engine     glpk\n", "GLPK"},
+      {"CBC", "glpk", EngineChoice::cbc, "  engine     cbc\n", "CBC"},
+      {"Auto", "cbc", EngineChoice::automatic, "  engine     auto\n", "auto"},
+  };
+  for (const mipshell::EngineEntry& entry : mipshell::engine_entries()) {
+    EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&entry](const auto& c) {
+      return c.choice == entry.choice;
+    })) << entry.word;
+  }
+  EXPECT_EQ(std::size(cases), mipshell::engine_entries().size() + 1);
+  for (const auto& c : cases) {
+    const auto run = run_script(std::string("set engine ") + c.before + "\nset engine " + c.typed +
+                                "\ndisplay settings\n");
+    EXPECT_EQ(run.status, 0) << c.typed << run.log;
+    EXPECT_TRUE(contains(run.log, std::string("mipshell> display settings\nSettings:\n"
+                                              "  timelimit  none\n") +
+                                      c.shown + "  threads    1\n  mipgap     0\n"))
+        << c.typed << run.log;
+    EXPECT_EQ(mipshell::parse_engine(c.typed), c.choice) << c.typed;
+    EXPECT_STREQ(mipshell::engine_name(c.choice), c.name) << c.typed;
+  }
+  static const struct {
+    const char* script;
+    int status;
+    const char* log_part;
+  } lists[] = {
+      {"help set\n", 0,
+       "  set engine auto|glpk|cbc\n"
+       "                     the engine of opt; auto (the default) runs both side by\n"
+       "                     side on large integer models and gives GLPK the rest\n"},
+      {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc\n"},
+      {"set engine nope\n", 1, "Error: engine 'nope' is none of auto, glpk and cbc\n"},
+  };
+  for (const auto& l : lists) {
+    const auto run = run_script(l.script);
+    EXPECT_EQ(run.status, l.status) << l.script << run.log;
+    EXPECT_TRUE(contains(run.log, l.log_part)) << l.script << run.log;
+  }
+  std::ostringstream usage;
+  mipshell::print_usage(usage);
+  EXPECT_TRUE(
+      contains(usage.str(),
+               "solves LP and MPS models\n"
+               "with GLPK or CBC and writes a prompt and its messages to standard output.\n"))
+      << usage.str();
 }
 
 TEST_F(ShellSettings, EachEngineSolvesAndWritesTheSameOptimum) {

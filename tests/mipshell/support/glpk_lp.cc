@@ -1,14 +1,24 @@
 #include "tests/mipshell/support/glpk_lp.h"
 
 #include <glpk.h>
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
-namespace mipshell {
+namespace mipshell_test {
 
 namespace {
+
+using mipshell::ColumnKind;
+using mipshell::kInfinity;
+using mipshell::Model;
+using mipshell::ObjectiveSense;
+using mipshell::RowSense;
 
 struct ProblemDeleter {
   void operator()(glp_prob* problem) const { glp_delete_prob(problem); }
@@ -83,6 +93,17 @@ Model model_of(glp_prob* p, const std::string& path) {
   return m;
 }
 
+// The row's entries sorted by column, GLPK's readers and the shell's keeping
+// them in different orders.
+std::vector<std::pair<int, double>> sorted_row(const mipshell::SparseRows& rows, int i) {
+  std::vector<std::pair<int, double>> out;
+  for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
+    out.emplace_back(rows.column[k], rows.value[k]);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace
 
 Model read_lp_with_glpk(const std::string& path) {
@@ -104,4 +125,35 @@ Model read_mps_with_glpk(const std::string& path, bool free_format) {
   return model_of(problem.get(), path);
 }
 
-}  // namespace mipshell
+void expect_same_as_glpk(const Model& ours, const Model& glpk, const std::string& name) {
+  ASSERT_EQ(ours.column_count(), glpk.column_count()) << name;
+  ASSERT_EQ(ours.row_count(), glpk.row_count()) << name;
+  EXPECT_EQ(ours.sense, glpk.sense) << name;
+  EXPECT_EQ(ours.objective_name, glpk.objective_name) << name;
+  EXPECT_EQ(ours.objective_constant, glpk.objective_constant) << name;
+  for (int j = 0; j < ours.column_count(); ++j) {
+    const std::size_t c = static_cast<std::size_t>(j);
+    const std::string what = name + " column " + std::string(ours.column_names[j]);
+    ASSERT_EQ(ours.column_names[j], glpk.column_names[j]) << what;
+    EXPECT_EQ(ours.column_lower[c], glpk.column_lower[c]) << what;
+    EXPECT_EQ(ours.column_upper[c], glpk.column_upper[c]) << what;
+    EXPECT_EQ(mipshell::is_integer_kind(ours.column_kind[c]),
+              mipshell::is_integer_kind(glpk.column_kind[c]))
+        << what;
+    EXPECT_EQ(ours.objective[c], glpk.objective[c]) << what;
+  }
+  for (int i = 0; i < ours.row_count(); ++i) {
+    const std::size_t r = static_cast<std::size_t>(i);
+    const std::string what =
+        name + " row " + std::to_string(i + 1) + " '" + std::string(ours.row_names[i]) + "'";
+    if (!ours.row_unnamed[r]) {
+      ASSERT_EQ(ours.row_names[i], glpk.row_names[i]) << what;
+    }
+    EXPECT_EQ(ours.row_sense[r], glpk.row_sense[r]) << what;
+    EXPECT_EQ(ours.row_lower[r], glpk.row_lower[r]) << what;
+    EXPECT_EQ(ours.row_upper[r], glpk.row_upper[r]) << what;
+    EXPECT_EQ(sorted_row(ours.rows, i), sorted_row(glpk.rows, i)) << what;
+  }
+}
+
+}  // namespace mipshell_test

@@ -59,4 +59,16 @@ double balance_chain_optimum() {
   return cost * kDemand / sum;
 }
 
+mipshell::Model bound_in_conflict() {
+  using mipshell::RowSense;
+  mipshell::Model m;
+  const int x = add_column(m, "x", 0, 5);
+  const int y = add_column(m, "y", 0, 10);
+  add_row(m, "r3", {x, y}, {1, -1}, RowSense::less_equal, 0, 8);
+  add_row(m, "r1", {x, y}, {2, 1}, RowSense::greater_equal, 15, 0);
+  add_row(m, "r2", {y}, {-1}, RowSense::ranged, -4, 1);
+  m.objective = {-1, 0};
+  return m;
+}
+
 }  // namespace mipshell_test

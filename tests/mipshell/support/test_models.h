@@ -28,4 +28,11 @@ constexpr double kDemand = 50000;
 // v_0 = 1 and v_(k+1) = v_k p_k / q_k, so that x = v kDemand / sum v.
 double balance_chain_optimum();
 
+// 2x + y >= 15 (r1) with y <= 4 (from r2, ranged -4 <= -y <= 1) and the
+// bound x <= 5: 2x + y is at most 14, so {r1, r2, x <= 5} is the model's
+// only conflict. Without r1, x = y = 0; without r2, x = 5 and y = 5
+// (y <= 10); without x <= 5, x = 6 and y = 4. The lower bounds of x and y,
+// y <= 10 and r3 are never in the way.
+mipshell::Model bound_in_conflict();
+
 }  // namespace mipshell_test

@@ -1,11 +1,5 @@
-// Files of the solver shell: one format for every error about a file,
-// opening a model for reading, and writing a file whole or not at all
-// through a write buffer, replacing only the regular file that was checked.
-//
-// Every failure that concerns a file is a std::runtime_error reading
-// "<file>: <what failed>: <reason>" (as "out/sol: cannot write: No such file
-// or directory"), so the shell prints it as one line without knowing where it
-// came from.
+// Writing a file of the solver shell whole or not at all, replacing only the
+// regular file that was checked.
 //
 // A write names its target, which is inspected first (inspect_write_target)
 // and then written (write_file_atomically). Only a regular file is ever
@@ -48,56 +42,11 @@
 #include <sys/types.h>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
+
+#include "mipshell/io/buffered_file.h"
 
 namespace mipshell {
-
-// Returns an error whose message reads "<file>: <action>: <reason>", for
-// example "out/sol: cannot write: No such file or directory".
-std::runtime_error file_error(std::string_view action, std::string_view file,
-                              std::string_view reason);
-
-// Returns the system's description of the error number (strerror).
-std::string errno_text(int error_number);
-
-// Opens `path` for reading and refuses what is not a regular file (a device or
-// a pipe may never end); its type is checked before it is opened, so a FIFO is
-// never opened and a writer waiting on it stays waiting. Returns the
-// descriptor (close-on-exec) of the very file that was checked; throws a
-// file_error naming `path`: "cannot open" with the system's reason when it
-// cannot be looked at or opened, "cannot read" with "Is a directory", "not a
-// regular file" or "changed since it was checked".
-int open_input_file(const std::string& path);
-
-// A write buffer in front of an open file descriptor. Writers append text to
-// the buffer and hand it to the system in large blocks, so a file of millions
-// of lines costs a few hundred system calls rather than one per line.
-class BufferedFile {
- public:
-  // `fd` stays owned by the caller; `name` is the file named in error messages.
-  BufferedFile(int fd, std::string name);
-
-  // The text not yet written; writers append to it and then call
-  // flush_if_full().
-  std::string& buffer() { return pending_; }
-
-  // Appends `text` and writes the buffer once it has grown past one block.
-  void append(std::string_view text);
-
-  // Writes the buffer if it holds a block or more. Throws a file_error
-  // naming the file and the system's reason when a write fails.
-  void flush_if_full();
-
-  // Writes all that is buffered. Throws a file_error on failure.
-  void flush();
-
- private:
-  int fd_;
-  std::string name_;
-  std::string pending_;
-};
 
 // What a write will replace or create, as inspect_write_target found it. It
 // holds the file's folder open, so the write happens in that very folder even

@@ -89,6 +89,12 @@ enum class Placed {
 Placed place_file(const CheckedName& checked, const std::string& temp_name,
                   WithoutOneStepRename without_one_step_rename, int* error);
 
+// Six letters and digits drawn at random: the part of a name beside a file
+// (a temporary file, a file renamed aside) that no other process can guess.
+// They come from the system's randomness or, where it has none to give at
+// once, from the clock and the process; a clash only costs another try.
+std::string random_name_suffix();
+
 // What kind of entry a file mode stands for, for messages: "a symbolic
 // link", "a FIFO", "a character device", "a block device", "a socket", "a
 // folder", "a regular file", or "an unknown kind of file".

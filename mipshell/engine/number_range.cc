@@ -1,4 +1,4 @@
-#include "mipshell/engine/glpk/number_range.h"
+#include "mipshell/engine/number_range.h"
 
 #include <charconv>
 #include <cmath>

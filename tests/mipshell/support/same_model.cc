@@ -1,4 +1,4 @@
-#include "tests/mipshell/io/same_model.h"
+#include "tests/mipshell/support/same_model.h"
 
 #include <gtest/gtest.h>
 

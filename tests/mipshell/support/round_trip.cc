@@ -1,10 +1,10 @@
-#include "tests/mipshell/io/round_trip.h"
+#include "tests/mipshell/support/round_trip.h"
 
-#include "mipshell/io/files.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/io/lp_writer.h"
 #include "mipshell/io/mps_reader.h"
 #include "mipshell/io/mps_writer.h"
+#include "mipshell/io/whole_write.h"
 
 namespace mipshell_test {
 

@@ -1,15 +1,12 @@
-#include "mipshell/io/files.h"
+#include "mipshell/io/whole_write.h"
 
 #include <fcntl.h>
 #include <limits.h>
 #include <linux/magic.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/vfs.h>
-#include <time.h>
 #include <unistd.h>
 #ifdef SYS_openat2
 #include <linux/openat2.h>
@@ -22,13 +19,13 @@
 #include <iterator>
 #include <utility>
 
-#include "src/common/whole_file.h"
+#include "mipshell/io/file_error.h"
+#include "shared/signals_held.h"
+#include "shared/whole_file.h"
 
 namespace mipshell {
 
 namespace {
-
-constexpr std::size_t kBlockSize = 1 << 20;
 
 // The most symbolic links a write follows, as the system's own limit.
 constexpr int kMaxLinks = 40;
@@ -55,28 +52,10 @@ extern "C" void remove_temp_file_and_end(int signal_number) {
   ::raise(signal_number);
 }
 
-sigset_t ending_signal_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int s : kEndingSignals) sigaddset(&set, s);
-  return set;
-}
-
-// Holds off the ending signals while the temporary file comes into being or
-// goes, so the flag never disagrees with the file system.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    const sigset_t set = ending_signal_set();
-    ::sigprocmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~SignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
+// The ending signals as a set: held off (mrd::SignalsHeld) while the
+// temporary file comes into being or goes, so the flag never disagrees with
+// the file system, and blocked while the handler runs.
+sigset_t ending_signal_set() { return mrd::signal_set(kEndingSignals); }
 
 // The dispositions of one write: the handler above for the ending signals
 // and SIGXFSZ ignored, each only where the default action was in force.
@@ -240,24 +219,7 @@ void make_temp_name(const WriteTarget& target, char (&name)[NAME_MAX + 1]) {
   const std::size_t room =
       static_cast<std::size_t>(name_max) > kAdded ? static_cast<std::size_t>(name_max) - kAdded : 0;
   const std::string kept = target.name.substr(0, std::min(target.name.size(), room));
-  std::string temp = "." + kept + ".";
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char random[6];
-  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-    // Without the system's randomness, the clock and the process: a clash
-    // only costs another try.
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
-                        (static_cast<unsigned long>(::getpid()) << 16) ^
-                        static_cast<unsigned long>(now.tv_sec);
-    for (unsigned char& byte : random) {
-      byte = static_cast<unsigned char>(mix);
-      mix = mix * 6364136223846793005UL + 1442695040888963407UL;
-      byte ^= static_cast<unsigned char>(mix >> 33);
-    }
-  }
-  for (const unsigned char byte : random) temp += kLetters[byte % (sizeof kLetters - 1)];
+  const std::string temp = "." + kept + "." + mrd::random_name_suffix();
   std::memcpy(name, temp.c_str(), temp.size() + 1);
 }
 
@@ -331,58 +293,6 @@ void put_in_place(const WriteTarget& target) {
 }
 
 }  // namespace
-
-std::runtime_error file_error(std::string_view action, std::string_view file,
-                              std::string_view reason) {
-  std::string message;
-  message.reserve(file.size() + action.size() + reason.size() + 4);
-  message.append(file).append(": ").append(action).append(": ").append(reason);
-  return std::runtime_error(message);
-}
-
-std::string errno_text(int error_number) { return std::strerror(error_number); }
-
-BufferedFile::BufferedFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
-  pending_.reserve(kBlockSize + 4096);
-}
-
-void BufferedFile::append(std::string_view text) {
-  pending_.append(text);
-  flush_if_full();
-}
-
-void BufferedFile::flush_if_full() {
-  if (pending_.size() >= kBlockSize) flush();
-}
-
-void BufferedFile::flush() {
-  if (const int error_number = mrd::write_all(fd_, pending_.data(), pending_.size())) {
-    throw file_error("cannot write", name_, errno_text(error_number));
-  }
-  pending_.clear();
-}
-
-int open_input_file(const std::string& path) {
-  // Looked at first: opening a FIFO would release a writer waiting on it.
-  struct stat checked;
-  if (::stat(path.c_str(), &checked) != 0) throw file_error("cannot open", path, errno_text(errno));
-  if (S_ISDIR(checked.st_mode)) throw file_error("cannot read", path, errno_text(EISDIR));
-  if (!S_ISREG(checked.st_mode)) throw file_error("cannot read", path, "not a regular file");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw file_error("cannot open", path, errno_text(errno));
-  struct stat opened;
-  if (::fstat(fd, &opened) != 0) {
-    const int error_number = errno;
-    ::close(fd);
-    throw file_error("cannot read", path, errno_text(error_number));
-  }
-  if (!S_ISREG(opened.st_mode) || opened.st_dev != checked.st_dev ||
-      opened.st_ino != checked.st_ino) {
-    ::close(fd);
-    throw file_error("cannot read", path, kChanged);
-  }
-  return fd;
-}
 
 WriteTarget::WriteTarget(WriteTarget&& other) noexcept { *this = std::move(other); }
 
@@ -470,7 +380,7 @@ void write_file_atomically(const WriteTarget& target,
   const WriteDispositions dispositions;
   int fd;
   {
-    const SignalsBlocked blocked;
+    const mrd::SignalsHeld blocked(ending_signal_set());
     fd = create_temp_file(target);
   }
   try {
@@ -481,11 +391,11 @@ void write_file_atomically(const WriteTarget& target,
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(target.path, errno);
-    const SignalsBlocked blocked;
+    const mrd::SignalsHeld blocked(ending_signal_set());
     put_in_place(target);
   } catch (...) {
     if (fd >= 0) ::close(fd);
-    const SignalsBlocked blocked;
+    const mrd::SignalsHeld blocked(ending_signal_set());
     if (temp_exists) ::unlinkat(target.folder_fd, temp_name, 0);
     temp_exists = 0;
     throw;

@@ -1,4 +1,4 @@
-#include "tests/mipshell/io/glpk_corpus.h"
+#include "tests/mipshell/support/glpk_corpus.h"
 
 #include <filesystem>
 

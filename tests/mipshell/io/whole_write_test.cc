@@ -5,17 +5,15 @@
 // that was inspected is ever replaced: links are followed and stay, what is
 // not a regular file is refused and never opened, a name that changed after
 // it was inspected is left as it is, and someone else's file never comes back
-// as a set-user-ID file of the writer. Reading opens no FIFO.
-#include "mipshell/io/files.h"
+// as a set-user-ID file of the writer.
+#include "mipshell/io/whole_write.h"
 
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,12 +27,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/mipshell/io/blocked_opener.h"
 #include "tests/mipshell/test_support.h"
 
 namespace {
 
 using mipshell::BufferedFile;
 using mipshell::write_file_atomically;
+using mipshell_test::BlockedOpener;
 using mrd_test::read_file;
 
 TEST(AtomicWrite, WritesLargeContentWhole) {
@@ -433,55 +433,6 @@ TEST(AtomicWrite, RefusesWhatItMustNotReplaceAndSaysWhy) {
   ::close(log_fd);
 }
 
-// A child process blocked in opening a FIFO, as a reader or a writer, until
-// someone opens the other end; it reports on a pipe once its open returned.
-class BlockedOpener {
- public:
-  BlockedOpener(const std::string& fifo, int flags) {
-    int report[2];
-    EXPECT_EQ(::pipe(report), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(report[0]);
-      if (::open(fifo.c_str(), flags) < 0) ::_exit(10);
-      ::_exit(::write(report[1], "o", 1) == 1 ? 0 : 11);
-    }
-    ::close(report[1]);
-    report_ = report[0];
-    // Until the child sleeps in openat: only then is it known to wait.
-    const std::string in_open = std::to_string(SYS_openat) + " ";
-    const std::string syscall_file = "/proc/" + std::to_string(pid_) + "/syscall";
-    for (int tries = 0; tries < 10000; ++tries) {
-      std::string now;
-      try {
-        now = read_file(syscall_file);
-      } catch (const std::runtime_error&) {
-      }
-      if (now.rfind(in_open, 0) == 0) return;
-      ::usleep(1000);
-    }
-    ADD_FAILURE() << "the child never waited in opening " << fifo;
-  }
-  ~BlockedOpener() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    ::close(report_);
-  }
-  BlockedOpener(const BlockedOpener&) = delete;
-  BlockedOpener& operator=(const BlockedOpener&) = delete;
-
-  // Whether the child's open returned, waiting up to the given time.
-  bool released_within(int milliseconds) const {
-    pollfd wait{report_, POLLIN, 0};
-    char byte = 0;
-    return ::poll(&wait, 1, milliseconds) > 0 && ::read(report_, &byte, 1) == 1 && byte == 'o';
-  }
-
- private:
-  pid_t pid_ = -1;
-  int report_ = -1;
-};
-
 TEST(AtomicWrite, NeverOpensAFifo) {
   for (const char* target : {"fifo", "link"}) {
     mrd_test::ScratchDir dir("mipshell-test");
@@ -498,37 +449,6 @@ TEST(AtomicWrite, NeverOpensAFifo) {
     EXPECT_TRUE(reader.released_within(10000)) << target;
     ::close(writer);
   }
-}
-
-TEST(InputFile, NeverOpensAFifo) {
-  for (const char* target : {"fifo", "link"}) {
-    mrd_test::ScratchDir dir("mipshell-test");
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    std::filesystem::create_symlink("fifo", dir.file("link"));
-    const BlockedOpener writer(fifo, O_WRONLY);
-    EXPECT_EQ(error_of([&] { ::close(mipshell::open_input_file(dir.file(target))); }),
-              dir.file(target) + ": cannot read: not a regular file");
-    // Opening the FIFO for reading would have let the writer go on, and
-    // what it wrote would have been lost.
-    EXPECT_FALSE(writer.released_within(300)) << target;
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    EXPECT_GE(reader, 0) << std::strerror(errno);
-    EXPECT_TRUE(writer.released_within(10000)) << target;
-    ::close(reader);
-  }
-}
-
-TEST(InputFile, OpensTheRegularFileALinkLeadsTo) {
-  mrd_test::ScratchDir dir("mipshell-test");
-  mrd_test::write_file(dir.file("model"), "model text\n");
-  std::filesystem::create_symlink("model", dir.file("link"));
-  const int fd = mipshell::open_input_file(dir.file("link"));
-  ASSERT_GE(fd, 0);
-  char text[64] = {};
-  EXPECT_EQ(::read(fd, text, sizeof text - 1), 11);
-  EXPECT_STREQ(text, "model text\n");
-  ::close(fd);
 }
 
 // Between inspection and write, what replace does to the name in folder.

@@ -1,7 +1,9 @@
-#include "src/common/whole_file.h"
+#include "shared/whole_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -88,6 +90,26 @@ Placed place_file(const CheckedName& checked, const std::string& temp_name,
     return Placed::not_put_back;
   }
   return Placed::changed;
+}
+
+std::string random_name_suffix() {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6];
+  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
+                        (static_cast<unsigned long>(::getpid()) << 16) ^
+                        static_cast<unsigned long>(now.tv_sec);
+    for (unsigned char& byte : random) {
+      byte = static_cast<unsigned char>(mix);
+      mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+      byte ^= static_cast<unsigned char>(mix >> 33);
+    }
+  }
+  std::string suffix;
+  for (const unsigned char byte : random) suffix += kLetters[byte % (sizeof kLetters - 1)];
+  return suffix;
 }
 
 std::string file_kind(unsigned int mode) {

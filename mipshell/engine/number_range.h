@@ -1,8 +1,9 @@
-// The magnitudes of numbers GLPK handles: its scaling of the constraint
-// matrix ends the whole process (an "invalid scale factor" error) on
-// coefficients such as 1e-300 or 1e+307, and a bound such as 1e+308
-// overflows its arithmetic. Such numbers are refused before a model is
-// loaded, so the library never sees them.
+// The magnitudes of numbers the engines handle, which GLPK sets: its scaling
+// of the constraint matrix ends the whole process (an "invalid scale factor"
+// error) on coefficients such as 1e-300 or 1e+307, and a bound such as
+// 1e+308 overflows its arithmetic. Every engine refuses such numbers before
+// a model is loaded, so that no library sees them and all take the same
+// models.
 #pragma once
 
 #include <string>

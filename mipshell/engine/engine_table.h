@@ -1,0 +1,49 @@
+// The engines of the solver shell, one row each: the word that `set engine`
+// takes and `display settings` shows, the name the log gives it, what it
+// takes as it stands and how a solve starts it. The setting's parse and
+// display, the help, automatic's choice and the front of a solve (solve.h)
+// read the rows, so that another engine is a row here and a folder of its
+// own beside engine/glpk/ and engine/cbc/.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "mipshell/engine/engine.h"
+#include "mipshell/engine/reformulation.h"
+
+namespace mipshell {
+
+struct EngineEntry {
+  EngineChoice choice;
+  const char* word;  // what `set engine` takes, in any case, and `display settings` shows
+  const char* name;  // what the log and the usage text call it
+  // What it takes as it stands; the front reformulates the rest of a model
+  // into what it takes (reformulation.h).
+  NativeParts native;
+  // The engine, called in this process or in a forked child; empty for an
+  // engine that lives in a program of its own.
+  Engine in_process;
+  // That program's name (engine_program.h); empty for an engine in process.
+  std::string_view program;
+};
+
+// The engines, in the order the texts of the settings and the usage list
+// them and the front tries them again in (solve.h).
+const std::vector<EngineEntry>& engine_entries();
+
+// The row of `engine`; nullptr for automatic, which is a choice among the
+// rows and no engine of its own.
+const EngineEntry* engine_entry(EngineChoice engine);
+
+// What `set engine` takes and `display settings` shows for automatic.
+constexpr const char* kAutomaticWord = "auto";
+
+// The name of the row of `engine` ("GLPK", "CBC"); "auto" for automatic.
+const char* engine_name(EngineChoice engine);
+
+// The word of the row of `engine` ("glpk", "cbc"); kAutomaticWord for
+// automatic.
+const char* engine_word(EngineChoice engine);
+
+}  // namespace mipshell

@@ -16,8 +16,9 @@ namespace mipshell {
 // executable when neither does (starting it then fails naming that path).
 std::string engine_program(std::string_view name);
 
-// The program that holds the CBC engine.
+// The programs that hold the CBC and the CLP engine.
 constexpr std::string_view kCbcProgram = "mipshell-cbc";
+constexpr std::string_view kClpProgram = "mipshell-clp";
 
 // The main of the engine program `program`, which holds `engine` (named
 // `engine_name` in its refusals, "CBC"): reads one request (solve_wire.h) on

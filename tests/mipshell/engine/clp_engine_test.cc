@@ -1,9 +1,10 @@
-// The CLP engine in this process beside the GLPK engine: the LP fixtures
-// with the same outcome, objective, and where the LP has one optimum and
-// one dual solution the same values, duals, reduced costs and basis; a
-// hand-worked LP's duals and reduced costs in both senses; infeasible and
-// unbounded models told apart; the caller's flag and the time limit ending
-// a solve; and what the engine refuses by name.
+// The CLP engine in this process, and in its program through the front,
+// beside the GLPK engine: the LP fixtures with the same outcome, objective,
+// and where the LP has one optimum and one dual solution the same values,
+// duals, reduced costs and basis; a hand-worked LP's duals and reduced costs
+// in both senses; infeasible and unbounded models told apart; the caller's
+// flag and the time limit ending a solve; and what the engine refuses by
+// name.
 #include "mipshell/engine/clp/clp_engine.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 #include <cmath>
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mipshell/engine/glpk/glpk_engine.h"
+#include "mipshell/engine/solve.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/model/model.h"
 #include "tests/mipshell/support/fixture.h"
@@ -79,10 +82,16 @@ TEST(ClpEngine, AgreesWithTheGlpkEngineOnTheLpFixtures) {
   for (const auto& c : cases) {
     const Model m = mipshell::read_lp(fixture(c.file));
     ASSERT_FALSE(mipshell::is_mip(m)) << c.file;
-    for (const bool presolve : {true, false}) {
+    // In this process, and through the front in the engine's program.
+    for (const auto& [presolve, program] :
+         {std::pair(true, false), {false, false}, {true, true}, {false, true}}) {
       const Solution glpk = mipshell::solve_with_glpk(m, with_presolve(presolve));
-      const Solution s = mipshell::solve_with_clp(m, with_presolve(presolve));
-      const std::string where = std::string(c.file) + " presolve " + std::to_string(presolve);
+      mipshell::SolveSettings settings = with_presolve(presolve);
+      settings.engine = mipshell::EngineChoice::clp;
+      const Solution s =
+          program ? mipshell::solve(m, settings) : mipshell::solve_with_clp(m, settings);
+      const std::string where = std::string(c.file) + " presolve " + std::to_string(presolve) +
+                                (program ? " in its program" : "");
       EXPECT_EQ(s.outcome, glpk.outcome) << where << ": " << s.detail;
       EXPECT_EQ(s.stop, SolveStop::none) << where;
       EXPECT_FALSE(s.mip) << where;

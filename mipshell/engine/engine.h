@@ -15,7 +15,7 @@ namespace mipshell {
 // Which engine solves: automatic lets the front choose by the model
 // (solve.h), the others name one, each a row of the engines' table
 // (engine_table.h).
-enum class EngineChoice { automatic, glpk, cbc };
+enum class EngineChoice { automatic, glpk, cbc, clp };
 
 struct SolveSettings {
   double time_limit = 0;  // seconds; 0 for none

@@ -6,12 +6,31 @@
 namespace mipshell {
 
 const std::vector<EngineEntry>& engine_entries() {
-  // CBC branches on SOS sets itself; GLPK gets them reformulated. CBC lives
-  // in a program of its own, so that the shell starts without its libraries
-  // on the many models GLPK solves.
+  // CBC branches on SOS sets itself; GLPK gets them reformulated; CLP
+  // solves LPs alone. CBC and CLP live in programs of their own, so that the
+  // shell starts without their libraries on the many models GLPK solves.
   static const std::vector<EngineEntry> entries = {
-      {EngineChoice::glpk, "glpk", "GLPK", NativeParts{/*sos=*/false}, solve_with_glpk, {}},
-      {EngineChoice::cbc, "cbc", "CBC", NativeParts{/*sos=*/true}, {}, kCbcProgram},
+      {EngineChoice::glpk,
+       "glpk",
+       "GLPK",
+       NativeParts{/*sos=*/false},
+       /*integer_columns=*/true,
+       solve_with_glpk,
+       {}},
+      {EngineChoice::cbc,
+       "cbc",
+       "CBC",
+       NativeParts{/*sos=*/true},
+       /*integer_columns=*/true,
+       {},
+       kCbcProgram},
+      {EngineChoice::clp,
+       "clp",
+       "CLP",
+       NativeParts{/*sos=*/false},
+       /*integer_columns=*/false,
+       {},
+       kClpProgram},
   };
   return entries;
 }
@@ -21,6 +40,11 @@ const EngineEntry* engine_entry(EngineChoice engine) {
     if (entry.choice == engine) return &entry;
   }
   return nullptr;
+}
+
+std::string model_refusal(const EngineEntry& entry, const Model& m) {
+  if (entry.integer_columns || !is_mip(m)) return "";
+  return std::string(entry.name) + " solves only LPs, and the model is a MIP";
 }
 
 const char* engine_name(EngineChoice engine) {

@@ -3,14 +3,16 @@
 // takes as it stands and how a solve starts it. The setting's parse and
 // display, the help, automatic's choice and the front of a solve (solve.h)
 // read the rows, so that another engine is a row here and a folder of its
-// own beside engine/glpk/ and engine/cbc/.
+// own beside engine/glpk/, engine/cbc/ and engine/clp/.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "mipshell/engine/engine.h"
 #include "mipshell/engine/reformulation.h"
+#include "mipshell/model/model.h"
 
 namespace mipshell {
 
@@ -21,6 +23,9 @@ struct EngineEntry {
   // What it takes as it stands; the front reformulates the rest of a model
   // into what it takes (reformulation.h).
   NativeParts native;
+  // Whether it takes integer columns, and so the binaries the reformulation
+  // adds: whether it solves a MIP (is_mip) at all, or only LPs.
+  bool integer_columns;
   // The engine, called in this process or in a forked child; empty for an
   // engine that lives in a program of its own.
   Engine in_process;
@@ -36,14 +41,20 @@ const std::vector<EngineEntry>& engine_entries();
 // rows and no engine of its own.
 const EngineEntry* engine_entry(EngineChoice engine);
 
+// Why the engine of `entry` cannot solve `m` at all: "CLP solves only LPs,
+// and the model is a MIP"; "" when it can. The front neither gives such a
+// model to it nor tries it again with it (solve.h).
+std::string model_refusal(const EngineEntry& entry, const Model& m);
+
 // What `set engine` takes and `display settings` shows for automatic.
 constexpr const char* kAutomaticWord = "auto";
 
-// The name of the row of `engine` ("GLPK", "CBC"); "auto" for automatic.
+// The name of the row of `engine` ("GLPK", "CBC", "CLP"); "auto" for
+// automatic.
 const char* engine_name(EngineChoice engine);
 
-// The word of the row of `engine` ("glpk", "cbc"); kAutomaticWord for
-// automatic.
+// The word of the row of `engine` ("glpk", "cbc", "clp"); kAutomaticWord
+// for automatic.
 const char* engine_word(EngineChoice engine);
 
 }  // namespace mipshell

@@ -75,8 +75,9 @@ Checked run_checked(const Model& m, NativeParts native, const SolveSettings& set
 // engine, whose tolerances and scaling differ; each with strict tolerances,
 // so that no switch of a reformulated column holds it off its bounds within
 // a loose integrality tolerance. For automatic, whose answer may be any
-// engine's, each engine without presolvers.
-std::vector<SolveSettings> repairs(const SolveSettings& settings) {
+// engine's, each engine without presolvers. An engine that cannot solve
+// `m` at all (model_refusal) is left out.
+std::vector<SolveSettings> repairs(const Model& m, const SolveSettings& settings) {
   std::vector<SolveSettings> ways;
   const auto way = [&](EngineChoice engine, bool presolve) {
     SolveSettings again = settings;
@@ -86,12 +87,16 @@ std::vector<SolveSettings> repairs(const SolveSettings& settings) {
     ways.push_back(again);
   };
   if (settings.engine == EngineChoice::automatic) {
-    for (const EngineEntry& entry : engine_entries()) way(entry.choice, false);
+    for (const EngineEntry& entry : engine_entries()) {
+      if (model_refusal(entry, m).empty()) way(entry.choice, false);
+    }
     return ways;
   }
   way(settings.engine, false);
   for (const EngineEntry& entry : engine_entries()) {
-    if (entry.choice != settings.engine) way(entry.choice, settings.presolve);
+    if (entry.choice != settings.engine && model_refusal(entry, m).empty()) {
+      way(entry.choice, settings.presolve);
+    }
   }
   return ways;
 }
@@ -168,7 +173,7 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
                                              first.solution.detail + ")"
                                        : label(settings) + " fails: " + first.solution.detail;
   const char* end = "; no engine gives a point that passes.";
-  for (const SolveSettings& way : repairs(settings)) {
+  for (const SolveSettings& way : repairs(m, settings)) {
     if (stop_raised(monitor) || out_of_time(settings, started)) {
       end = stop_raised(monitor) ? "; the solve was stopped before it could be solved again."
                                  : "; the time limit leaves no time to solve again.";
@@ -204,7 +209,7 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
 AutomaticChoice automatic_engine(const Model& m) {
   if (std::string refusal = sos_refusal(m); !refusal.empty()) {
     for (const EngineEntry& entry : engine_entries()) {
-      if (sos_refusal(m, entry.native).empty()) {
+      if (model_refusal(entry, m).empty() && sos_refusal(m, entry.native).empty()) {
         return {entry.choice, 0, entry.choice, std::move(refusal)};
       }
     }
@@ -268,6 +273,11 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
 }  // namespace
 
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  if (const EngineEntry* named = engine_entry(settings.engine); named != nullptr) {
+    if (std::string refusal = model_refusal(*named, m); !refusal.empty()) {
+      return failed(m, std::move(refusal));
+    }
+  }
   // The engine the settings it is given name: those of the solve, or those
   // of a solve begun again with the other engine after a point the check
   // refused (solve_with); automatic as automatic_engine(`m`) says.

@@ -50,13 +50,15 @@ constexpr int kFirstNodesOfMixedModels = 50;
 // negative (its library's sets take no negative values);
 // under a time limit in a child process (child_solve.h), so that the limit
 // holds for every part of the solve and a crash of the library is an error.
-// A model with a column or row that admits no value is infeasible without a
-// solve. Never throws for solver failures: they come back as outcome error
-// with a reason in detail. A solution's objective and row activities are
-// recomputed from its point (solution_check.h). A point that breaks `m` is
-// never the answer: the model is solved again without presolvers and with
-// the other engine (solve_with), and only when no engine gives a point that
-// passes is the answer an error naming what the first point breaks.
+// An engine that solves only LPs, named for a MIP, gives outcome error
+// saying so (model_refusal, engine_table.h). A model with a column or row
+// that admits no value is infeasible without a solve. Never throws for
+// solver failures: they come back as outcome error with a reason in detail.
+// A solution's objective and row activities are recomputed from its point
+// (solution_check.h). A point that breaks `m` is never the answer: the model
+// is solved again without presolvers and with the other engines
+// (solve_with), and only when no engine gives a point that passes is the
+// answer an error naming what the first point breaks.
 Solution solve(const Model& m, const SolveSettings& settings = {},
                const SolveMonitor& monitor = {});
 
@@ -71,7 +73,8 @@ Solution solve(const Model& m, const SolveSettings& settings = {},
 // settings that name how: the same engine without presolvers (where
 // settings.presolve is on), then each other engine of the table
 // (engine_table.h) with settings.presolve; for automatic, each engine in
-// the table's order (GLPK and then CBC) without presolvers. The first answer
+// the table's order (GLPK, CBC, CLP) without presolvers; each only where
+// it can solve `m` at all (model_refusal). The first answer
 // whose point passes is the solution; each refusal and what was tried next
 // go to `monitor.note`. No retry starts once the time limit has run out or
 // the stop flag is raised; when none passes, the first refusal is the error.

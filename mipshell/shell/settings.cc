@@ -95,7 +95,7 @@ std::string show_time_limit(const SolveSettings& settings) {
 }
 
 // The words `set engine` takes, auto's first, with `between` between two
-// and `last` before the last: "auto|glpk|cbc", "auto, glpk and cbc".
+// and `last` before the last: "auto|glpk|cbc|clp", "auto, glpk, cbc and clp".
 std::string engine_words(const char* between, const char* last) {
   const std::vector<EngineEntry>& entries = engine_entries();
   std::string words = kAutomaticWord;
@@ -150,8 +150,9 @@ const std::vector<SettingEntry>& setting_entries() {
   static const std::string engine_help =
       "  " + engine_usage +
       "\n"
-      "                     the engine of opt; auto (the default) runs both side by\n"
-      "                     side on large integer models and gives GLPK the rest\n";
+      "                     the engine of opt; auto (the default) runs GLPK and CBC\n"
+      "                     side by side on large integer models and gives GLPK the\n"
+      "                     rest; clp solves LPs only\n";
   static const std::vector<SettingEntry> entries = {
       {"timelimit", "set timelimit SECONDS|none",
        "  set timelimit SECONDS|none\n"

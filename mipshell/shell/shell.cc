@@ -468,7 +468,7 @@ int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) 
 }
 
 void print_usage(std::ostream& out) {
-  // The engines by name, "GLPK or CBC".
+  // The engines by name, "GLPK, CBC or CLP".
   std::string engines;
   const std::vector<EngineEntry>& entries = engine_entries();
   for (std::size_t k = 0; k < entries.size(); ++k) {

@@ -75,6 +75,7 @@ done
 expected_programs="-rwxr-xr-x usr/bin/min_reaction_damage
 -rwxr-xr-x usr/bin/mipshell
 -rwxr-xr-x usr/libexec/mipshell/mipshell-cbc
+-rwxr-xr-x usr/libexec/mipshell/mipshell-clp
 -rw-r--r-- usr/share/doc/$programs/README.md
 -rw-r--r-- usr/share/doc/$programs/changelog.gz
 -rw-r--r-- usr/share/doc/$programs/copyright
@@ -172,6 +173,13 @@ cbc_log=$(cd "$work/run" && printf 'set engine cbc\nread min_reaction_damage.lp\
 grep -qx 'Integer optimal solution found; objective 3.' <<<"$cbc_log" ||
   fail "the unpacked mipshell did not solve with CBC:
 $cbc_log"
+# And the CLP engine's, on an LP.
+printf 'minimize\n obj: x + y\nsubject to\n c: x + 2 y >= 4\nend\n' >"$work/run/lp.lp"
+clp_log=$(cd "$work/run" && printf 'set engine clp\nread lp.lp\nopt\nquit\n' |
+  "$root/usr/bin/mipshell" 2>&1) || true
+grep -qx 'Optimal solution found; objective 2.' <<<"$clp_log" ||
+  fail "the unpacked mipshell did not solve with CLP:
+$clp_log"
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error,warning "${deb[@]}" || fail "lintian reports errors or warnings"

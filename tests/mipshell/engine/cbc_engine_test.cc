@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mipshell/engine/child_solve.h"
@@ -231,19 +232,20 @@ void add_indicator(Model& m, double coefficient, double rhs) {
   m.indicators.rhs.push_back(rhs);
 }
 
-// What the engine's program does with `request` on its standard input: the
-// answer it writes (none where it writes none) and its exit status.
+// What an engine's program (CBC's unless named) does with `request` on its
+// standard input: the answer it writes (none where it writes none) and its
+// exit status.
 struct ProgramRun {
   std::optional<Solution> answer;
   int exit_status = -1;
 };
 
-ProgramRun run_engine_program(const std::string& request) {
+ProgramRun run_engine_program(const std::string& request,
+                              std::string_view program = mipshell::kCbcProgram) {
   const mrd_test::ScratchDir dir("mipshell-test");
   mrd_test::write_file(dir.file("request"), request);
-  const mrd_test::CommandResult r =
-      mrd_test::run_in(dir.path().string(),
-                       "exec '" + mipshell::engine_program(mipshell::kCbcProgram) + "' <request");
+  const mrd_test::CommandResult r = mrd_test::run_in(
+      dir.path().string(), "exec '" + mipshell::engine_program(program) + "' <request");
   ProgramRun run;
   run.exit_status = r.exit_status;
   mipshell::RecordReader records;
@@ -259,7 +261,8 @@ ProgramRun run_engine_program(const std::string& request) {
 // any of it, and refuses what no model holds and what is cut short or runs
 // on, saying what is wrong and ending with status 2; a coefficient outside
 // the range the engine handles it refuses as the engine does, and infinite
-// bounds are no bounds.
+// bounds are no bounds. The CLP engine's program refuses the same requests
+// in the same words, naming CLP.
 TEST(CbcEngine, ItsProgramRefusesAHostileRequestSayingWhy) {
   constexpr double nan = NAN;
   constexpr double inf = mipshell::kInfinity;
@@ -357,6 +360,14 @@ TEST(CbcEngine, ItsProgramRefusesAHostileRequestSayingWhy) {
     ASSERT_TRUE(run.answer.has_value()) << c.name;
     EXPECT_EQ(run.answer->outcome, outcome) << c.name;
     EXPECT_EQ(run.answer->detail, detail) << c.name;
+    if (c.refused_at_the_request) {
+      const ProgramRun clp = run_engine_program(request, mipshell::kClpProgram);
+      EXPECT_EQ(clp.exit_status, 2) << c.name;
+      ASSERT_TRUE(clp.answer.has_value()) << c.name;
+      EXPECT_EQ(clp.answer->outcome, SolveOutcome::error) << c.name;
+      EXPECT_EQ(clp.answer->detail, "the CLP engine refused its request: " + std::string(c.detail))
+          << c.name;
+    }
     if (c.cut != nullptr) continue;
     // Straight to the program as the caller starts it: the front takes only
     // models the readers made, and such a model is none of them.
@@ -367,8 +378,9 @@ TEST(CbcEngine, ItsProgramRefusesAHostileRequestSayingWhy) {
   }
 }
 
-// Settings no `set` gives are refused too, before the library sees them;
-// the edges of what `set` gives pass.
+// Settings no `set` gives are refused too, before the library sees them,
+// by the CLP engine's program as by CBC's; the edges of what `set` gives
+// pass.
 TEST(CbcEngine, ItsProgramRefusesSettingsNoSetGives) {
   constexpr double nan = NAN;
   constexpr double inf = mipshell::kInfinity;
@@ -421,6 +433,13 @@ TEST(CbcEngine, ItsProgramRefusesSettingsNoSetGives) {
     EXPECT_EQ(run.answer->outcome, refused ? SolveOutcome::error : SolveOutcome::optimal) << c.name;
     EXPECT_EQ(run.answer->detail,
               refused ? "the CBC engine refused its request: " + std::string(c.detail) : "")
+        << c.name;
+    if (!refused) continue;
+    const ProgramRun clp = run_engine_program(
+        mipshell::encode_request(with_a_set(), settings, watching), mipshell::kClpProgram);
+    EXPECT_EQ(clp.exit_status, 2) << c.name;
+    ASSERT_TRUE(clp.answer.has_value()) << c.name;
+    EXPECT_EQ(clp.answer->detail, "the CLP engine refused its request: " + std::string(c.detail))
         << c.name;
   }
 }
@@ -535,6 +554,15 @@ TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOthe
       {"the driver's model",
        [] { return mipshell_test::read_lp_with_glpk(fixture("min_reaction_damage.lp")); }, glpk},
       {"an LP", [] { return mipshell_test::read_lp_with_glpk(fixture("continuous.lp")); }, glpk},
+      // LPs of every size stay with GLPK: no size tells beforehand whether
+      // CLP is faster (NEWS.md).
+      {"an LP of 100001 columns",
+       [] {
+         Model m = binary_columns(100001);
+         for (ColumnKind& kind : m.column_kind) kind = ColumnKind::continuous;
+         return m;
+       },
+       glpk},
       {"149 binary columns", [] { return many_optima(149); }, glpk},
       {"150 binary columns", [] { return many_optima(150); }, glpk_then_cbc},
       {"150 binary columns and a continuous one",

@@ -148,6 +148,7 @@ struct Call {
 
 constexpr auto kGlpk = mipshell::EngineChoice::glpk;
 constexpr auto kCbc = mipshell::EngineChoice::cbc;
+constexpr auto kClp = mipshell::EngineChoice::clp;
 constexpr auto kAuto = mipshell::EngineChoice::automatic;
 
 // An engine that gives `answers` in turn, recording each call in `calls`.
@@ -284,6 +285,65 @@ TEST(SolveWith, APointTheCheckRefusesIsSolvedAgainUntilOnePasses) {
   }
 }
 
+// small_mip with x continuous: the same points pass and break it.
+Model small_lp() {
+  Model m = small_mip();
+  m.column_kind[0] = ColumnKind::continuous;
+  return m;
+}
+
+// CLP, which solves only LPs, is among the ways of solving an LP again, in
+// the table's order, and never one of a MIP's (the cases above).
+TEST(SolveWith, AnLpIsSolvedAgainWithClpToo) {
+  const std::string row = kRowBreach;
+  static const struct {
+    const char* name;
+    mipshell::EngineChoice engine;
+    std::vector<Call> calls;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"GLPK",
+       kGlpk,
+       {{kGlpk, true, false}, {kGlpk, false, true}, {kCbc, true, true}, {kClp, true, true}},
+       {"GLPK's point fails the check (" + row + "); solving again with " + kGlpkStrict + ".",
+        "GLPK's point fails the check too (" + row +
+            "); solving again with CBC with strict tolerances.",
+        "CBC's point fails the check too (" + row +
+            "); solving again with CLP with strict tolerances."}},
+      {"CLP",
+       kClp,
+       {{kClp, true, false}, {kClp, false, true}, {kGlpk, true, true}, {kCbc, true, true}},
+       {"CLP's point fails the check (" + row +
+            "); solving again with CLP without presolvers, with strict tolerances.",
+        "CLP's point fails the check too (" + row +
+            "); solving again with GLPK with strict tolerances.",
+        "GLPK's point fails the check too (" + row +
+            "); solving again with CBC with strict tolerances."}},
+      {"automatic",
+       kAuto,
+       {{kAuto, true, false}, {kGlpk, false, true}, {kCbc, false, true}, {kClp, false, true}},
+       {"The engine's point fails the check (" + row + "); solving again with " + kGlpkStrict + ".",
+        "GLPK's point fails the check too (" + row + "); solving again with " + kCbcStrict + ".",
+        "CBC's point fails the check too (" + row +
+            "); solving again with CLP without presolvers, with strict tolerances."}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Call> calls;
+    std::vector<std::string> notes;
+    mipshell::SolveMonitor monitor;
+    monitor.note = [&notes](const std::string& line) { notes.push_back(line); };
+    mipshell::SolveSettings settings;
+    settings.engine = c.engine;
+    const Solution s = mipshell::solve_with(
+        small_lp(), settings, monitor,
+        in_turn({Answer::breaks_row, Answer::breaks_row, Answer::breaks_row, Answer::passes},
+                calls));
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(notes, c.notes) << c.name;
+    EXPECT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+  }
+}
+
 TEST(SolveWith, ARefusedPointIsSolvedAgainWithinTheLimitAndNotAfterAStop) {
   const Model m = small_mip();
   // Under a time limit each way of solving gets what is left of it.
@@ -322,7 +382,9 @@ TEST(SolveWith, ARefusedPointIsSolvedAgainWithinTheLimitAndNotAfterAStop) {
 
 // Every engine of the table starts one way, in this process (or a forked
 // child) or by its program, is found by its choice and solves, with a time
-// limit and without; automatic has no row of its own.
+// limit and without, a MIP where it takes integer columns and an LP always;
+// one that takes none refuses the MIP saying so. Automatic has no row of
+// its own.
 TEST(Solve, EachEngineOfTheTableStartsOneWayAndSolves) {
   for (const mipshell::EngineEntry& entry : mipshell::engine_entries()) {
     EXPECT_NE(static_cast<bool>(entry.in_process), !entry.program.empty()) << entry.word;
@@ -331,12 +393,24 @@ TEST(Solve, EachEngineOfTheTableStartsOneWayAndSolves) {
       mipshell::SolveSettings settings;
       settings.engine = entry.choice;
       settings.time_limit = limit;
-      const Solution s = mipshell::solve(small_mip(), settings);
-      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << entry.word << " " << limit << s.detail;
-      EXPECT_NEAR(s.objective, 1, 1e-9) << entry.word << " " << limit;
+      const std::string where = std::string(entry.word) + " " + std::to_string(limit);
+      const Solution lp = mipshell::solve(small_lp(), settings);
+      EXPECT_EQ(lp.outcome, SolveOutcome::optimal) << where << lp.detail;
+      EXPECT_NEAR(lp.objective, 1, 1e-9) << where;
+      const Solution mip = mipshell::solve(small_mip(), settings);
+      if (entry.integer_columns) {
+        EXPECT_EQ(mip.outcome, SolveOutcome::optimal) << where << mip.detail;
+        EXPECT_NEAR(mip.objective, 1, 1e-9) << where;
+      } else {
+        EXPECT_EQ(mip.outcome, SolveOutcome::error) << where;
+        EXPECT_EQ(mip.detail, std::string(entry.name) + " solves only LPs, and the model is a MIP")
+            << where;
+        EXPECT_TRUE(mip.mip) << where;
+      }
     }
   }
   EXPECT_EQ(mipshell::engine_entry(kAuto), nullptr);
+  EXPECT_FALSE(mipshell::engine_entry(kClp)->integer_columns);
 }
 
 TEST(Solve, RowsOfLargeTermsWithBoundZeroPassAtBothEnginesOptimum) {
@@ -988,7 +1062,7 @@ const DualCase kDualCases[] = {
 
 TEST(Solve, AnLpCarriesTheDualsReducedCostsAndBasisWorkedOutByHand) {
   for (const auto& c : kDualCases) {
-    for (const auto engine : {mipshell::EngineChoice::glpk, mipshell::EngineChoice::cbc}) {
+    for (const auto engine : {kGlpk, kCbc, kClp}) {
       for (const bool presolve : {true, false}) {
         // A time limit runs the engine in a child, which sends them back.
         for (const double time_limit : {0.0, 60.0}) {
@@ -996,9 +1070,9 @@ TEST(Solve, AnLpCarriesTheDualsReducedCostsAndBasisWorkedOutByHand) {
           settings.engine = engine;
           settings.presolve = presolve;
           settings.time_limit = time_limit;
-          const std::string where =
-              std::string(c.name) + (engine == mipshell::EngineChoice::glpk ? " glpk" : " cbc") +
-              " presolve " + std::to_string(presolve) + " limit " + std::to_string(time_limit);
+          const std::string where = std::string(c.name) + " " + mipshell::engine_word(engine) +
+                                    " presolve " + std::to_string(presolve) + " limit " +
+                                    std::to_string(time_limit);
           const Solution s = mipshell::solve(c.model, settings);
           ASSERT_EQ(s.outcome, SolveOutcome::optimal) << where << ": " << s.detail;
           EXPECT_FALSE(s.mip) << where;

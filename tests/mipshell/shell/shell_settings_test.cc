@@ -67,7 +67,8 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
       {"set timelimit\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set timelimit 1 2\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set\n", 1,
-       "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc | set threads N | set "
+       "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc|clp | set threads N | "
+       "set "
        "mipgap GAP\n"},
       {"set gap 0.1\n", 1, "Error: unknown setting 'gap'; 'help' lists the settings\n"},
       {"display\n", 1, "Error: usage: display settings | display problem | display conflict | "},
@@ -105,7 +106,7 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
       {"set threads 64\n", 0, "  threads    64\n"},
       // A bad value keeps the setting made before it.
       {"set engine cbc\nset engine gurobo\ndisplay settings\n", 1,
-       "Error: engine 'gurobo' is none of auto, glpk and cbc\n"
+       "Error: engine 'gurobo' is none of auto, glpk, cbc and clp\n"
        "mipshell> display settings\nSettings:\n  timelimit  none\n  engine     cbc\n"},
       {"set threads 2\nset threads 0\ndisplay settings\n", 1,
        "Error: threads '0' is not a whole number from 1 to 64\n"
@@ -115,8 +116,8 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
       {"set threads -1\n", 1, "Error: threads '-1' is not a whole number from 1 to 64\n"},
       {"set threads 1.5\n", 1, "Error: threads '1.5' is not a whole number from 1 to 64\n"},
       {"set threads 007\n", 1, "Error: threads '007' is not a whole number from 1 to 64\n"},
-      {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc\n"},
-      {"set engine cbc glpk\n", 1, "Error: usage: set engine auto|glpk|cbc\n"},
+      {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc|clp\n"},
+      {"set engine cbc glpk\n", 1, "Error: usage: set engine auto|glpk|cbc|clp\n"},
       {"set threads\n", 1, "Error: usage: set threads N\n"},
       {"set mipgap 0.05\n", 0, "  threads    1\n  mipgap     0.05\n"},
       {"set mipgap 1e-4\n", 0, "  mipgap     1e-04\n"},
@@ -147,6 +148,7 @@ TEST_F(ShellSettings, EveryEngineOfTheTableIsReachableFromSetDisplayAndHelp) {
   } cases[] = {
       {"glpk", "cbc", EngineChoice::glpk, "  engine     glpk\n", "GLPK"},
       {"CBC", "glpk", EngineChoice::cbc, "  engine     cbc\n", "CBC"},
+      {"Clp", "glpk", EngineChoice::clp, "  engine     clp\n", "CLP"},
       {"Auto", "cbc", EngineChoice::automatic, "  engine     auto\n", "auto"},
   };
   for (const mipshell::EngineEntry& entry : mipshell::engine_entries()) {
@@ -172,11 +174,12 @@ TEST_F(ShellSettings, EveryEngineOfTheTableIsReachableFromSetDisplayAndHelp) {
     const char* log_part;
   } lists[] = {
       {"help set\n", 0,
-       "  set engine auto|glpk|cbc\n"
-       "                     the engine of opt; auto (the default) runs both side by\n"
-       "                     side on large integer models and gives GLPK the rest\n"},
-      {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc\n"},
-      {"set engine nope\n", 1, "Error: engine 'nope' is none of auto, glpk and cbc\n"},
+       "  set engine auto|glpk|cbc|clp\n"
+       "                     the engine of opt; auto (the default) runs GLPK and CBC\n"
+       "                     side by side on large integer models and gives GLPK the\n"
+       "                     rest; clp solves LPs only\n"},
+      {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc|clp\n"},
+      {"set engine nope\n", 1, "Error: engine 'nope' is none of auto, glpk, cbc and clp\n"},
   };
   for (const auto& l : lists) {
     const auto run = run_script(l.script);
@@ -188,7 +191,7 @@ TEST_F(ShellSettings, EveryEngineOfTheTableIsReachableFromSetDisplayAndHelp) {
   EXPECT_TRUE(
       contains(usage.str(),
                "solves LP and MPS models\n"
-               "with GLPK or CBC and writes a prompt and its messages to standard output.\n"))
+               "with GLPK, CBC or CLP and writes a prompt and its messages to standard output.\n"))
       << usage.str();
 }
 
@@ -209,6 +212,34 @@ TEST_F(ShellSettings, EachEngineSolvesAndWritesTheSameOptimum) {
     EXPECT_TRUE(contains(run.log, std::string("mipshell> opt\n") + c.chosen +
                                       "Integer optimal solution found; objective 13.\n"))
         << c.engine << run.log;
+  }
+}
+
+// CLP solves an LP as GLPK does and refuses a MIP in one line; auto gives
+// an LP to GLPK.
+TEST_F(ShellSettings, ClpSolvesAnLpAndRefusesAMip) {
+  static const struct {
+    const char* engine;
+    const char* file;
+    int status;
+    const char* log;  // after opt
+  } cases[] = {
+      {"clp", "continuous.lp", 0, "Optimal solution found; objective 0.9333333333333333.\n"},
+      {"glpk", "continuous.lp", 0, "Optimal solution found; objective 0.9333333333333333.\n"},
+      {"auto", "continuous.lp", 0,
+       "Engine: GLPK (auto: 0 of 3 columns integer).\n"
+       "Optimal solution found; objective 0.9333333333333333.\n"},
+      {"clp", "general_integers.lp", 1,
+       "Error: solver failed: CLP solves only LPs, and the model is a MIP\nmipshell> "},
+      {"clp", "lp/piecewise_sos2.lp", 1,
+       "Error: solver failed: CLP solves only LPs, and the model is a MIP\nmipshell> "},
+  };
+  for (const auto& c : cases) {
+    const auto run =
+        run_script(std::string("set engine ") + c.engine + "\nread " + fixture(c.file) + "\nopt\n");
+    EXPECT_EQ(run.status, c.status) << c.engine << " " << c.file << run.log;
+    EXPECT_TRUE(contains(run.log, "mipshell> opt\n" + std::string(c.log)))
+        << c.engine << " " << c.file << run.log;
   }
 }
 

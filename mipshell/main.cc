@@ -1,7 +1,9 @@
 // Entry point of the solver shell: checks the command line and runs the
 // command loop on standard input and output, with line editing and a history
 // when the input is a terminal (the editline library's readline interface;
-// the history lives as long as the process, nothing is written to disk).
+// the history lives as long as the process, nothing is written to disk), or
+// on the commands given after the model file (a one-line run), which end
+// the run as the end of input does.
 // Only the executable links editline, so the tests and the fuzz targets of
 // the command loop do without it.
 #include <editline/readline.h>
@@ -72,20 +74,34 @@ int main(int argc, char** argv) {
     return print_to_standard_output(
         [](std::ostream& out) { out << "mipshell " << MIPSHELL_VERSION << '\n'; });
   }
-  // One model file may be named; anything that looks like an option, or a
-  // second argument, is a mistake.
-  if (argc > 2 || (argc == 2 && (first.empty() || first.front() == '-'))) {
-    const char* unexpected = argc > 2 && first.front() != '-' ? argv[2] : argv[1];
-    std::cerr << "mipshell: unexpected argument '" << unexpected
+  // One model file may be named, then the commands to run on it; a first
+  // argument that looks like an option is a mistake.
+  if (argc >= 2 && (first.empty() || first.front() == '-')) {
+    std::cerr << "mipshell: unexpected argument '" << first
               << "'; 'mipshell --help' lists the usage\n";
     return 2;
   }
+  // The log shows each command on a line of its own.
+  for (int k = 2; k < argc; ++k) {
+    if (std::strchr(argv[k], '\n') != nullptr) {
+      std::cerr << "mipshell: a command cannot span lines; give each one as an argument of its "
+                   "own\n";
+      return 2;
+    }
+  }
   try {
     mipshell::ShellOptions options;
-    if (argc == 2) options.startup_lines.push_back("read " + std::string(first));
-    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    if (argc >= 2) options.startup_lines.push_back("read " + std::string(first));
+    const bool one_line = argc > 2;
+    for (int k = 2; k < argc; ++k) options.startup_lines.emplace_back(argv[k]);
+    // A one-line run reads nothing from standard input, so it runs as a
+    // script does wherever that comes from, and it ends at the first command
+    // that fails.
+    const bool terminal = !one_line && ::isatty(STDIN_FILENO) != 0;
     options.echo = !terminal;
     options.interactive = terminal;
+    options.read_input = !one_line;
+    options.stop_on_error = one_line;
     // Line editing and a history only for a person at a terminal; input from
     // a file or a pipe is read as before.
     std::optional<LineEditor> editor;

@@ -20,6 +20,7 @@ std::string_view trim(std::string_view line) {
 Command parse_command(std::string_view line) {
   Command result;
   line = trim(line);
+  if (!line.empty() && line.front() == '#') return result;
   while (!line.empty()) {
     std::size_t end = 0;
     while (end < line.size() && !is_blank(line[end])) ++end;

@@ -1,6 +1,6 @@
 // Splitting the shell's input lines into commands: surrounding blanks and a
 // trailing carriage return are dropped, words are separated by runs of
-// blanks or tabs.
+// blanks or tabs, and a line whose first word begins with # is a comment.
 #pragma once
 
 #include <optional>
@@ -12,15 +12,15 @@ namespace mipshell {
 
 // An input line split into a command word and its arguments.
 struct Command {
-  std::string name;               // empty for a blank line
+  std::string name;               // empty for a blank line or a comment
   std::vector<std::string> args;  // the words after the name
 };
 
 // Returns `line` without leading and trailing blanks, tabs and carriage returns.
 std::string_view trim(std::string_view line);
 
-// Splits a line into its command word and arguments; a blank line gives an
-// empty name.
+// Splits a line into its command word and arguments; a blank line or a
+// comment gives an empty name.
 Command parse_command(std::string_view line);
 
 // The name among `names` that `word` stands for: the name itself, or the one

@@ -78,19 +78,19 @@ std::optional<double> parse_mip_gap(std::string_view text) {
 
 namespace {
 
-std::string apply_time_limit(std::string_view text, SolveSettings& settings) {
+std::string apply_time_limit(std::string_view text, ShellSettings& settings) {
   const std::optional<double> seconds = parse_time_limit(text);
   if (!seconds) {
     return "time limit '" + std::string(text) + "' is neither a number of seconds nor 'none'";
   }
-  settings.time_limit = *seconds;
+  settings.solve.time_limit = *seconds;
   return "";
 }
 
-std::string show_time_limit(const SolveSettings& settings) {
-  if (settings.time_limit <= 0) return "none";
+std::string show_time_limit(const ShellSettings& settings) {
+  if (settings.solve.time_limit <= 0) return "none";
   std::string limit;
-  append_number(limit, settings.time_limit);
+  append_number(limit, settings.solve.time_limit);
   return limit + " s";
 }
 
@@ -106,40 +106,66 @@ std::string engine_words(const char* between, const char* last) {
   return words;
 }
 
-std::string apply_engine(std::string_view text, SolveSettings& settings) {
+std::string apply_engine(std::string_view text, ShellSettings& settings) {
   const std::optional<EngineChoice> engine = parse_engine(text);
   if (!engine) {
     return "engine '" + std::string(text) + "' is none of " + engine_words(", ", " and ");
   }
-  settings.engine = *engine;
+  settings.solve.engine = *engine;
   return "";
 }
 
-std::string show_engine(const SolveSettings& settings) { return engine_word(settings.engine); }
+std::string show_engine(const ShellSettings& settings) {
+  return engine_word(settings.solve.engine);
+}
 
-std::string apply_threads(std::string_view text, SolveSettings& settings) {
+std::string apply_threads(std::string_view text, ShellSettings& settings) {
   const std::optional<int> threads = parse_threads(text);
   if (!threads) {
     return "threads '" + std::string(text) + "' is not a whole number from 1 to " +
            std::to_string(kMostThreads);
   }
-  settings.threads = *threads;
+  settings.solve.threads = *threads;
   return "";
 }
 
-std::string show_threads(const SolveSettings& settings) { return std::to_string(settings.threads); }
+std::string show_threads(const ShellSettings& settings) {
+  return std::to_string(settings.solve.threads);
+}
 
-std::string apply_mip_gap(std::string_view text, SolveSettings& settings) {
+std::string apply_mip_gap(std::string_view text, ShellSettings& settings) {
   const std::optional<double> gap = parse_mip_gap(text);
   if (!gap) return "MIP gap '" + std::string(text) + "' is not a number from 0 to 1";
-  settings.mip_gap = *gap;
+  settings.solve.mip_gap = *gap;
   return "";
 }
 
-std::string show_mip_gap(const SolveSettings& settings) {
+std::string show_mip_gap(const ShellSettings& settings) {
   std::string gap;
-  append_number(gap, settings.mip_gap);
+  append_number(gap, settings.solve.mip_gap);
   return gap;
+}
+
+std::string apply_on_error(std::string_view text, ShellSettings& settings) {
+  if (equals_ignoring_case(text, "stop")) {
+    settings.stop_on_error = true;
+  } else if (equals_ignoring_case(text, "continue")) {
+    settings.stop_on_error = false;
+  } else {
+    return "onerror '" + std::string(text) + "' is neither stop nor continue";
+  }
+  return "";
+}
+
+std::string show_on_error(const ShellSettings& settings) {
+  return settings.stop_on_error ? "stop" : "continue";
+}
+
+// The values start in one column, two blanks after the longest name.
+std::size_t name_width() {
+  std::size_t width = 0;
+  for (const SettingEntry& entry : setting_entries()) width = std::max(width, entry.name.size());
+  return width;
 }
 
 }  // namespace
@@ -166,19 +192,23 @@ const std::vector<SettingEntry>& setting_entries() {
        "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
        "                     (0, the default, to 1)\n",
        apply_mip_gap, show_mip_gap},
+      {"onerror", "set onerror stop|continue",
+       "  set onerror stop|continue\n"
+       "                     after a command that fails, end the run (stop) or go on\n"
+       "                     (continue; the default, but stop in a one-line run)\n",
+       apply_on_error, show_on_error},
   };
   return entries;
 }
 
-void show_settings(std::ostream& out, const SolveSettings& settings) {
-  // The values start in one column, two blanks after the longest name.
-  std::size_t width = 0;
-  for (const SettingEntry& entry : setting_entries()) width = std::max(width, entry.name.size());
+void show_settings(std::ostream& out, const ShellSettings& settings) {
   out << "Settings:\n";
-  for (const SettingEntry& entry : setting_entries()) {
-    out << "  " << entry.name << std::string(width + 2 - entry.name.size(), ' ')
-        << entry.show(settings) << '\n';
-  }
+  for (const SettingEntry& entry : setting_entries()) show_setting(out, entry, settings);
+}
+
+void show_setting(std::ostream& out, const SettingEntry& entry, const ShellSettings& settings) {
+  out << "  " << entry.name << std::string(name_width() + 2 - entry.name.size(), ' ')
+      << entry.show(settings) << '\n';
 }
 
 }  // namespace mipshell

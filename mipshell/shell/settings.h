@@ -1,6 +1,7 @@
 // The shell's settings as the user gives and sees them: one row of a table
-// per setting (the time limit, engine, threads and MIP gap), which `set`,
-// `display settings` and `help set` read, and the parsers of their values.
+// per setting (the time limit, engine, threads, MIP gap and what a failed
+// command does), which `set`, `display settings` and `help set` read, and
+// the parsers of their values.
 #pragma once
 
 #include <iosfwd>
@@ -32,6 +33,13 @@ std::optional<int> parse_threads(std::string_view text);
 // optimality, the default) to 1; nullopt for anything else.
 std::optional<double> parse_mip_gap(std::string_view text);
 
+// What the shell's settings hold: those of opt and conflict, and whether a
+// failed command ends the run.
+struct ShellSettings {
+  SolveSettings solve;
+  bool stop_on_error = false;  // `set onerror stop`
+};
+
 // One setting of `set`, as the user names, gives and sees it.
 struct SettingEntry {
   std::string_view name;   // what `set` takes, whole or by a prefix no other shares
@@ -39,14 +47,18 @@ struct SettingEntry {
   std::string_view help;   // its lines of `help set`, each ending in a newline
   // Sets the value that `text` gives in `settings` and returns ""; leaves
   // `settings` as it was and returns why for a value it does not take.
-  std::string (*apply)(std::string_view text, SolveSettings& settings);
-  std::string (*show)(const SolveSettings& settings);  // the value as `display settings` shows it
+  std::string (*apply)(std::string_view text, ShellSettings& settings);
+  std::string (*show)(const ShellSettings& settings);  // the value as `display settings` shows it
 };
 
 // The settings, in the order `display settings` and `help` list them.
 const std::vector<SettingEntry>& setting_entries();
 
 // One line per setting, e.g. "  timelimit  none", after a "Settings:" line.
-void show_settings(std::ostream& out, const SolveSettings& settings);
+void show_settings(std::ostream& out, const ShellSettings& settings);
+
+// The line of `entry` among those of show_settings, as `set` shows the
+// setting it changed.
+void show_setting(std::ostream& out, const SettingEntry& entry, const ShellSettings& settings);
 
 }  // namespace mipshell

@@ -40,8 +40,12 @@ struct ShellState {
   ShellOptions options;
   std::optional<Model> current;
   std::optional<Solution> solution;  // set only by an opt that found one
-  SolveSettings settings;
+  ShellSettings settings;
   std::optional<Conflict> conflict;  // set only by a conflict that found one
+  std::size_t startup_taken = 0;     // the startup lines run or read as answers
+  // A line read as the answer to a write's question that is none, to be run
+  // as the command it is.
+  std::optional<std::string> not_an_answer;
 };
 
 std::string counted(int count, const char* noun) {
@@ -60,7 +64,7 @@ void check_file_arguments(const Command& c, const char* usage) {
   }
 }
 
-void do_read(ShellState& s, const Command& c) {
+void read_model_file(ShellState& s, const Command& c) {
   check_file_arguments(c, "read FILE [lp|mps]");
   // The type word, else the name's extension; a file of any other name is
   // read as LP text, as always.
@@ -82,8 +86,19 @@ void do_read(ShellState& s, const Command& c) {
         << counted(loaded.column_count(), "column") << " (" << integer_column_count(loaded)
         << " integer).\n";
   s.current = std::move(loaded);
+}
+
+void do_read(ShellState& s, const Command& c) {
+  // A read that fails leaves no model, so that no later command works on
+  // the one before it unawares.
+  s.current.reset();
   s.solution.reset();
   s.conflict.reset();
+  try {
+    read_model_file(s, c);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string(e.what()) + "; no model loaded now");
+  }
 }
 
 void do_opt(ShellState& s, const Command& c) {
@@ -91,7 +106,7 @@ void do_opt(ShellState& s, const Command& c) {
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
   s.solution.reset();
   const InterruptCatcher catcher(s.options.interactive);
-  if (s.settings.engine == EngineChoice::automatic) {
+  if (s.settings.solve.engine == EngineChoice::automatic) {
     s.log << automatic_engine_line(*s.current) << '\n';
   }
   if (s.options.interactive && is_mip(*s.current)) s.log << "Solving; Ctrl-C stops the search.\n";
@@ -102,7 +117,7 @@ void do_opt(ShellState& s, const Command& c) {
     s.log << progress_line(progress) << '\n' << std::flush;
   };
   monitor.note = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
-  Solution result = solve(*s.current, s.settings, monitor);
+  Solution result = solve(*s.current, s.settings.solve, monitor);
   // The terminal has echoed ^C where the cursor stood.
   if (s.options.interactive && result.stop == SolveStop::interrupted) s.log << '\n';
   if (result.outcome == SolveOutcome::error) throw std::runtime_error(outcome_line(result));
@@ -133,7 +148,7 @@ void do_conflict(ShellState& s, const Command& c) {
   s.log.flush();
   SolveMonitor monitor;
   monitor.stop = catcher.flag();
-  Conflict found = find_conflict(*s.current, s.settings, monitor);
+  Conflict found = find_conflict(*s.current, s.settings.solve, monitor);
   if (found.feasible) {
     s.log << "The model is feasible; there is no conflict.\n";
     return;
@@ -197,7 +212,7 @@ void do_set(ShellState& s, const Command& c) {
   if (const std::string refusal = entry->apply(c.args[1], s.settings); !refusal.empty()) {
     throw std::invalid_argument(refusal);
   }
-  show_settings(s.log, s.settings);
+  show_setting(s.log, *entry, s.settings);
 }
 
 void do_display(ShellState& s, const Command& c) {
@@ -252,20 +267,35 @@ bool next_input_line(std::istream& in, std::string& line) {
   return false;
 }
 
-// Asks on the log and reads the answer from the next input line: y or yes
-// agrees, n or no declines, in any case. The end of input or any other answer
-// throws, so the old file is kept and the write counts as failed.
+// Reads the line after a question into `line`: the next startup line while
+// any is left, else the next input line, shown after the question as a
+// command is after the prompt. False at the end of input.
+bool next_answer_line(ShellState& s, std::string& line) {
+  if (s.startup_taken < s.options.startup_lines.size()) {
+    line = s.options.startup_lines[s.startup_taken++];
+    s.log << trim(line) << '\n';
+    return true;
+  }
+  if (!s.options.read_input || !next_input_line(s.in, line)) return false;
+  if (s.options.echo) s.log << trim(line) << '\n';
+  return true;
+}
+
+// Asks on the log and reads the answer from the next line: y or yes agrees,
+// n or no declines, in any case. The end of input or any other line throws,
+// so the old file is kept and the write counts as failed; a line that is
+// not an answer is kept to run as the command it is.
 bool confirm_overwrite(ShellState& s, const std::string& path) {
   s.log << "File '" << path << "' exists; overwrite? (y/n) ";
   std::string answer;
-  if (!next_input_line(s.in, answer)) {
+  if (!next_answer_line(s, answer)) {
     s.log << '\n';
     throw std::runtime_error("no answer at the end of input; '" + path + "' kept");
   }
   const std::string_view reply = trim(answer);
-  if (s.options.echo) s.log << reply << '\n';
   if (equals_ignoring_case(reply, "y") || equals_ignoring_case(reply, "yes")) return true;
   if (equals_ignoring_case(reply, "n") || equals_ignoring_case(reply, "no")) return false;
+  if (!parse_command(reply).name.empty()) s.not_an_answer = std::string(reply);
   throw std::runtime_error("answer '" + std::string(reply) + "' is neither y nor n; '" + path +
                            "' kept");
 }
@@ -424,34 +454,46 @@ bool execute(ShellState& s, const Command& c) {
   return true;
 }
 
+// Reads the next command line into `line` and shows it after the prompt:
+// a line that answered no question, else the next startup line, else the
+// next input line. False at the end of input, after an empty prompt.
+bool next_command_line(ShellState& s, std::string& line) {
+  // Those two are shown as if typed, whatever the echo.
+  if (s.not_an_answer) {
+    line = *s.not_an_answer;
+    s.not_an_answer.reset();
+    s.log << kPrompt << line << '\n';
+    return true;
+  }
+  if (s.startup_taken < s.options.startup_lines.size()) {
+    line = s.options.startup_lines[s.startup_taken++];
+    s.log << kPrompt << line << '\n';
+    return true;
+  }
+  bool got_line = false;
+  if (s.options.read_line && s.options.read_input) {
+    s.log.flush();
+    got_line = s.options.read_line(kPrompt, line);
+  } else {
+    s.log << kPrompt;
+    got_line = s.options.read_input && next_input_line(s.in, line);
+  }
+  if (!got_line) {
+    s.log << '\n';
+    return false;
+  }
+  if (s.options.echo) s.log << trim(line) << '\n';
+  return true;
+}
+
 }  // namespace
 
 int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) {
-  ShellState s{in, log, options, std::nullopt, std::nullopt, {}, std::nullopt};
+  ShellState s{in, log, options, std::nullopt, std::nullopt, {}, std::nullopt, 0, std::nullopt};
+  s.settings.stop_on_error = options.stop_on_error;
   bool failed = false;
-  std::size_t startup = 0;
   std::string line;
-  for (;;) {
-    bool got_line;
-    if (startup < options.startup_lines.size()) {
-      // Shown as if typed, whatever the echo.
-      line = options.startup_lines[startup++];
-      log << kPrompt << line << '\n';
-      got_line = true;
-    } else {
-      if (options.read_line) {
-        log.flush();
-        got_line = options.read_line(kPrompt, line);
-      } else {
-        log << kPrompt;
-        got_line = next_input_line(in, line);
-      }
-      if (!got_line) {
-        log << '\n';
-        break;
-      }
-      if (options.echo) log << trim(line) << '\n';
-    }
+  while (next_command_line(s, line)) {
     const Command c = parse_command(line);
     if (c.name.empty()) continue;
     bool going_on = true;
@@ -460,6 +502,10 @@ int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) 
     } catch (const std::exception& e) {
       log << "Error: " << e.what() << '\n';
       failed = true;
+      if (s.settings.stop_on_error) {
+        log << "Stopped at the failed command (onerror stop).\n";
+        break;
+      }
     }
     if (!going_on) break;
   }
@@ -475,13 +521,15 @@ void print_usage(std::ostream& out) {
     if (k > 0) engines += k + 1 == entries.size() ? " or " : ", ";
     engines += entries[k].name;
   }
-  out << "Usage: mipshell [FILE] | --help | --version\n"
+  out << "Usage: mipshell [FILE [COMMAND]...] | --help | --version\n"
          "Reads commands from standard input, one per line, solves LP and MPS models\n"
          "with "
       << engines
       << " and writes a prompt and its messages to standard output.\n"
-         "With FILE, reads that model first. A command may be given by any prefix of\n"
-         "its name that no other command shares.\n\n";
+         "With FILE, reads that model first. With COMMANDs too, runs them in order,\n"
+         "one per argument, in place of standard input, and stops at the first that\n"
+         "fails. A command may be given by any prefix of its name that no other\n"
+         "command shares; a line that begins with # is a comment.\n\n";
   print_commands(out);
 }
 

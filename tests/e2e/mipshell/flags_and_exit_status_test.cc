@@ -75,7 +75,7 @@ TEST_F(Executable, HandlesItsArguments) {
     const char* out_part;  // expected in standard output, or "" for none at all
     const char* err_part;  // expected in standard error, or "" for none at all
   } cases[] = {
-      {"--help", 0, "Usage: mipshell [FILE] | --help | --version", ""},
+      {"--help", 0, "Usage: mipshell [FILE [COMMAND]...] | --help | --version", ""},
       {"--version", 0, "mipshell 0.1.0\n", ""},
       // One line with a hint, not the whole help.
       {"--verbose", 2, "",
@@ -83,11 +83,15 @@ TEST_F(Executable, HandlesItsArguments) {
       // A model named on the command line is read before the commands.
       {"model.lp", 1,
        "mipshell> read model.lp\nError: model.lp: cannot open: No such file or "
-       "directory\nmipshell> "
+       "directory; no model loaded now\nmipshell> "
        "opt",
        ""},
-      {"model.lp extra", 2, "",
-       "mipshell: unexpected argument 'extra'; 'mipshell --help' lists the usage\n"},
+      // Commands after it are all the input (see RunsTheCommandsAfterTheModelFile).
+      {"model.lp extra", 1,
+       "mipshell> read model.lp\nError: model.lp: cannot open: No such file or directory; no "
+       "model loaded now\nStopped at the failed command (onerror stop).\n",
+       ""},
+      {"'' help", 2, "", "mipshell: unexpected argument ''; 'mipshell --help' lists the usage\n"},
       {"--help extra", 2, "",
        "mipshell: unexpected argument '--help'; 'mipshell --help' lists the usage\n"},
   };
@@ -104,6 +108,100 @@ TEST_F(Executable, HandlesItsArguments) {
       }
     }
   }
+}
+
+// A one-line run: the commands after the model file, one per argument, are
+// all the input; an argument after a write that asks answers it; the run
+// ends at the first command that fails unless onerror continue came first.
+TEST_F(Executable, RunsTheCommandsAfterTheModelFile) {
+  const std::string solved =
+      "mipshell> read m.lp\n"
+      "Read 'm.lp': 37 rows, 30 columns (28 integer).\n"
+      "mipshell> opt\n"
+      "Engine: GLPK (auto: 28 of 30 columns integer).\n"
+      "Integer optimal solution found; objective 3.\n";
+  const std::string stopped = "Stopped at the failed command (onerror stop).\n";
+  const std::string question = "mipshell> write old\nFile 'old' exists; overwrite? (y/n) ";
+  const struct {
+    const char* arguments;
+    int status;
+    std::string out;
+    bool old_replaced;  // the file "old" holds a solution afterwards
+  } cases[] = {
+      {"m.lp opt 'write m.sol'", 0,
+       solved + "mipshell> write m.sol\nSolution written to 'm.sol'.\nmipshell> \n", false},
+      // The first command that fails ends the run...
+      {"m.lp bogus opt", 1,
+       "mipshell> read m.lp\nRead 'm.lp': 37 rows, 30 columns (28 integer).\nmipshell> "
+       "bogus\nError: unknown command 'bogus'; 'help' lists the commands\n" +
+           stopped,
+       false},
+      {"missing.lp opt", 1,
+       "mipshell> read missing.lp\nError: missing.lp: cannot open: No such file or directory; "
+       "no model loaded now\n" +
+           stopped,
+       false},
+      // ...unless onerror continue came first; the exit status still tells.
+      {"m.lp 'set onerror continue' bogus '# a comment' 'display solution objective'", 1,
+       "mipshell> read m.lp\nRead 'm.lp': 37 rows, 30 columns (28 integer).\n"
+       "mipshell> set onerror continue\n  onerror    continue\nmipshell> bogus\n"
+       "Error: unknown command 'bogus'; 'help' lists the commands\nmipshell> # a comment\n"
+       "mipshell> display solution objective\n"
+       "Error: no solution to display; 'opt' has not found one\nmipshell> \n",
+       false},
+      // The argument after a write over an existing file answers it.
+      {"m.lp opt 'write old' y", 0,
+       solved + question + "y\nSolution written to 'old'.\nmipshell> \n", true},
+      {"m.lp opt 'write old' no 'display solution objective'", 0,
+       solved + question +
+           "no\nFile 'old' kept.\nmipshell> display solution objective\nObjective value: "
+           "3\nmipshell> \n",
+       false},
+      {"m.lp opt 'write old' 'display solution objective'", 1,
+       solved + question +
+           "display solution objective\nError: answer 'display solution objective' is neither y "
+           "nor n; 'old' kept\n" +
+           stopped,
+       false},
+      {"m.lp opt 'write old'", 1,
+       solved + question + "\nError: no answer at the end of input; 'old' kept\n" + stopped, false},
+      // A y with no question pending passes silently, as in a script.
+      {"m.lp opt 'write m.sol' y", 0,
+       solved + "mipshell> write m.sol\nSolution written to 'm.sol'.\nmipshell> y\nmipshell> \n",
+       false},
+  };
+  for (const auto& c : cases) {
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    mrd_test::write_file(dir.file("m.lp"),
+                         read_file(mipshell_test::fixture("min_reaction_damage.lp")));
+    mrd_test::write_file(dir.file("old"), "old\n");
+    // Standard input is never read: its help would show in the log.
+    const auto result = run_mipshell(dir.path(), "help\n", c.arguments);
+    EXPECT_EQ(result.exit_status, c.status) << c.arguments;
+    EXPECT_EQ(result.out, c.out) << c.arguments;
+    EXPECT_EQ(result.err, "") << c.arguments;
+    EXPECT_EQ(read_file(dir.file("old")) != "old\n", c.old_replaced) << c.arguments;
+  }
+}
+
+// Without commands after it, the model file is read first and then the
+// commands on standard input, which go on after a failure as before.
+TEST_F(Executable, ReadsStandardInputAfterTheModelFileAlone) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  mrd_test::write_file(dir.file("m.lp"),
+                       read_file(mipshell_test::fixture("min_reaction_damage.lp")));
+  const auto result = run_mipshell(dir.path(), "bogus\nopt\n", "m.lp");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out,
+            "mipshell> read m.lp\nRead 'm.lp': 37 rows, 30 columns (28 integer).\n"
+            "mipshell> bogus\nError: unknown command 'bogus'; 'help' lists the commands\n"
+            "mipshell> opt\nEngine: GLPK (auto: 28 of 30 columns integer).\n"
+            "Integer optimal solution found; objective 3.\nmipshell> \n");
+  const auto split = run_mipshell(dir.path(), "", "m.lp 'opt\nquit'");
+  EXPECT_EQ(split.exit_status, 2);
+  EXPECT_EQ(split.out, "");
+  EXPECT_EQ(split.err,
+            "mipshell: a command cannot span lines; give each one as an argument of its own\n");
 }
 
 // The log and the commands are part of the work: a log that cannot be

@@ -120,7 +120,7 @@ TEST_F(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
       {"Minimize\n obj: x1 - 1e-300 x2\nSubject To\n c1: x1 >= 1e300\n"
        " c2: -1e+307 x1 + x2 <= 12345678901234567890\nEnd",
        "Error: m.lp: cannot read: line 4, column 12: the right-hand side '1e300' is infinite, so "
-       "no activity satisfies the row",
+       "no activity satisfies the row; no model loaded now",
        1},
       {model_with_coefficient("1e-300"),
        "Error: solver failed: coefficient 1e-300 of 'x1' in row 'big' lies outside the "

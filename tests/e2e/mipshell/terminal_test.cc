@@ -157,14 +157,14 @@ TEST(Terminal, RunsEditedAndRecalledLinesAsTyped) {
   shell.type(
       "st timelimit 79\x7f\x01\x06"
       "e\r");
-  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for("\n  timelimit  7 s\n")) << shell.output;
   ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   shell.type("set timelimit 3\r");
-  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  3 s\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for("\n  timelimit  3 s\n")) << shell.output;
   ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   // Two lines back in the history (the arrow key, then the control key).
   shell.type("\x1b[A\x10\r");
-  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for("\n  timelimit  7 s\n")) << shell.output;
   ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
   shell.type("display settings\r");
   ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  7 s\n")) << shell.output;

@@ -35,8 +35,9 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
   } cases[] = {
       {"display settings\n", 0, "Settings:\n  timelimit  none\n"},
       {"set timelimit 2.5\ndisplay settings\n", 0, "Settings:\n  timelimit  2.5 s\n"},
-      {"set timelimit 30\n", 0, "Settings:\n  timelimit  30 s\n"},
-      {"set timelimit 1e3\n", 0, "Settings:\n  timelimit  1000 s\n"},
+      // set shows the one setting it changed, as display settings shows it.
+      {"set timelimit 30\n", 0, "mipshell> set timelimit 30\n  timelimit  30 s\nmipshell> "},
+      {"set timelimit 1e3\n", 0, "mipshell> set timelimit 1e3\n  timelimit  1000 s\nmipshell> "},
       {"set timelimit 5\nset timelimit none\ndisplay settings\n", 0,
        "mipshell> display settings\nSettings:\n  timelimit  none\n"},
       {"set timelimit 5\nset timelimit NONE\ndisplay settings\n", 0,
@@ -61,15 +62,14 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
       // mean no limit at all.
       {"set timelimit 1e-400\n", 1,
        "Error: time limit '1e-400' is neither a number of seconds nor 'none'\n"},
-      {"set timelimit 0.0e-400\n", 0, "Settings:\n  timelimit  none\n"},
+      {"set timelimit 0.0e-400\n", 0, "\n  timelimit  none\nmipshell> "},
       {"set timelimit 5s\n", 1,
        "Error: time limit '5s' is neither a number of seconds nor 'none'\n"},
       {"set timelimit\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set timelimit 1 2\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set\n", 1,
        "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc|clp | set threads N | "
-       "set "
-       "mipgap GAP\n"},
+       "set mipgap GAP | set onerror stop|continue\n"},
       {"set gap 0.1\n", 1, "Error: unknown setting 'gap'; 'help' lists the settings\n"},
       {"display\n", 1, "Error: usage: display settings | display problem | display conflict | "},
       {"display settings now\n", 1, "Error: usage: display settings | "},
@@ -96,14 +96,16 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
   } cases[] = {
       {"display settings\n", 0,
        "Settings:\n  timelimit  none\n  engine     auto\n  threads    1\n  mipgap     "
-       "0\nmipshell> "},
-      {"set engine cbc\n", 0, "Settings:\n  timelimit  none\n  engine     cbc\n  threads    1\n"},
+       "0\n  onerror    continue\nmipshell> "},
+      {"set engine cbc\n", 0, "mipshell> set engine cbc\n  engine     cbc\nmipshell> \n"},
       {"set engine GLPK\ndisplay settings\n", 0,
        "mipshell> display settings\nSettings:\n  timelimit  none\n  engine     glpk\n"},
-      {"set engine cbc\nset engine Auto\n", 0, "Settings:\n  timelimit  none\n  engine     auto\n"},
-      {"set threads 4\nset timelimit 3\n", 0,
-       "Settings:\n  timelimit  3 s\n  engine     auto\n  threads    4\n"},
-      {"set threads 64\n", 0, "  threads    64\n"},
+      {"set engine cbc\nset engine Auto\n", 0, "mipshell> set engine Auto\n  engine     auto\n"},
+      {"set threads 4\nset timelimit 3\ndisplay settings\n", 0,
+       "mipshell> set threads 4\n  threads    4\nmipshell> set timelimit 3\n  timelimit  3 s\n"
+       "mipshell> display settings\nSettings:\n  timelimit  3 s\n  engine     auto\n"
+       "  threads    4\n"},
+      {"set threads 64\n", 0, "\n  threads    64\nmipshell> "},
       // A bad value keeps the setting made before it.
       {"set engine cbc\nset engine gurobo\ndisplay settings\n", 1,
        "Error: engine 'gurobo' is none of auto, glpk, cbc and clp\n"
@@ -119,8 +121,8 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
       {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc|clp\n"},
       {"set engine cbc glpk\n", 1, "Error: usage: set engine auto|glpk|cbc|clp\n"},
       {"set threads\n", 1, "Error: usage: set threads N\n"},
-      {"set mipgap 0.05\n", 0, "  threads    1\n  mipgap     0.05\n"},
-      {"set mipgap 1e-4\n", 0, "  mipgap     1e-04\n"},
+      {"set mipgap 0.05\n", 0, "mipshell> set mipgap 0.05\n  mipgap     0.05\nmipshell> "},
+      {"set mipgap 1e-4\n", 0, "\n  mipgap     1e-04\nmipshell> "},
       {"set mipgap 1.5\n", 1, "Error: MIP gap '1.5' is not a number from 0 to 1\n"},
       {"set mipgap -0.1\n", 1, "Error: MIP gap '-0.1' is not a number from 0 to 1\n"},
       {"set mipgap nan\n", 1, "Error: MIP gap 'nan' is not a number from 0 to 1\n"},

@@ -52,9 +52,9 @@ TEST(ShellLoop, ExitStatusTellsWhetherAnyCommandFailed) {
       {"help\nquit\n", 0, "  quit "},
       {"opt\nhelp\n", 1, "Error: no model loaded; use 'read FILE' first\n"},
       {"opt extra\n", 1, "Error: usage: opt\n"},
-      {"read\n", 1, "Error: usage: read FILE [lp|mps]\n"},
+      {"read\n", 1, "Error: usage: read FILE [lp|mps]; no model loaded now\n"},
       {"read " + fixture("names.lp") + " xml\n", 1,
-       "Error: unknown file type 'xml' for read; 'lp' and 'mps' are known\n"},
+       "Error: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model loaded now\n"},
       {"read " + fixture("names.lp") + " lp\noptimize\n", 0,
        "Optimal solution found; objective 1.\n"},
       // Blank lines are skipped, surrounding blanks and a carriage return dropped.
@@ -97,14 +97,14 @@ TEST_F(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
       {"lp_presolver_abort.lp",
        "Error: " + fixture("lp_presolver_abort.lp") +
            ": cannot read: line 3, column 23: the right-hand side '1e+308' is infinite, so no "
-           "activity satisfies the row\n"},
+           "activity satisfies the row; no model loaded now\n"},
       {"unbounded.lp", "Model is unbounded; no solution.\n"},
       {"malformed.lp",
        "Error: " + fixture("malformed.lp") +
            ": cannot read: line 5, column 8: found '2' where '+', '-', '<=', '>=' or '=' was "
-           "expected\n"},
-      {"missing.lp",
-       "Error: " + fixture("missing.lp") + ": cannot open: " + std::strerror(ENOENT) + "\n"},
+           "expected; no model loaded now\n"},
+      {"missing.lp", "Error: " + fixture("missing.lp") + ": cannot open: " + std::strerror(ENOENT) +
+                         "; no model loaded now\n"},
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& dir = new_scratch_dir();
@@ -119,11 +119,51 @@ TEST_F(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
   }
 }
 
-TEST_F(ShellModels, FailedReadKeepsThePreviousModel) {
-  const auto run =
-      run_script("read " + fixture("names.lp") + "\nread " + fixture("missing.lp") + "\nopt\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.log, "Optimal solution found; objective 1.\n")) << run.log;
+// Comments, `set onerror` and a read that fails, in scripts: each log whole.
+TEST_F(ShellModels, ScriptsStopWhereTheyShould) {
+  const std::string names = fixture("names.lp"), missing = fixture("missing.lp");
+  const std::string no_model = "Error: no model loaded; use 'read FILE' first\n";
+  const std::string stopped = "Stopped at the failed command (onerror stop).\n";
+  const struct {
+    std::string script;
+    int status;
+    std::string log;
+  } cases[] = {
+      // A comment is shown as a script's lines are, and nothing runs.
+      {"# solve it\n  #opt\nquit\n", 0, "mipshell> # solve it\nmipshell> #opt\nmipshell> quit\n"},
+      // A failed command ends the run after onerror stop, in any case...
+      {"set onerror STOP\nopt\nhelp\n", 1,
+       "mipshell> set onerror STOP\n  onerror    stop\nmipshell> opt\n" + no_model + stopped},
+      // ...and the loop goes on after it by default and after continue.
+      {"opt\nquit\n", 1, "mipshell> opt\n" + no_model + "mipshell> quit\n"},
+      {"set onerror stop\nset onerror continue\nopt\nquit\n", 1,
+       "mipshell> set onerror stop\n  onerror    stop\nmipshell> set onerror continue\n"
+       "  onerror    continue\nmipshell> opt\n" +
+           no_model + "mipshell> quit\n"},
+      {"set onerror halt\nset onerror\n", 1,
+       "mipshell> set onerror halt\nError: onerror 'halt' is neither stop nor continue\n"
+       "mipshell> set onerror\nError: usage: set onerror stop|continue\nmipshell> \n"},
+      // A failed read leaves no model behind it, nor its solution.
+      {"read " + names + "\nread " + missing + "\nopt\n", 1,
+       "mipshell> read " + names + "\nRead '" + names +
+           "': 3 rows, 3 columns (0 integer).\nmipshell> read " + missing + "\nError: " + missing +
+           ": cannot open: " + std::strerror(ENOENT) + "; no model loaded now\nmipshell> opt\n" +
+           no_model + "mipshell> \n"},
+      {"read " + names + "\nopt\nread " + names + " xml\ndisplay solution objective\n", 1,
+       "mipshell> read " + names + "\nRead '" + names +
+           "': 3 rows, 3 columns (0 integer).\nmipshell> opt\nEngine: GLPK (auto: 0 of 3 columns "
+           "integer).\n"
+           "Optimal solution found; objective 1.\nmipshell> read " +
+           names +
+           " xml\nError: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model "
+           "loaded now\nmipshell> display solution objective\nError: no solution to display; "
+           "'opt' has not found one\nmipshell> \n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_script(c.script);
+    EXPECT_EQ(run.status, c.status) << c.script;
+    EXPECT_EQ(run.log, c.log) << c.script;
+  }
 }
 
 TEST_F(ShellModels, NewModelDropsTheOldSolution) {
@@ -173,6 +213,43 @@ TEST_F(ShellWrite, AsksBeforeReplacingAnExistingFile) {
     EXPECT_EQ(run.log.substr(answered + 1, outcome.size()), outcome) << c.answer << run.log;
     EXPECT_EQ(read_file(target) == "old\n", !c.replaced) << c.answer;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"solution"}) << c.answer;
+  }
+}
+
+// A line after the question that is no answer keeps the file, fails the
+// write and runs as the command it is, unless onerror stop ends the run at
+// the write.
+TEST_F(ShellWrite, ALineThatIsNoAnswerKeepsTheFileAndRunsAsACommand) {
+  static const struct {
+    const char* before;  // the script's lines before opt
+    const char* after;   // those after the write
+    const char* log;     // the log after the question
+  } cases[] = {
+      {"", "display solution objective\nquit\n",
+       "display solution objective\nError: answer 'display solution objective' is neither y "
+       "nor n; 'T' kept\nmipshell> display solution objective\nObjective value: 3\n"
+       "mipshell> quit\n"},
+      // A comment or a blank line runs as nothing.
+      {"", "# no\nquit\n",
+       "# no\nError: answer '# no' is neither y nor n; 'T' kept\nmipshell> quit\n"},
+      {"", "\nquit\n", "\nError: answer '' is neither y nor n; 'T' kept\nmipshell> quit\n"},
+      {"set onerror stop\n", "display solution objective\n",
+       "display solution objective\nError: answer 'display solution objective' is neither y "
+       "nor n; 'T' kept\nStopped at the failed command (onerror stop).\n"},
+  };
+  for (const auto& c : cases) {
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string target = dir.file("solution");
+    mrd_test::write_file(target, "old\n");
+    const auto run = run_script(c.before + kSolvedModel + "write " + target + "\n" + c.after);
+    EXPECT_EQ(run.status, 1) << c.after << run.log;
+    const std::string question = "File '" + target + "' exists; overwrite? (y/n) ";
+    const std::size_t asked = run.log.find(question);
+    ASSERT_NE(asked, std::string::npos) << c.after << run.log;
+    std::string expected = c.log;
+    expected.replace(expected.find("'T'"), 3, "'" + target + "'");
+    EXPECT_EQ(run.log.substr(asked + question.size()), expected) << c.after;
+    EXPECT_EQ(read_file(target), "old\n") << c.after;
   }
 }
 
@@ -245,6 +322,10 @@ TEST(Command, SplitsWordsAndDropsSurroundingBlanks) {
       {"quit\r", "quit", {}},
       {"", "", {}},
       {" \t \r", "", {}},
+      // A line whose first word begins with # is a comment; a later one is a word.
+      {"# read m.lp", "", {}},
+      {"  #opt", "", {}},
+      {"read #1.lp", "read", {"#1.lp"}},
   };
   for (const auto& c : cases) {
     const mipshell::Command parsed = mipshell::parse_command(c.line);
@@ -331,7 +412,7 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
   } cases[] = {
       {model + "o\nd so o\n", 0, "mipshell> d so o\nObjective value: 3\n"},
       {model + "op\n", 0, "Integer optimal solution found; objective 3.\n"},
-      {"s ti 5\n", 0, "Settings:\n  timelimit  5 s\n"},
+      {"s ti 5\n", 0, "mipshell> s ti 5\n  timelimit  5 s\nmipshell> "},
       {"set t 5\n", 1, "Error: ambiguous setting 't': timelimit or threads\n"},
       {"d s\n", 1, "Error: ambiguous topic 's': settings or solution\n"},
       {"x\n", 1, "Error: unknown command 'x'; 'help' lists the commands\n"},
@@ -349,6 +430,9 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"
        "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
        "                     (0, the default, to 1)\n"
+       "  set onerror stop|continue\n"
+       "                     after a command that fails, end the run (stop) or go on\n"
+       "                     (continue; the default, but stop in a one-line run)\n"
        "mipshell> "},
       {"help bogus\n", 1, "Error: unknown command 'bogus'; 'help' lists the commands\n"},
       {model + "display problem\n", 0,

@@ -374,10 +374,11 @@ const CommandInfo kCommands[] = {
      "                     show the values of the variables (for an LP with their\n"
      "                     reduced costs) whose names PATTERN picks: with * (any\n"
      "                     characters) or ? (any one) the whole name, else its\n"
-     "                     beginning; those at 0 are counted, listed with all\n"
+     "                     beginning; those at 0 are left out and counted, unless all\n"
      "  display solution constraints [PATTERN] [all]\n"
      "                     show the activity and slack of the constraints (for an\n"
-     "                     LP with their duals), picked and counted as above\n"
+     "                     LP with their duals), picked as above; those of\n"
+     "                     activity 0 are left out and counted, unless all\n"
      "  display solution quality\n"
      "                     show how closely the last solution meets the model\n"},
     {"help", 5, do_help, "  help [COMMAND]     list the commands, or explain one\n"},

@@ -15,6 +15,17 @@ void append_number(std::string& out, double value) {
   out.append(buffer, result.ptr);
 }
 
+void append_readable_number(std::string& out, double value) {
+  if (value == 0.0) {
+    out += '0';
+    return;
+  }
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
+  out.append(buffer, result.ptr);
+}
+
 void append_rounded(std::string& out, double value) {
   const double rounded = std::nearbyint(value);
   // Beyond 2^63 every double is an integer already; the shortest form is exact.

@@ -81,24 +81,6 @@ void append_basis(std::string& out, const char* name, const std::vector<double>&
   out += '"';
 }
 
-// The slack on the side of the row's right-hand side: bound minus `activity`
-// for a <= row, `activity` minus bound for a >= row, 0 for an equality. A
-// ranged row is measured from its upper bound, a free row has none.
-double row_slack(const Model& m, int row, double activity) {
-  const std::size_t i = static_cast<std::size_t>(row);
-  switch (m.row_sense[i]) {
-    case RowSense::greater_equal:
-      return activity - m.row_lower[i];
-    case RowSense::less_equal:
-    case RowSense::ranged:
-      return m.row_upper[i] - activity;
-    case RowSense::equal:
-    case RowSense::free:
-      break;
-  }
-  return 0.0;
-}
-
 void append_constraints(BufferedFile& file, const Model& m, const Solution& solution) {
   std::string& out = file.buffer();
   out += " <linearConstraints>\n";

@@ -4,20 +4,33 @@
 
 namespace mipshell {
 
-void append_objective(std::string& out, const Solution& solution) {
-  if (solution.mip && is_near_integer(solution.objective)) {
-    append_rounded(out, solution.objective);
+namespace {
+
+void append_in(std::string& out, double value, Precision precision) {
+  if (precision == Precision::readable) {
+    append_readable_number(out, value);
   } else {
-    append_number(out, solution.objective);
+    append_number(out, value);
   }
 }
 
-void append_column_value(std::string& out, const Model& m, const Solution& solution, int column) {
+}  // namespace
+
+void append_objective(std::string& out, const Solution& solution, Precision precision) {
+  if (solution.mip && is_near_integer(solution.objective)) {
+    append_rounded(out, solution.objective);
+  } else {
+    append_in(out, solution.objective, precision);
+  }
+}
+
+void append_column_value(std::string& out, const Model& m, const Solution& solution, int column,
+                         Precision precision) {
   const double value = solution.column_value[static_cast<std::size_t>(column)];
   if (solution.mip && is_integer_kind(m.column_kind[static_cast<std::size_t>(column)])) {
     append_rounded(out, value);
   } else {
-    append_number(out, value);
+    append_in(out, value, precision);
   }
 }
 

@@ -330,6 +330,21 @@ double row_activity(const Model& m, int row, const std::vector<double>& x) {
   return sum;
 }
 
+double row_slack(const Model& m, int row, double activity) {
+  const std::size_t i = static_cast<std::size_t>(row);
+  switch (m.row_sense[i]) {
+    case RowSense::greater_equal:
+      return activity - m.row_lower[i];
+    case RowSense::less_equal:
+    case RowSense::ranged:
+      return m.row_upper[i] - activity;
+    case RowSense::equal:
+    case RowSense::free:
+      break;
+  }
+  return 0.0;
+}
+
 double objective_value(const Model& m, const std::vector<double>& x) {
   double sum = m.objective_constant;
   for (std::size_t j = 0; j < m.objective.size() && j < x.size(); ++j) sum += m.objective[j] * x[j];

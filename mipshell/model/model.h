@@ -228,6 +228,12 @@ std::string first_special_part(const Model& m);
 // The activity of `row` at the point `x` (one value per column).
 double row_activity(const Model& m, int row, const std::vector<double>& x);
 
+// The slack of `row` at `activity`, on the side of its right-hand side:
+// bound minus `activity` for a <= row, `activity` minus bound for a >= row,
+// 0 for an equality. A ranged row is measured from its upper bound, a free
+// row has none (0).
+double row_slack(const Model& m, int row, double activity);
+
 // The objective at `x`, its constant included.
 double objective_value(const Model& m, const std::vector<double>& x);
 

@@ -11,6 +11,7 @@
 
 #include "mipshell/io/number_format.h"
 #include "mipshell/io/value_text.h"
+#include "mipshell/shell/name_pattern.h"
 
 namespace mipshell {
 
@@ -101,32 +102,119 @@ void show_problem(std::ostream& out, const Model& m) {
 
 void show_objective(std::ostream& out, const Solution& solution) {
   std::string objective;
-  append_objective(objective, solution);
+  append_objective(objective, solution, Precision::readable);
   out << "Objective value: " << objective << '\n';
 }
 
-void show_variables(std::ostream& out, const Model& m, const Solution& solution,
-                    std::string_view prefix) {
-  std::vector<std::pair<std::string_view, std::string>> rows;
-  std::size_t width = 13;  // "Variable Name"
-  const int columns = m.column_count();
-  for (int j = 0; j < columns; ++j) {
-    const std::string_view name = m.column_names[j];
-    if (name.substr(0, prefix.size()) != prefix) continue;
-    std::string value;
-    append_column_value(value, m, solution, j);
-    rows.emplace_back(name, std::move(value));
-    width = std::max(width, name.size());
+namespace {
+
+std::string readable(double value) {
+  std::string text;
+  append_readable_number(text, value);
+  return text;
+}
+
+// A table with a heading line, each column as wide as its widest cell and
+// two spaces apart, the last column not padded.
+class Table {
+ public:
+  explicit Table(std::vector<std::string> heading) { add(std::move(heading)); }
+  void add(std::vector<std::string> cells) { lines_.push_back(std::move(cells)); }
+  bool has_body() const { return lines_.size() > 1; }
+  void print(std::ostream& out) const {
+    std::vector<std::size_t> width(lines_.front().size(), 0);
+    for (const auto& cells : lines_) {
+      for (std::size_t k = 0; k < cells.size(); ++k) width[k] = std::max(width[k], cells[k].size());
+    }
+    for (const auto& cells : lines_) {
+      for (std::size_t k = 0; k + 1 < cells.size(); ++k) {
+        out << cells[k] << std::string(width[k] + 2 - cells[k].size(), ' ');
+      }
+      out << cells.back() << '\n';
+    }
   }
-  if (rows.empty()) {
-    out << "No variable name begins with '" << prefix << "'.\n";
+
+ private:
+  std::vector<std::vector<std::string>> lines_;
+};
+
+// What a table of `noun`s ("variable") shows of the first `count` of
+// `names`: for each picked name the line that `make_line` gives, those whose
+// first figure reads "0" left out unless `choice.all`, then a line counting
+// these as `zero` ("at 0"); or, when no name is picked, a line saying so.
+template <typename MakeLine>
+void show_table(std::ostream& out, const std::string& noun, const std::string& zero,
+                const NameList& names, int count, const TableChoice& choice, Table table,
+                const MakeLine& make_line) {
+  bool picked = false;
+  int hidden = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::string_view name = names[k];
+    if (!pattern_picks(choice.pattern, name)) continue;
+    picked = true;
+    std::vector<std::string> cells = make_line(k);
+    if (!choice.all && cells[1] == "0") {
+      ++hidden;
+      continue;
+    }
+    table.add(std::move(cells));
+  }
+  if (!picked) {
+    out << "No " << noun << " name " << (has_wildcard(choice.pattern) ? "matches" : "begins with")
+        << " '" << choice.pattern << "'.\n";
     return;
   }
-  const auto line = [&](std::string_view name, std::string_view value) {
-    out << name << std::string(width + 2 - name.size(), ' ') << value << '\n';
-  };
-  line("Variable Name", "Solution Value");
-  for (const auto& [name, value] : rows) line(name, value);
+  if (table.has_body()) table.print(out);
+  if (hidden > 0) {
+    std::string command = "display solution " + noun + "s";
+    if (!choice.pattern.empty()) command += " " + std::string(choice.pattern);
+    out << '(' << hidden << ' ' << noun << (hidden == 1 ? " " : "s ") << zero << " not shown; '"
+        << command << " all' shows " << (hidden == 1 ? "it" : "them") << ")\n";
+  }
+}
+
+}  // namespace
+
+void show_variables(std::ostream& out, const Model& m, const Solution& solution,
+                    const TableChoice& choice) {
+  const bool lp = !solution.column_reduced_cost.empty();
+  std::vector<std::string> heading{"Variable Name", "Solution Value"};
+  if (lp) heading.emplace_back("Reduced Cost");
+  show_table(
+      out, "variable", "at 0", m.column_names, m.column_count(), choice, Table(std::move(heading)),
+      [&](int j) {
+        std::vector<std::string> cells{std::string(m.column_names[j]), ""};
+        append_column_value(cells[1], m, solution, j, Precision::readable);
+        if (lp) {
+          cells.push_back(readable(solution.column_reduced_cost[static_cast<std::size_t>(j)]));
+        }
+        return cells;
+      });
+}
+
+void show_constraints(std::ostream& out, const Model& m, const Solution& solution,
+                      const TableChoice& choice) {
+  const bool lp = !solution.row_dual.empty();
+  std::vector<std::string> heading{"Constraint Name", "Activity", "Slack"};
+  if (lp) heading.emplace_back("Dual");
+  show_table(out, "constraint", "of activity 0", m.row_names, m.row_count(), choice,
+             Table(std::move(heading)), [&](int i) {
+               const double activity = solution.row_activity[static_cast<std::size_t>(i)];
+               std::vector<std::string> cells{std::string(m.row_names[i]), readable(activity),
+                                              readable(row_slack(m, i, activity))};
+               if (lp) cells.push_back(readable(solution.row_dual[static_cast<std::size_t>(i)]));
+               return cells;
+             });
+}
+
+void show_quality(std::ostream& out, const Solution& solution) {
+  const SolutionQuality& q = solution.quality;
+  out << "Largest bound violation:        " << readable(q.max_bound_violation)
+      << " (relative to the bound, or to 1 if larger)\n"
+      << "Largest row violation:          " << readable(q.max_row_violation)
+      << " (relative to the row's bound or largest term, or to 1 if larger)\n"
+      << "Largest integrality violation:  " << readable(q.max_integrality_violation)
+      << " (distance to the nearest integer)\n";
 }
 
 std::vector<std::string> conflict_lines(const Model& m, const Conflict& c) {

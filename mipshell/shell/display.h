@@ -1,7 +1,9 @@
 // What `display` shows: the loaded problem's size and the range of its
-// coefficients, of the last solution the objective value and a table of
-// variables with their values, each as the solution file gives it, and the
-// members of the conflict that `conflict` found.
+// coefficients; of the last solution the objective value, tables of the
+// variables and of the constraints, and how closely the point meets the
+// model, with numbers as the solution file gives them but to 10
+// significant digits; and the members of the conflict that `conflict`
+// found.
 #pragma once
 
 #include <iosfwd>
@@ -22,10 +24,29 @@ void show_problem(std::ostream& out, const Model& m);
 // "Objective value: V".
 void show_objective(std::ostream& out, const Solution& solution);
 
-// A table of `m`'s variables whose names begin with `prefix`, in the model's
-// order, with their values; a line saying so when none does.
+// Which lines a table of the solution holds: those whose names `pattern`
+// picks (name_pattern.h), and unless `all`, of those only the ones whose
+// first figure is not 0.
+struct TableChoice {
+  std::string_view pattern;
+  bool all = false;
+};
+
+// A table of `m`'s variables, in the model's order, with their values and,
+// for an LP, their reduced costs; a line counting those left out at 0 and
+// the command that shows them; a line saying so when no name is picked.
 void show_variables(std::ostream& out, const Model& m, const Solution& solution,
-                    std::string_view prefix);
+                    const TableChoice& choice);
+
+// A table of `m`'s constraints, in the model's order, with their activity,
+// their slack (as the solution file writes it: row_slack) and, for an LP,
+// their duals; those of activity 0 left out and counted as show_variables
+// does.
+void show_constraints(std::ostream& out, const Model& m, const Solution& solution,
+                      const TableChoice& choice);
+
+// The three figures of the solution's quality, one line each, in words.
+void show_quality(std::ostream& out, const Solution& solution);
 
 // One line per member of `c`, a conflict of `m`, in the order rows, then bounds
 // by column (lower before upper): a row as "name: 2 x - y >= 1" (ranged as

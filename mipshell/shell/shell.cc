@@ -218,7 +218,8 @@ void do_set(ShellState& s, const Command& c) {
 void do_display(ShellState& s, const Command& c) {
   const char* usage =
       "usage: display settings | display problem | display conflict | display solution "
-      "objective | display solution variables [NAME-PREFIX]";
+      "objective | display solution variables [PATTERN] [all] | display solution constraints "
+      "[PATTERN] [all] | display solution quality";
   const std::size_t n = c.args.size();
   if (n == 0) throw std::invalid_argument(usage);
   const std::optional<std::string_view> topic = resolve_prefix(
@@ -240,17 +241,30 @@ void do_display(ShellState& s, const Command& c) {
     return;
   }
   std::optional<std::string_view> part;
-  if (topic == "solution" && (n == 2 || n == 3)) {
-    part = resolve_prefix(c.args[1], {"objective", "variables"}, {0, 1}, "part of the solution");
+  if (topic == "solution" && n >= 2 && n <= 4) {
+    part = resolve_prefix(c.args[1], {"objective", "variables", "constraints", "quality"},
+                          {0, 1, 2, 3}, "part of the solution");
   }
-  const bool objective = n == 2 && part == "objective";
-  const bool variables = part == "variables";
-  if (!objective && !variables) throw std::invalid_argument(usage);
+  // A table takes a pattern, `all`, or both in that order.
+  TableChoice choice;
+  const bool table = part == "variables" || part == "constraints";
+  std::size_t words = n > 2 ? n - 2 : 0;
+  if (table && words > 0 && c.args[n - 1] == "all") {
+    choice.all = true;
+    --words;
+  }
+  if (table && words == 1) choice.pattern = c.args[2];
+  const bool single = n == 2 && (part == "objective" || part == "quality");
+  if (!single && !(table && words <= 1)) throw std::invalid_argument(usage);
   if (!s.solution) throw std::runtime_error("no solution to display; 'opt' has not found one");
-  if (objective) {
+  if (part == "objective") {
     show_objective(s.log, *s.solution);
+  } else if (part == "quality") {
+    show_quality(s.log, *s.solution);
+  } else if (part == "variables") {
+    show_variables(s.log, *s.current, *s.solution, choice);
   } else {
-    show_variables(s.log, *s.current, *s.solution, n == 3 ? c.args[2] : "");
+    show_constraints(s.log, *s.current, *s.solution, choice);
   }
 }
 
@@ -386,9 +400,17 @@ const CommandInfo kCommands[] = {
      "  display conflict   list the rows and bounds that conflict found\n"
      "  display solution objective\n"
      "                     show the objective value of the last solution\n"
-     "  display solution variables [NAME-PREFIX]\n"
-     "                     show the values of the variables whose names begin\n"
-     "                     with NAME-PREFIX (all without it)\n"},
+     "  display solution variables [PATTERN] [all]\n"
+     "                     show the values of the variables (for an LP with their\n"
+     "                     reduced costs) whose names PATTERN picks: with * (any\n"
+     "                     characters) or ? (any one) the whole name, else its\n"
+     "                     beginning; those at 0 are left out and counted, unless all\n"
+     "  display solution constraints [PATTERN] [all]\n"
+     "                     show the activity and slack of the constraints (for an\n"
+     "                     LP with their duals), picked as above; those of\n"
+     "                     activity 0 are left out and counted, unless all\n"
+     "  display solution quality\n"
+     "                     show how closely the last solution meets the model\n"},
     {"help", 5, do_help, "  help [COMMAND]     list the commands, or explain one\n"},
     {"quit", 6, nullptr, "  quit               leave the shell; the end of input does the same\n"},
 };

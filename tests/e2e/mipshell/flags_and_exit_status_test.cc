@@ -240,7 +240,9 @@ TEST_F(Executable, HelpListsEveryCommand) {
       {"display settings", "display\n"},
       {"display problem", "display problem\n"},
       {"display solution objective", "display solution objective\n"},
-      {"display solution variables [NAME-PREFIX]", "display solution variables\n"},
+      {"display solution variables [PATTERN] [all]", "display solution variables\n"},
+      {"display solution constraints [PATTERN] [all]", "display solution constraints\n"},
+      {"display solution quality", "display solution quality\n"},
       {"help [COMMAND]", "help\n"},
       {"quit", "quit\n"},
   };

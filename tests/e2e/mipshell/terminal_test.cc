@@ -190,6 +190,9 @@ TEST(Terminal, DisplaysTheSolutionAfterOpt) {
   ASSERT_TRUE(shell.wait_for("\nVariable Name  Solution Value\nTC1            1\n"))
       << shell.output;
   ASSERT_TRUE(shell.wait_for("\nTC9            ")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(
+      " variables at 0 not shown; 'display solution variables TC all' shows them)\n"))
+      << shell.output;
   const int status = shell.quit();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
 }

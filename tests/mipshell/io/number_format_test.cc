@@ -1,5 +1,6 @@
 // Number formatting of the solution file: shortest round-trip forms, exact
-// integers for integer columns, and never a negative zero.
+// integers for integer columns, and never a negative zero; and the readable
+// form the shell shows, to 10 significant digits.
 #include "mipshell/io/number_format.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,32 @@ TEST(NumberFormat, WritesShortestFormThatReadsBack) {
     const std::string text = number(c.value);
     EXPECT_EQ(text, c.text) << c.value;
     EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value) << c.text;
+  }
+}
+
+TEST(NumberFormat, ShowsAtMostTenSignificantDigits) {
+  static const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {84.80000000000001, "84.8"},
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3.0, "0.3333333333"},
+      {-2.0 / 3.0, "-0.6666666667"},
+      {1234567890.0, "1234567890"},
+      {123456789012.0, "1.23456789e+11"},
+      {9999999999.5, "1e+10"},
+      {1e-07, "1e-07"},
+      {-1e-17, "-1e-17"},
+      {3.0, "3"},
+      {1e20, "1e+20"},
+      {0.0, "0"},
+      {-0.0, "0"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    mipshell::append_readable_number(out, c.value);
+    EXPECT_EQ(out, c.text) << c.value;
   }
 }
 

@@ -76,10 +76,18 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
       {"display solution\n", 1, "Error: usage: display settings | "},
       {"display solution values\n", 1, "Error: usage: display settings | "},
       {"display solution variables T C\n", 1, "Error: usage: display settings | "},
+      {"display solution variables all T\n", 1, "Error: usage: display settings | "},
+      {"display solution variables T all all\n", 1, "Error: usage: display settings | "},
+      {"display solution constraints T C\n", 1, "Error: usage: display settings | "},
+      {"display solution quality all\n", 1, "Error: usage: display settings | "},
+      {"display solution objective all\n", 1, "Error: usage: display settings | "},
       {"display solution objective\n", 1,
        "Error: no solution to display; 'opt' has not found one\n"},
       {"display solution variables\n", 1,
        "Error: no solution to display; 'opt' has not found one\n"},
+      {"display solution constraints c* all\n", 1,
+       "Error: no solution to display; 'opt' has not found one\n"},
+      {"display solution quality\n", 1, "Error: no solution to display; 'opt' has not found one\n"},
   };
   for (const auto& c : cases) {
     const auto run = run_script(c.commands);
@@ -350,6 +358,7 @@ TEST_F(ShellSettings, DisplaysTheSolutionAsTheFileHoldsIt) {
       run_script("read " + fixture("min_reaction_damage.lp") + "\nopt\nwrite " + target +
                  "\ndisplay solution objective\n"
                  "display solution variables\ndisplay solution variables TC\n"
+                 "display solution variables all\ndisplay solution variables TC all\n"
                  "display solution variables Q\n");
   ASSERT_EQ(run.status, 0) << run.log;
   const auto lines = read_lines(target);
@@ -360,7 +369,9 @@ TEST_F(ShellSettings, DisplaysTheSolutionAsTheFileHoldsIt) {
       << run.log;
 
   // Each listing: the table's lines up to the next prompt, against the
-  // variables of the file whose names begin with the prefix.
+  // variables of the file whose names begin with the prefix, those of
+  // value 0 counted unless all are asked for. The model's values are
+  // integers, which the shell shows as the file writes them.
   const auto listing = [&run](const std::string& command) {
     const std::size_t start = run.log.find("mipshell> " + command + "\n");
     EXPECT_NE(start, std::string::npos) << command;
@@ -369,17 +380,28 @@ TEST_F(ShellSettings, DisplaysTheSolutionAsTheFileHoldsIt) {
   };
   const auto variables = item_lines(lines, "variable", "value");
   for (const std::string prefix : {"", "TC"}) {
-    const std::string shown =
-        listing("display solution variables" + (prefix.empty() ? "" : " " + prefix));
-    std::string expected = "Variable Name  Solution Value\n";
-    std::size_t matching = 0;
-    for (const auto& v : variables) {
-      if (v.name.rfind(prefix, 0) != 0) continue;
-      ++matching;
-      expected += v.name + std::string(15 - v.name.size(), ' ') + v.value + "\n";
+    for (const bool all : {false, true}) {
+      std::string command = "display solution variables" + (prefix.empty() ? "" : " " + prefix);
+      const std::string shown = listing(command + (all ? " all" : ""));
+      std::string expected = "Variable Name  Solution Value\n";
+      std::size_t shown_lines = 0, zeros = 0;
+      for (const auto& v : variables) {
+        if (v.name.rfind(prefix, 0) != 0) continue;
+        if (!all && v.value == "0") {
+          ++zeros;
+          continue;
+        }
+        ++shown_lines;
+        expected += v.name + std::string(15 - v.name.size(), ' ') + v.value + "\n";
+      }
+      if (zeros > 0) {
+        expected += "(" + std::to_string(zeros) + " variables at 0 not shown; '" + command +
+                    " all' shows them)\n";
+      }
+      EXPECT_GT(shown_lines, 0u) << prefix << all;
+      EXPECT_EQ(zeros > 0, !all) << prefix << all;
+      EXPECT_EQ(shown, expected) << prefix << all;
     }
-    EXPECT_GT(matching, 0u) << prefix;
-    EXPECT_EQ(shown, expected) << prefix;
   }
   EXPECT_EQ(listing("display solution variables Q"), "No variable name begins with 'Q'.\n");
 }

@@ -72,14 +72,14 @@ std::string row_line(const Model& m, int i) {
   return line + terms + " free";
 }
 
-// The integer columns that can take only 0 or 1: those declared binary and
-// the other integer ones whose bounds lie within [0, 1].
+// The integer columns that can take only 0 or 1: those whose bounds lie
+// within [0, 1], whether declared binary or integer. A column declared
+// binary that its bounds let take other values is not one.
 int binary_column_count(const Model& m) {
   int binary = 0;
   for (int j = 0; j < m.column_count(); ++j) {
-    const ColumnKind kind = m.column_kind[j];
     const bool within_unit = m.column_lower[j] >= 0 && m.column_upper[j] <= 1;
-    binary += kind == ColumnKind::binary || (is_integer_kind(kind) && within_unit) ? 1 : 0;
+    binary += is_integer_kind(m.column_kind[j]) && within_unit ? 1 : 0;
   }
   return binary;
 }

@@ -268,15 +268,11 @@ TEST(ProblemSummary, BinaryColumnsAreTheIntegerOnesWithinZeroAndOne) {
     double lower, upper;
     int integer, binary;
   } cases[] = {
-      {ColumnKind::binary, 0, 1, 1, 1},
-      {ColumnKind::integer, 0, 1, 1, 1},
-      {ColumnKind::integer, 1, 1, 1, 1},
-      {ColumnKind::semi_integer, 0, 1, 1, 1},
-      {ColumnKind::integer, 0, 2, 1, 0},
-      {ColumnKind::integer, -1, 1, 1, 0},
-      {ColumnKind::integer, 0, mipshell::kInfinity, 1, 0},
-      {ColumnKind::continuous, 0, 1, 0, 0},
-      {ColumnKind::semi_continuous, 0, 1, 0, 0},
+      {ColumnKind::binary, 0, 1, 1, 1},       {ColumnKind::binary, 0, 5, 1, 0},
+      {ColumnKind::integer, 0, 1, 1, 1},      {ColumnKind::integer, 1, 1, 1, 1},
+      {ColumnKind::semi_integer, 0, 1, 1, 1}, {ColumnKind::integer, 0, 2, 1, 0},
+      {ColumnKind::integer, -1, 1, 1, 0},     {ColumnKind::integer, 0, mipshell::kInfinity, 1, 0},
+      {ColumnKind::continuous, 0, 1, 0, 0},   {ColumnKind::semi_continuous, 0, 1, 0, 0},
   };
   for (const auto& c : cases) {
     Model m;

@@ -1,6 +1,8 @@
 #include "mipshell/io/buffered_file.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <ostream>
 #include <utility>
 
 #include "mipshell/io/file_error.h"
@@ -18,6 +20,11 @@ BufferedFile::BufferedFile(int fd, std::string name) : fd_(fd), name_(std::move(
   pending_.reserve(kBlockSize + 4096);
 }
 
+BufferedFile::BufferedFile(std::ostream& stream, std::string name)
+    : stream_(&stream), name_(std::move(name)) {
+  pending_.reserve(kBlockSize + 4096);
+}
+
 void BufferedFile::append(std::string_view text) {
   pending_.append(text);
   flush_if_full();
@@ -28,6 +35,12 @@ void BufferedFile::flush_if_full() {
 }
 
 void BufferedFile::flush() {
+  if (stream_ != nullptr) {
+    stream_->write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    if (!*stream_) throw file_error("cannot write", name_, errno_text(EIO));
+    pending_.clear();
+    return;
+  }
   if (const int error_number = mrd::write_all(fd_, pending_.data(), pending_.size())) {
     throw file_error("cannot write", name_, errno_text(error_number));
   }

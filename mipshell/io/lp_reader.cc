@@ -667,7 +667,7 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
         *any_column = true;
         lex_.next();
       } else if (name.kind == LpToken::open_bracket) {
-        fail(name, "found '[': quadratic terms are not supported");
+        fail(name, "quadratic terms ('['), which this shell does not solve");
       } else {
         *constant += value;
         if (!std::isfinite(*constant)) {
@@ -680,13 +680,13 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
       *any_column = true;
       lex_.next();
     } else if (t.kind == LpToken::open_bracket) {
-      fail(t, "found '[': quadratic terms are not supported");
+      fail(t, "quadratic terms ('['), which this shell does not solve");
     } else {
       unexpected(t, "a coefficient or a name");
     }
     const LpTokenData& after = lex_.peek(0);
     if (after.kind == LpToken::other && (after.text == "^" || after.text == "*")) {
-      fail(after, "found " + shown(after) + ": quadratic terms are not supported");
+      fail(after, "quadratic terms (" + shown(after) + "), which this shell does not solve");
     }
   }
 }

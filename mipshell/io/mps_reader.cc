@@ -452,7 +452,7 @@ bool MpsParser::header() {
   } else if (word == "SOS") {
     next = Section::sos;
   } else if (word == "QUADOBJ" || word == "QMATRIX" || word == "QSECTION" || word == "QCMATRIX") {
-    fail(0, "the section " + shown(fields_[0]) + " holds quadratic terms, which are not supported");
+    fail(0, "quadratic terms (" + shown(fields_[0]) + "), which this shell does not solve");
   } else if (word == "CSECTION") {
     fail(0,
          "the section " + shown(fields_[0]) + " holds cone constraints, which are not supported");

@@ -72,11 +72,22 @@ std::string row_line(const Model& m, int i) {
   return line + terms + " free";
 }
 
+// The integer columns that can take only 0 or 1: those whose bounds lie
+// within [0, 1], whether declared binary or integer. A column declared
+// binary that its bounds let take other values is not one.
+int binary_column_count(const Model& m) {
+  int binary = 0;
+  for (int j = 0; j < m.column_count(); ++j) {
+    const bool within_unit = m.column_lower[j] >= 0 && m.column_upper[j] <= 1;
+    binary += is_integer_kind(m.column_kind[j]) && within_unit ? 1 : 0;
+  }
+  return binary;
+}
+
 }  // namespace
 
 void show_problem(std::ostream& out, const Model& m) {
-  int binary = 0;
-  for (const ColumnKind kind : m.column_kind) binary += kind == ColumnKind::binary ? 1 : 0;
+  const int binary = binary_column_count(m);
   double smallest = 0, largest = 0;
   for (const double value : m.rows.value) {
     const double magnitude = std::fabs(value);

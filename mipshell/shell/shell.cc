@@ -333,34 +333,42 @@ void do_write(ShellState& s, const Command& c) {
   if (!model_format && !s.solution) {
     throw std::runtime_error("no solution to write; 'opt' has not found one");
   }
-  // What is asked about is what gets written: the write refuses should the
-  // file have been changed while the question waited.
-  const WriteTarget target = inspect_write_target(path);
-  if (target.exists && !confirm_overwrite(s, path)) {
-    s.log << "File '" << path << "' kept.\n";
-    return;
-  }
-  if (model_format) {
-    std::vector<std::string> warnings;
-    write_file_atomically(target, [&s, &model_format, &path, &warnings](BufferedFile& out) {
-      try {
-        write_model(out, *s.current, *model_format, &warnings);
-      } catch (const std::runtime_error& e) {
-        // The writers say what the format cannot hold without naming the
-        // file; a failed write names it already.
-        if (std::string_view(e.what()).rfind(path + ": ", 0) == 0) throw;
-        throw file_error("cannot write", path, e.what());
-      }
-    });
-    for (const std::string& warning : warnings) {
-      s.log << "Warning: '" << path << "': " << warning << '\n';
+  // `-` is standard output: the text goes into the log between the command
+  // and the line that says it was written, with nothing to ask about.
+  const bool to_log = path == "-";
+  const std::string where = to_log ? "standard output" : "'" + path + "'";
+  std::vector<std::string> warnings;
+  const auto fill = [&s, &model_format, &path, &warnings](BufferedFile& out) {
+    if (!model_format) {
+      write_solution_xml(out, *s.current, *s.solution);
+      return;
     }
-    s.log << "Model written to '" << path << "'.\n";
-    return;
+    try {
+      write_model(out, *s.current, *model_format, &warnings);
+    } catch (const std::runtime_error& e) {
+      // The writers say what the format cannot hold without naming the
+      // file; a failed write names it already.
+      if (std::string_view(e.what()).rfind(path + ": ", 0) == 0) throw;
+      throw file_error("cannot write", path, e.what());
+    }
+  };
+  if (to_log) {
+    BufferedFile out(s.log, "standard output");
+    fill(out);
+    out.flush();
+  } else {
+    // What is asked about is what gets written: the write refuses should the
+    // file have been changed while the question waited.
+    const WriteTarget target = inspect_write_target(path);
+    if (target.exists && !confirm_overwrite(s, path)) {
+      s.log << "File '" << path << "' kept.\n";
+      return;
+    }
+    write_file_atomically(target, fill);
   }
-  write_file_atomically(
-      target, [&s](BufferedFile& out) { write_solution_xml(out, *s.current, *s.solution); });
-  s.log << "Solution written to '" << path << "'.\n";
+  for (const std::string& warning : warnings)
+    s.log << "Warning: " << where << ": " << warning << '\n';
+  s.log << (model_format ? "Model" : "Solution") << " written to " << where << ".\n";
 }
 
 void do_help(ShellState& s, const Command& c);
@@ -387,7 +395,8 @@ const CommandInfo kCommands[] = {
      "                     write the last solution to FILE as XML, or the model as\n"
      "                     LP text or free MPS (by the type word, else by the\n"
      "                     extension .lp or .mps); asks before replacing an\n"
-     "                     existing FILE and reads the answer (y/n) from the next line\n"},
+     "                     existing FILE and reads the answer (y/n) from the next line;\n"
+     "                     FILE - writes to standard output (./- names a file)\n"},
     {"conflict", 7, do_conflict,
      "  conflict           find rows and bounds of an infeasible model that cannot\n"
      "                     hold together (within the time limit)\n"},

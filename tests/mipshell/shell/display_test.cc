@@ -3,6 +3,8 @@
 // finds in a model worked out by hand. The tables of the solution: the
 // names a pattern picks, the lines at 0 left out and counted or shown with
 // all, and the columns of an LP solved from a model worked out by hand.
+// The summary of the problem, whose binary columns are all the integer ones
+// that can take only 0 and 1.
 #include "mipshell/shell/display.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 
 namespace {
 
+using mipshell::ColumnKind;
 using mipshell::Conflict;
 using mipshell::Model;
 using mipshell::RowSense;
@@ -257,6 +260,33 @@ TEST(SolutionTables, QualityInWords) {
             "Largest row violation:          3.333333333e-10 (relative to the row's bound or "
             "largest term, or to 1 if larger)\n"
             "Largest integrality violation:  2.5e-07 (distance to the nearest integer)\n");
+}
+
+TEST(ProblemSummary, BinaryColumnsAreTheIntegerOnesWithinZeroAndOne) {
+  static const struct {
+    ColumnKind kind;
+    double lower, upper;
+    int integer, binary;
+  } cases[] = {
+      {ColumnKind::binary, 0, 1, 1, 1},       {ColumnKind::binary, 0, 5, 1, 0},
+      {ColumnKind::integer, 0, 1, 1, 1},      {ColumnKind::integer, 1, 1, 1, 1},
+      {ColumnKind::semi_integer, 0, 1, 1, 1}, {ColumnKind::integer, 0, 2, 1, 0},
+      {ColumnKind::integer, -1, 1, 1, 0},     {ColumnKind::integer, 0, mipshell::kInfinity, 1, 0},
+      {ColumnKind::continuous, 0, 1, 0, 0},   {ColumnKind::semi_continuous, 0, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Model m;
+    m.file_name = "one.lp";
+    add_column(m, "x", c.lower, c.upper, c.kind);
+    add_column(m, "y", 0, 1);
+    add_row(m, "r", {0, 1}, {2, -0.5}, RowSense::less_equal, 0, 4);
+    std::ostringstream out;
+    mipshell::show_problem(out, m);
+    EXPECT_EQ(out.str(), "Problem 'one.lp':\n  rows          1\n  columns       2 (" +
+                             std::to_string(c.integer) + " integer, " + std::to_string(c.binary) +
+                             " binary)\n  non-zeros     2\n  coefficients  0.5 to 2 in magnitude\n")
+        << static_cast<int>(c.kind) << ' ' << c.lower << ' ' << c.upper;
+  }
 }
 
 }  // namespace

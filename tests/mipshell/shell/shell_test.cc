@@ -264,6 +264,33 @@ TEST_F(ShellWrite, NewFileIsWrittenWithoutAQuestion) {
   EXPECT_TRUE(std::filesystem::exists(target));
 }
 
+// `write -` puts into the log what `write FILE` puts into FILE, chosen by
+// the type word as for a file, and asks nothing.
+TEST_F(ShellWrite, DashWritesToStandardOutputWhatAFileWouldHold) {
+  static const struct {
+    const char* type;  // the type word, or "" for none
+    const char* written;
+  } cases[] = {
+      {"", "Solution"},
+      {" sol", "Solution"},
+      {" lp", "Model"},
+      {" mps", "Model"},
+  };
+  for (const auto& c : cases) {
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string target = dir.file("model");
+    const auto run = run_script(kSolvedModel + "write " + target + c.type + "\nwrite -" + c.type +
+                                "\ny\nquit\n");
+    EXPECT_EQ(run.status, 0) << c.type << run.log;
+    const std::string expected = std::string("mipshell> write -") + c.type + "\n" +
+                                 read_file(target) + c.written +
+                                 " written to standard output.\nmipshell> y\nmipshell> quit\n";
+    EXPECT_TRUE(contains(run.log, expected)) << c.type << run.log;
+    EXPECT_FALSE(contains(run.log, "overwrite?")) << c.type << run.log;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"model"}) << c.type;
+  }
+}
+
 TEST_F(ShellWrite, FailingWritesSayWhyAndLeaveNothingBehind) {
   static const struct {
     const char* target;
@@ -489,6 +516,13 @@ TEST_F(ShellWrite, SaysWhichNamesTheFormatMadeItChange) {
       << run.log;
   EXPECT_TRUE(contains(run.log, "Read '" + lp + "': 1 row, 2 columns (0 integer).\n")) << run.log;
   EXPECT_TRUE(contains(read_file(lp), " a_b: _1x + y >= 2\n")) << read_file(lp);
+  const auto shown = run_script("read " + model + "\nwrite - lp\n");
+  EXPECT_EQ(shown.status, 0) << shown.log;
+  EXPECT_TRUE(contains(shown.log,
+                       "End\nWarning: standard output: renamed 2 names that the LP "
+                       "format cannot hold: column '1x' -> '_1x', row 'a-b' -> "
+                       "'a_b'\nModel written to standard output.\n"))
+      << shown.log;
 }
 
 }  // namespace

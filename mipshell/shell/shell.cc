@@ -25,6 +25,7 @@
 #include "mipshell/shell/command_line.h"
 #include "mipshell/shell/display.h"
 #include "mipshell/shell/interrupt.h"
+#include "mipshell/shell/nearest_name.h"
 #include "mipshell/shell/outcome_text.h"
 #include "mipshell/shell/settings.h"
 
@@ -200,7 +201,10 @@ void do_set(ShellState& s, const Command& c) {
   if (c.args.size() != 2 || entry == nullptr) {
     if (entry != nullptr) throw std::invalid_argument("usage: " + std::string(entry->usage));
     if (c.args.size() == 2) {
-      throw std::invalid_argument("unknown setting '" + c.args[0] + "'; 'help' lists the settings");
+      std::vector<std::string_view> names;
+      for (const SettingEntry& e : entries) names.push_back(e.name);
+      throw std::invalid_argument(with_suggestion(
+          "unknown setting '" + c.args[0] + "'; 'help' lists the settings", c.args[0], names));
     }
     std::string usage = "usage: ";
     for (const SettingEntry& e : entries) {
@@ -222,8 +226,10 @@ void do_display(ShellState& s, const Command& c) {
       "[PATTERN] [all] | display solution quality";
   const std::size_t n = c.args.size();
   if (n == 0) throw std::invalid_argument(usage);
-  const std::optional<std::string_view> topic = resolve_prefix(
-      c.args[0], {"settings", "problem", "solution", "conflict"}, {0, 1, 2, 3}, "topic");
+  const std::vector<std::string_view> topics = {"settings", "problem", "solution", "conflict"};
+  const std::optional<std::string_view> topic =
+      resolve_prefix(c.args[0], topics, {0, 1, 2, 3}, "topic");
+  if (!topic) throw std::invalid_argument(with_suggestion(usage, c.args[0], topics));
   if (topic == "settings" && n == 1) {
     show_settings(s.log, s.settings);
     return;
@@ -242,8 +248,10 @@ void do_display(ShellState& s, const Command& c) {
   }
   std::optional<std::string_view> part;
   if (topic == "solution" && n >= 2 && n <= 4) {
-    part = resolve_prefix(c.args[1], {"objective", "variables", "constraints", "quality"},
-                          {0, 1, 2, 3}, "part of the solution");
+    const std::vector<std::string_view> parts = {"objective", "variables", "constraints",
+                                                 "quality"};
+    part = resolve_prefix(c.args[1], parts, {0, 1, 2, 3}, "part of the solution");
+    if (!part) throw std::invalid_argument(with_suggestion(usage, c.args[1], parts));
   }
   // A table takes a pattern, `all`, or both in that order.
   TableChoice choice;
@@ -424,16 +432,26 @@ void print_help(std::ostream& out, const CommandInfo& info) {
   }
 }
 
+// The names of the commands, aliases too.
+std::vector<std::string_view> command_names() {
+  std::vector<std::string_view> names;
+  for (const CommandInfo& info : kCommands) names.push_back(info.name);
+  return names;
+}
+
+// The error for a word that names no command.
+std::invalid_argument unknown_command(const std::string& word) {
+  return std::invalid_argument(with_suggestion(
+      "unknown command '" + word + "'; 'help' lists the commands", word, command_names()));
+}
+
 // The command that `word` names, whole or by a unique prefix; nullptr when
 // none does. Throws for a prefix of several commands.
 const CommandInfo* find_command(std::string_view word) {
-  std::vector<std::string_view> names;
   std::vector<int> meanings;
-  for (const CommandInfo& info : kCommands) {
-    names.push_back(info.name);
-    meanings.push_back(info.meaning);
-  }
-  const std::optional<std::string_view> name = resolve_prefix(word, names, meanings, "command");
+  for (const CommandInfo& info : kCommands) meanings.push_back(info.meaning);
+  const std::optional<std::string_view> name =
+      resolve_prefix(word, command_names(), meanings, "command");
   if (!name) return nullptr;
   for (const CommandInfo& info : kCommands) {
     if (info.name == *name) return &info;
@@ -449,7 +467,7 @@ void do_help(ShellState& s, const Command& c) {
   }
   const CommandInfo* info = find_command(c.args[0]);
   if (info == nullptr) {
-    throw std::invalid_argument("unknown command '" + c.args[0] + "'; 'help' lists the commands");
+    throw unknown_command(c.args[0]);
   }
   for (const CommandInfo& other : kCommands) {
     if (other.meaning == info->meaning) print_help(s.log, other);
@@ -467,7 +485,7 @@ bool execute(ShellState& s, const Command& c) {
   }
   const CommandInfo* info = find_command(c.name);
   if (info == nullptr) {
-    throw std::invalid_argument("unknown command '" + c.name + "'; 'help' lists the commands");
+    throw unknown_command(c.name);
   }
   if (info->run == nullptr) return false;
   Command named = c;

@@ -226,6 +226,21 @@ TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
   }
 }
 
+TEST(Terminal, SuggestsTheNearestNameForAnUnknownOne) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
+  ASSERT_TRUE(shell.wait_for(kPrompt));
+  shell.type("optimise\r");
+  ASSERT_TRUE(
+      shell.wait_for("\nError: unknown command 'optimise'; 'help' lists the commands; did you mean "
+                     "'optimize'?\n"))
+      << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << shell.output;
+}
+
 TEST(Pipe, SigintDuringOptEndsTheShellAsSigintDoes) {
   mrd_test::ScratchDir dir("mipshell-test");
   int commands[2];

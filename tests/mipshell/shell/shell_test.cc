@@ -435,6 +435,19 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "                     (continue; the default, but stop in a one-line run)\n"
        "mipshell> "},
       {"help bogus\n", 1, "Error: unknown command 'bogus'; 'help' lists the commands\n"},
+      // A name near the one typed is offered.
+      {"optimise\n", 1,
+       "Error: unknown command 'optimise'; 'help' lists the commands; did you mean "
+       "'optimize'?\n"},
+      {"help wrte\n", 1,
+       "Error: unknown command 'wrte'; 'help' lists the commands; did you mean 'write'?\n"},
+      {"set timelimt 5\n", 1,
+       "Error: unknown setting 'timelimt'; 'help' lists the settings; did you mean "
+       "'timelimit'?\n"},
+      {"set zz 5\n", 1, "Error: unknown setting 'zz'; 'help' lists the settings\n"},
+      {"display problme\n", 1, "solution quality; did you mean 'problem'?\n"},
+      {"display solution varaibles\n", 1, "solution quality; did you mean 'variables'?\n"},
+      {"display zz\n", 1, "| display solution quality\n"},
       {model + "display problem\n", 0,
        "Problem '" + fixture("min_reaction_damage.lp") +
            "':\n  rows          37\n  columns       30 (28 integer, 28 binary)\n"

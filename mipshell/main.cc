@@ -89,9 +89,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The model file is read by a read command, where a name with a blank or
+  // a first double quote is one word only in double quotes, which it cannot
+  // hold.
+  const bool quoted = first.find_first_of(" \t") != std::string_view::npos ||
+                      (!first.empty() && first.front() == '"');
+  if (quoted && first.find('"') != std::string_view::npos) {
+    std::cerr << "mipshell: a model file's name cannot hold a double quote as well as a blank "
+                 "or at its start\n";
+    return 2;
+  }
   try {
     mipshell::ShellOptions options;
-    if (argc >= 2) options.startup_lines.push_back("read " + std::string(first));
+    if (argc >= 2) {
+      options.startup_lines.push_back(quoted ? "read \"" + std::string(first) + '"'
+                                             : "read " + std::string(first));
+    }
     const bool one_line = argc > 2;
     for (int k = 2; k < argc; ++k) options.startup_lines.emplace_back(argv[k]);
     // A one-line run reads nothing from standard input, so it runs as a

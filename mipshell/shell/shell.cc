@@ -317,7 +317,14 @@ bool confirm_overwrite(ShellState& s, const std::string& path) {
   const std::string_view reply = trim(answer);
   if (equals_ignoring_case(reply, "y") || equals_ignoring_case(reply, "yes")) return true;
   if (equals_ignoring_case(reply, "n") || equals_ignoring_case(reply, "no")) return false;
-  if (!parse_command(reply).name.empty()) s.not_an_answer = std::string(reply);
+  // A line that cannot be split is no blank line nor comment: it runs, to
+  // fail as the command it is.
+  bool command = true;
+  try {
+    command = !parse_command(reply).name.empty();
+  } catch (const std::invalid_argument&) {
+  }
+  if (command) s.not_an_answer = std::string(reply);
   throw std::runtime_error("answer '" + std::string(reply) + "' is neither y nor n; '" + path +
                            "' kept");
 }
@@ -534,10 +541,10 @@ int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) 
   bool failed = false;
   std::string line;
   while (next_command_line(s, line)) {
-    const Command c = parse_command(line);
-    if (c.name.empty()) continue;
     bool going_on = true;
     try {
+      const Command c = parse_command(line);
+      if (c.name.empty()) continue;
       going_on = execute(s, c);
     } catch (const std::exception& e) {
       log << "Error: " << e.what() << '\n';

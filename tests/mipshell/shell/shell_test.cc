@@ -264,6 +264,21 @@ TEST_F(ShellWrite, NewFileIsWrittenWithoutAQuestion) {
   EXPECT_TRUE(std::filesystem::exists(target));
 }
 
+TEST_F(ShellWrite, NamesWithBlanksInDoubleQuotes) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model = dir.file("my model.lp");
+  const std::string solution = dir.file("out file.sol");
+  const auto run = run_script(kSolvedModel + "write \"" + model + "\"\nwrite \"" + solution +
+                              "\"\nread \"" + model + "\" lp\nread \"" + model + "\nquit\n");
+  EXPECT_EQ(run.status, 1) << run.log;
+  EXPECT_TRUE(contains(run.log, "Model written to '" + model + "'.\n")) << run.log;
+  EXPECT_TRUE(contains(run.log, "Solution written to '" + solution + "'.\n")) << run.log;
+  EXPECT_TRUE(contains(run.log, "Read '" + model + "': 37 rows")) << run.log;
+  EXPECT_TRUE(contains(run.log, "Error: a double quote without its closing one\nmipshell> quit"))
+      << run.log;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"my model.lp", "out file.sol"}));
+}
+
 TEST_F(ShellWrite, FailingWritesSayWhyAndLeaveNothingBehind) {
   static const struct {
     const char* target;
@@ -326,7 +341,17 @@ TEST(Command, SplitsWordsAndDropsSurroundingBlanks) {
       {"# read m.lp", "", {}},
       {"  #opt", "", {}},
       {"read #1.lp", "read", {"#1.lp"}},
+      // A word in double quotes may hold blanks; the quotes are not part of it.
+      {"read \"my model.lp\"", "read", {"my model.lp"}},
+      {"write  \"out  file.sol\"\tsol", "write", {"out  file.sol", "sol"}},
+      {"\"read\" \"\" x", "read", {"", "x"}},
+      {"read \"a b\"c", "read", {"a b", "c"}},
+      {"read a\"b c\"", "read", {"a\"b", "c\""}},
+      {"# \"open", "", {}},
   };
+  for (const char* refused : {"read \"my model.lp", "\"", "\"\" x"}) {
+    EXPECT_THROW(mipshell::parse_command(refused), std::invalid_argument) << refused;
+  }
   for (const auto& c : cases) {
     const mipshell::Command parsed = mipshell::parse_command(c.line);
     EXPECT_EQ(parsed.name, c.name) << '"' << c.line << '"';

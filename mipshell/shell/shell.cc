@@ -227,8 +227,15 @@ void do_display(ShellState& s, const Command& c) {
   const std::size_t n = c.args.size();
   if (n == 0) throw std::invalid_argument(usage);
   const std::vector<std::string_view> topics = {"settings", "problem", "solution", "conflict"};
+  const std::vector<std::string_view> parts = {"objective", "variables", "constraints", "quality"};
+  // A prefix of settings and solution alike ("d s v") means solution when
+  // a part of the solution follows it, as settings takes no word after it.
+  const bool solution_part_follows =
+      n >= 2 && resolve_prefix(c.args[1], parts, {0, 1, 2, 3}, "part of the solution");
   const std::optional<std::string_view> topic =
-      resolve_prefix(c.args[0], topics, {0, 1, 2, 3}, "topic");
+      solution_part_follows && std::string_view("solution").rfind(c.args[0], 0) == 0
+          ? std::optional<std::string_view>("solution")
+          : resolve_prefix(c.args[0], topics, {0, 1, 2, 3}, "topic");
   if (!topic) throw std::invalid_argument(with_suggestion(usage, c.args[0], topics));
   if (topic == "settings" && n == 1) {
     show_settings(s.log, s.settings);
@@ -248,8 +255,6 @@ void do_display(ShellState& s, const Command& c) {
   }
   std::optional<std::string_view> part;
   if (topic == "solution" && n >= 2 && n <= 4) {
-    const std::vector<std::string_view> parts = {"objective", "variables", "constraints",
-                                                 "quality"};
     part = resolve_prefix(c.args[1], parts, {0, 1, 2, 3}, "part of the solution");
     if (!part) throw std::invalid_argument(with_suggestion(usage, c.args[1], parts));
   }

@@ -440,6 +440,12 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
       {"s ti 5\n", 0, "mipshell> s ti 5\n  timelimit  5 s\nmipshell> "},
       {"set t 5\n", 1, "Error: ambiguous setting 't': timelimit or threads\n"},
       {"d s\n", 1, "Error: ambiguous topic 's': settings or solution\n"},
+      // Followed by a part of the solution, s is solution.
+      {model + "o\nd s o\n", 0, "mipshell> d s o\nObjective value: 3\n"},
+      {model + "o\ndisplay s q\n", 0, "mipshell> display s q\nLargest bound violation:"},
+      {model + "o\nd s v TC1\n", 0, "mipshell> d s v TC1\nVariable Name  Solution Value\n"},
+      {"d s x\n", 1, "Error: ambiguous topic 's': settings or solution\n"},
+      {"d s v\n", 1, "Error: no solution to display; 'opt' has not found one\n"},
       {"x\n", 1, "Error: unknown command 'x'; 'help' lists the commands\n"},
       {"help wr\n", 0,
        "mipshell> help wr\n  write FILE [sol|lp|mps]\n                     write the last"},

@@ -7,9 +7,12 @@
 // Only the executable links editline, so the tests and the fuzz targets of
 // the command loop do without it.
 #include <editline/readline.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -26,11 +29,30 @@
 
 namespace {
 
+// Set by Ctrl-C while a line is edited.
+volatile std::sig_atomic_t line_interrupted = 0;
+
+extern "C" void note_line_interrupt(int) { line_interrupted = 1; }
+
+// The editor's next key from `stream`, or EOF at the end of input and once
+// Ctrl-C was pressed, which ends the line being edited.
+extern "C" int read_key(FILE* stream) {
+  const int fd = stream != nullptr ? ::fileno(stream) : STDIN_FILENO;
+  for (;;) {
+    if (line_interrupted != 0) return EOF;
+    unsigned char key = 0;
+    const ssize_t got = ::read(fd, &key, 1);
+    if (got == 1) return key;
+    if (got == 0 || errno != EINTR) return EOF;
+  }
+}
+
 class LineEditor {
  public:
   LineEditor() {
     // The name under which an ~/.editrc can set this program's key bindings.
     rl_readline_name = "mipshell";
+    rl_getc_function = read_key;
     rl_initialize();
     using_history();
   }
@@ -40,12 +62,34 @@ class LineEditor {
   // Shows `prompt`, lets the user edit one line and recall earlier ones, and
   // stores it in `line`; a line that is not blank joins the history. Returns
   // false at the end of input.
+  // Ctrl-C drops the line being edited and shows the prompt again.
   bool read_line(const char* prompt, std::string& line) {
-    const std::unique_ptr<char, void (*)(void*)> text(readline(prompt), std::free);
+    std::unique_ptr<char, void (*)(void*)> text(nullptr, std::free);
+    for (;;) {
+      text.reset(read_line_or_interrupt(prompt));
+      if (text || line_interrupted == 0) break;
+      std::fputs("\n", stdout);
+      std::fflush(stdout);
+    }
     if (!text) return false;
     line = text.get();
     if (!mipshell::trim(line).empty()) add_history(text.get());
     return true;
+  }
+
+ private:
+  // readline's line, with Ctrl-C caught meanwhile (no restart of the read
+  // it breaks); nullptr at the end of input or after Ctrl-C.
+  static char* read_line_or_interrupt(const char* prompt) {
+    line_interrupted = 0;
+    struct sigaction catching {};
+    catching.sa_handler = note_line_interrupt;
+    sigemptyset(&catching.sa_mask);
+    struct sigaction before {};
+    ::sigaction(SIGINT, &catching, &before);
+    char* text = readline(prompt);
+    ::sigaction(SIGINT, &before, nullptr);
+    return text;
   }
 };
 

@@ -226,6 +226,32 @@ TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
   }
 }
 
+TEST(Terminal, CtrlCAtThePromptDropsTheLineAndTheShellGoesOn) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
+  ASSERT_TRUE(shell.wait_for(kPrompt));
+  shell.type("read " + fixture("min_reaction_damage.lp") + "\r");
+  ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
+  shell.type("opt\r");
+  ASSERT_TRUE(shell.wait_for("Integer optimal solution found; objective 3.\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  // A line half typed, then Ctrl-C: a new prompt, and the line is gone.
+  shell.type("write nowhere");
+  ASSERT_TRUE(shell.wait_for("write nowhere")) << shell.output;
+  shell.type("\x03");
+  ASSERT_TRUE(shell.wait_for("\n" + std::string(kPrompt))) << shell.output;
+  shell.type("\x03");
+  ASSERT_TRUE(shell.wait_for("\n" + std::string(kPrompt))) << shell.output;
+  // The solution is still there.
+  shell.type("display solution objective\r");
+  ASSERT_TRUE(shell.wait_for("\nObjective value: 3\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
+  EXPECT_TRUE(dir.entries().empty());
+}
+
 TEST(Terminal, SuggestsTheNearestNameForAnUnknownOne) {
   mrd_test::ScratchDir dir("mipshell-test");
   PtyShell shell(dir.path().string());

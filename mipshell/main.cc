@@ -1,7 +1,8 @@
 // Entry point of the solver shell: checks the command line and runs the
-// command loop on standard input and output, with line editing and a history
-// when the input is a terminal (the editline library's readline interface;
-// the history lives as long as the process, nothing is written to disk), or
+// command loop on standard input and output, with line editing, a history,
+// Tab completion and Ctrl-C that drops the line when the input is a terminal
+// (the editline library's readline interface; the history lives as long as
+// the process, nothing is written to disk), or
 // on the commands given after the model file (a one-line run), which end
 // the run as the end of input does.
 // Only the executable links editline, so the tests and the fuzz targets of
@@ -22,8 +23,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "mipshell/shell/command_line.h"
+#include "mipshell/shell/completion.h"
 #include "mipshell/shell/descriptor_output.h"
 #include "mipshell/shell/shell.h"
 
@@ -47,12 +51,35 @@ extern "C" int read_key(FILE* stream) {
   }
 }
 
+// The names of the last completion, handed out one by one.
+std::vector<std::string> completion_names;
+std::size_t next_completion = 0;
+
+extern "C" char* next_completion_name(const char*, int state) {
+  if (state == 0) next_completion = 0;
+  if (next_completion >= completion_names.size()) return nullptr;
+  return ::strdup(completion_names[next_completion++].c_str());
+}
+
+// Tab: the commands, settings and topics that fit where the word stands,
+// else the editor's file names.
+extern "C" char** complete_at_cursor(const char* word, int start, int) {
+  std::optional<std::vector<std::string>> names =
+      mipshell::complete_word(std::string_view(rl_line_buffer, start), word);
+  if (!names) return nullptr;
+  rl_attempted_completion_over = 1;
+  if (names->empty()) return nullptr;
+  completion_names = std::move(*names);
+  return rl_completion_matches(word, next_completion_name);
+}
+
 class LineEditor {
  public:
   LineEditor() {
     // The name under which an ~/.editrc can set this program's key bindings.
     rl_readline_name = "mipshell";
     rl_getc_function = read_key;
+    rl_attempted_completion_function = complete_at_cursor;
     rl_initialize();
     using_history();
   }

@@ -226,8 +226,8 @@ void do_display(ShellState& s, const Command& c) {
       "[PATTERN] [all] | display solution quality";
   const std::size_t n = c.args.size();
   if (n == 0) throw std::invalid_argument(usage);
-  const std::vector<std::string_view> topics = {"settings", "problem", "solution", "conflict"};
-  const std::vector<std::string_view> parts = {"objective", "variables", "constraints", "quality"};
+  const std::vector<std::string_view>& topics = display_topics();
+  const std::vector<std::string_view>& parts = solution_parts();
   // A prefix of settings and solution alike ("d s v") means solution when
   // a part of the solution follows it, as settings takes no word after it.
   const bool solution_part_follows =
@@ -445,7 +445,7 @@ void print_help(std::ostream& out, const CommandInfo& info) {
 }
 
 // The names of the commands, aliases too.
-std::vector<std::string_view> command_names() {
+std::vector<std::string_view> all_command_names() {
   std::vector<std::string_view> names;
   for (const CommandInfo& info : kCommands) names.push_back(info.name);
   return names;
@@ -454,7 +454,7 @@ std::vector<std::string_view> command_names() {
 // The error for a word that names no command.
 std::invalid_argument unknown_command(const std::string& word) {
   return std::invalid_argument(with_suggestion(
-      "unknown command '" + word + "'; 'help' lists the commands", word, command_names()));
+      "unknown command '" + word + "'; 'help' lists the commands", word, all_command_names()));
 }
 
 // The command that `word` names, whole or by a unique prefix; nullptr when
@@ -463,7 +463,7 @@ const CommandInfo* find_command(std::string_view word) {
   std::vector<int> meanings;
   for (const CommandInfo& info : kCommands) meanings.push_back(info.meaning);
   const std::optional<std::string_view> name =
-      resolve_prefix(word, command_names(), meanings, "command");
+      resolve_prefix(word, all_command_names(), meanings, "command");
   if (!name) return nullptr;
   for (const CommandInfo& info : kCommands) {
     if (info.name == *name) return &info;
@@ -539,6 +539,28 @@ bool next_command_line(ShellState& s, std::string& line) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> command_names() { return all_command_names(); }
+
+std::optional<std::string_view> command_named(std::string_view word) {
+  try {
+    if (const CommandInfo* info = find_command(word)) return info->name;
+  } catch (const std::invalid_argument&) {
+  }
+  return std::nullopt;
+}
+
+const std::vector<std::string_view>& display_topics() {
+  static const std::vector<std::string_view> topics = {"settings", "problem", "solution",
+                                                       "conflict"};
+  return topics;
+}
+
+const std::vector<std::string_view>& solution_parts() {
+  static const std::vector<std::string_view> parts = {"objective", "variables", "constraints",
+                                                      "quality"};
+  return parts;
+}
 
 int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) {
   ShellState s{in, log, options, std::nullopt, std::nullopt, {}, std::nullopt, 0, std::nullopt};

@@ -252,6 +252,30 @@ TEST(Terminal, CtrlCAtThePromptDropsTheLineAndTheShellGoesOn) {
   EXPECT_TRUE(dir.entries().empty());
 }
 
+TEST(Terminal, TabCompletesCommandsAndTopics) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  mrd_test::write_file(dir.file("model_one.lp"),
+                       mrd_test::read_file(fixture("min_reaction_damage.lp")));
+  PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
+  ASSERT_TRUE(shell.wait_for(kPrompt));
+  // The editor redraws the completed word its own way: what counts is that
+  // the line runs as completed.
+  shell.type("disp\tsett\t\r");
+  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  ")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  shell.type("se\tthr\t4\r");
+  ASSERT_TRUE(shell.wait_for("\n  threads    4\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  // After read, the names of the files.
+  shell.type("read mod\t\r");
+  ASSERT_TRUE(shell.wait_for("\nRead 'model_one.lp': 37 rows")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
+  EXPECT_EQ(count(shell.output, "Error:"), 0u) << shell.output;
+}
+
 TEST(Terminal, SuggestsTheNearestNameForAnUnknownOne) {
   mrd_test::ScratchDir dir("mipshell-test");
   PtyShell shell(dir.path().string());

@@ -25,6 +25,7 @@
 #include "mipshell/shell/command_line.h"
 #include "mipshell/shell/display.h"
 #include "mipshell/shell/interrupt.h"
+#include "mipshell/shell/manual_entry.h"
 #include "mipshell/shell/nearest_name.h"
 #include "mipshell/shell/outcome_text.h"
 #include "mipshell/shell/settings.h"
@@ -481,9 +482,15 @@ void do_help(ShellState& s, const Command& c) {
   if (info == nullptr) {
     throw unknown_command(c.args[0]);
   }
+  const CommandInfo* first = nullptr;
   for (const CommandInfo& other : kCommands) {
-    if (other.meaning == info->meaning) print_help(s.log, other);
+    if (other.meaning != info->meaning) continue;
+    if (first == nullptr) first = &other;
+    print_help(s.log, other);
   }
+  // Then what the manual page says of it.
+  const std::string entries = manual_entries(built_in_manual(), first->name);
+  if (!entries.empty()) s.log << '\n' << entries;
 }
 
 // Runs one command line; returns false for quit.

@@ -464,7 +464,11 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "  set onerror stop|continue\n"
        "                     after a command that fails, end the run (stop) or go on\n"
        "                     (continue; the default, but stop in a one-line run)\n"
-       "mipshell> "},
+       "\n  set timelimit seconds|none\n       Limit each later opt to seconds of wall time,"},
+      // The manual page's entry follows, for an alias too.
+      {"help optimize\n", 0,
+       "search and keeps the best integer solution found so far\n"
+       "\n  opt, optimize\n       Solve the loaded model"},
       {"help bogus\n", 1, "Error: unknown command 'bogus'; 'help' lists the commands\n"},
       // A name near the one typed is offered.
       {"optimise\n", 1,

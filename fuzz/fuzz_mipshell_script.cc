@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -42,13 +43,23 @@ bool names_command(std::string_view word, std::string_view command) {
   return !word.empty() && command.substr(0, word.size()) == word;
 }
 
+// The line split as the shell splits it; none for a line it refuses to
+// split, which runs no command.
+mipshell::Command split_command(const std::string& line) {
+  try {
+    return mipshell::parse_command(line);
+  } catch (const std::invalid_argument&) {
+    return {};
+  }
+}
+
 // Tells whether every line of `script`, split as the shell splits its input,
 // that is a file command (read or write) names a file that stays inside.
 // Lines that the shell would take as answers are checked too, which can only
 // refuse more scripts.
 bool names_only_files_inside(std::string_view script) {
   for (const std::string& line : mrd_test::split_lines(script)) {
-    const mipshell::Command command = mipshell::parse_command(line);
+    const mipshell::Command command = split_command(line);
     if (!names_command(command.name, "read") && !names_command(command.name, "write")) continue;
     if (!command.args.empty() && !stays_inside(command.args.front())) return false;
   }
@@ -59,7 +70,7 @@ bool names_only_files_inside(std::string_view script) {
 std::set<std::string> written_names(std::string_view script) {
   std::set<std::string> names;
   for (const std::string& line : mrd_test::split_lines(script)) {
-    const mipshell::Command command = mipshell::parse_command(line);
+    const mipshell::Command command = split_command(line);
     if (names_command(command.name, "write") && !command.args.empty()) {
       names.insert(fs::path(command.args.front()).lexically_normal().string());
     }

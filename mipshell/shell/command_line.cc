@@ -21,11 +21,24 @@ Command parse_command(std::string_view line) {
   Command result;
   line = trim(line);
   if (!line.empty() && line.front() == '#') return result;
+  bool first = true;
   while (!line.empty()) {
+    std::string word;
     std::size_t end = 0;
-    while (end < line.size() && !is_blank(line[end])) ++end;
-    std::string word(line.substr(0, end));
-    if (result.name.empty()) {
+    if (line.front() == '"') {
+      end = line.find('"', 1);
+      if (end == std::string_view::npos) {
+        throw std::invalid_argument("a double quote without its closing one");
+      }
+      word = std::string(line.substr(1, end - 1));
+      ++end;
+      if (first && word.empty()) throw std::invalid_argument("an empty command name");
+    } else {
+      while (end < line.size() && !is_blank(line[end])) ++end;
+      word = std::string(line.substr(0, end));
+    }
+    if (first) {
+      first = false;
       result.name = std::move(word);
     } else {
       result.args.push_back(std::move(word));

@@ -1,6 +1,8 @@
 // Splitting the shell's input lines into commands: surrounding blanks and a
 // trailing carriage return are dropped, words are separated by runs of
-// blanks or tabs, and a line whose first word begins with # is a comment.
+// blanks or tabs, a word that begins with a double quote runs to the next
+// one and may hold blanks (the quotes are not part of it; there is no
+// escape inside), and a line whose first word begins with # is a comment.
 #pragma once
 
 #include <optional>
@@ -20,7 +22,8 @@ struct Command {
 std::string_view trim(std::string_view line);
 
 // Splits a line into its command word and arguments; a blank line or a
-// comment gives an empty name.
+// comment gives an empty name. Throws std::invalid_argument for a double
+// quote that is not closed and for a command name of "".
 Command parse_command(std::string_view line);
 
 // The name among `names` that `word` stands for: the name itself, or the one

@@ -25,6 +25,8 @@
 #include "mipshell/shell/command_line.h"
 #include "mipshell/shell/display.h"
 #include "mipshell/shell/interrupt.h"
+#include "mipshell/shell/manual_entry.h"
+#include "mipshell/shell/nearest_name.h"
 #include "mipshell/shell/outcome_text.h"
 #include "mipshell/shell/settings.h"
 
@@ -200,7 +202,10 @@ void do_set(ShellState& s, const Command& c) {
   if (c.args.size() != 2 || entry == nullptr) {
     if (entry != nullptr) throw std::invalid_argument("usage: " + std::string(entry->usage));
     if (c.args.size() == 2) {
-      throw std::invalid_argument("unknown setting '" + c.args[0] + "'; 'help' lists the settings");
+      std::vector<std::string_view> names;
+      for (const SettingEntry& e : entries) names.push_back(e.name);
+      throw std::invalid_argument(with_suggestion(
+          "unknown setting '" + c.args[0] + "'; 'help' lists the settings", c.args[0], names));
     }
     std::string usage = "usage: ";
     for (const SettingEntry& e : entries) {
@@ -222,8 +227,17 @@ void do_display(ShellState& s, const Command& c) {
       "[PATTERN] [all] | display solution quality";
   const std::size_t n = c.args.size();
   if (n == 0) throw std::invalid_argument(usage);
-  const std::optional<std::string_view> topic = resolve_prefix(
-      c.args[0], {"settings", "problem", "solution", "conflict"}, {0, 1, 2, 3}, "topic");
+  const std::vector<std::string_view>& topics = display_topics();
+  const std::vector<std::string_view>& parts = solution_parts();
+  // A prefix of settings and solution alike ("d s v") means solution when
+  // a part of the solution follows it, as settings takes no word after it.
+  const bool solution_part_follows =
+      n >= 2 && resolve_prefix(c.args[1], parts, {0, 1, 2, 3}, "part of the solution");
+  const std::optional<std::string_view> topic =
+      solution_part_follows && std::string_view("solution").rfind(c.args[0], 0) == 0
+          ? std::optional<std::string_view>("solution")
+          : resolve_prefix(c.args[0], topics, {0, 1, 2, 3}, "topic");
+  if (!topic) throw std::invalid_argument(with_suggestion(usage, c.args[0], topics));
   if (topic == "settings" && n == 1) {
     show_settings(s.log, s.settings);
     return;
@@ -242,8 +256,8 @@ void do_display(ShellState& s, const Command& c) {
   }
   std::optional<std::string_view> part;
   if (topic == "solution" && n >= 2 && n <= 4) {
-    part = resolve_prefix(c.args[1], {"objective", "variables", "constraints", "quality"},
-                          {0, 1, 2, 3}, "part of the solution");
+    part = resolve_prefix(c.args[1], parts, {0, 1, 2, 3}, "part of the solution");
+    if (!part) throw std::invalid_argument(with_suggestion(usage, c.args[1], parts));
   }
   // A table takes a pattern, `all`, or both in that order.
   TableChoice choice;
@@ -309,7 +323,14 @@ bool confirm_overwrite(ShellState& s, const std::string& path) {
   const std::string_view reply = trim(answer);
   if (equals_ignoring_case(reply, "y") || equals_ignoring_case(reply, "yes")) return true;
   if (equals_ignoring_case(reply, "n") || equals_ignoring_case(reply, "no")) return false;
-  if (!parse_command(reply).name.empty()) s.not_an_answer = std::string(reply);
+  // A line that cannot be split is no blank line nor comment: it runs, to
+  // fail as the command it is.
+  bool command = true;
+  try {
+    command = !parse_command(reply).name.empty();
+  } catch (const std::invalid_argument&) {
+  }
+  if (command) s.not_an_answer = std::string(reply);
   throw std::runtime_error("answer '" + std::string(reply) + "' is neither y nor n; '" + path +
                            "' kept");
 }
@@ -433,16 +454,26 @@ void print_help(std::ostream& out, const CommandInfo& info) {
   }
 }
 
+// The names of the commands, aliases too.
+std::vector<std::string_view> all_command_names() {
+  std::vector<std::string_view> names;
+  for (const CommandInfo& info : kCommands) names.push_back(info.name);
+  return names;
+}
+
+// The error for a word that names no command.
+std::invalid_argument unknown_command(const std::string& word) {
+  return std::invalid_argument(with_suggestion(
+      "unknown command '" + word + "'; 'help' lists the commands", word, all_command_names()));
+}
+
 // The command that `word` names, whole or by a unique prefix; nullptr when
 // none does. Throws for a prefix of several commands.
 const CommandInfo* find_command(std::string_view word) {
-  std::vector<std::string_view> names;
   std::vector<int> meanings;
-  for (const CommandInfo& info : kCommands) {
-    names.push_back(info.name);
-    meanings.push_back(info.meaning);
-  }
-  const std::optional<std::string_view> name = resolve_prefix(word, names, meanings, "command");
+  for (const CommandInfo& info : kCommands) meanings.push_back(info.meaning);
+  const std::optional<std::string_view> name =
+      resolve_prefix(word, all_command_names(), meanings, "command");
   if (!name) return nullptr;
   for (const CommandInfo& info : kCommands) {
     if (info.name == *name) return &info;
@@ -458,11 +489,17 @@ void do_help(ShellState& s, const Command& c) {
   }
   const CommandInfo* info = find_command(c.args[0]);
   if (info == nullptr) {
-    throw std::invalid_argument("unknown command '" + c.args[0] + "'; 'help' lists the commands");
+    throw unknown_command(c.args[0]);
   }
+  const CommandInfo* first = nullptr;
   for (const CommandInfo& other : kCommands) {
-    if (other.meaning == info->meaning) print_help(s.log, other);
+    if (other.meaning != info->meaning) continue;
+    if (first == nullptr) first = &other;
+    print_help(s.log, other);
   }
+  // Then what the manual page says of it.
+  const std::string entries = manual_entries(built_in_manual(), first->name);
+  if (!entries.empty()) s.log << '\n' << entries;
 }
 
 // Runs one command line; returns false for quit.
@@ -476,7 +513,7 @@ bool execute(ShellState& s, const Command& c) {
   }
   const CommandInfo* info = find_command(c.name);
   if (info == nullptr) {
-    throw std::invalid_argument("unknown command '" + c.name + "'; 'help' lists the commands");
+    throw unknown_command(c.name);
   }
   if (info->run == nullptr) return false;
   Command named = c;
@@ -519,16 +556,38 @@ bool next_command_line(ShellState& s, std::string& line) {
 
 }  // namespace
 
+std::vector<std::string_view> command_names() { return all_command_names(); }
+
+std::optional<std::string_view> command_named(std::string_view word) {
+  try {
+    if (const CommandInfo* info = find_command(word)) return info->name;
+  } catch (const std::invalid_argument&) {
+  }
+  return std::nullopt;
+}
+
+const std::vector<std::string_view>& display_topics() {
+  static const std::vector<std::string_view> topics = {"settings", "problem", "solution",
+                                                       "conflict"};
+  return topics;
+}
+
+const std::vector<std::string_view>& solution_parts() {
+  static const std::vector<std::string_view> parts = {"objective", "variables", "constraints",
+                                                      "quality"};
+  return parts;
+}
+
 int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) {
   ShellState s{in, log, options, std::nullopt, std::nullopt, {}, std::nullopt, 0, std::nullopt};
   s.settings.stop_on_error = options.stop_on_error;
   bool failed = false;
   std::string line;
   while (next_command_line(s, line)) {
-    const Command c = parse_command(line);
-    if (c.name.empty()) continue;
     bool going_on = true;
     try {
+      const Command c = parse_command(line);
+      if (c.name.empty()) continue;
       going_on = execute(s, c);
     } catch (const std::exception& e) {
       log << "Error: " << e.what() << '\n';

@@ -19,7 +19,9 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mipshell {
@@ -53,6 +55,17 @@ struct ShellOptions {
 // read error, not the end of input). Whether `log` could be written is for the
 // caller to look at.
 int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options = {});
+
+// The names of the commands, in the order help lists them, aliases too.
+std::vector<std::string_view> command_names();
+
+// The command that `word` names, whole or by a unique prefix (as "optimize"
+// for "opti"); nullopt when it names none or several.
+std::optional<std::string_view> command_named(std::string_view word);
+
+// The topics of display, and the parts of display solution.
+const std::vector<std::string_view>& display_topics();
+const std::vector<std::string_view>& solution_parts();
 
 // Writes the usage line and the list of commands.
 void print_usage(std::ostream& out);

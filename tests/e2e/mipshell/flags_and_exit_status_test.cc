@@ -94,6 +94,17 @@ TEST_F(Executable, HandlesItsArguments) {
       {"'' help", 2, "", "mipshell: unexpected argument ''; 'mipshell --help' lists the usage\n"},
       {"--help extra", 2, "",
        "mipshell: unexpected argument '--help'; 'mipshell --help' lists the usage\n"},
+      // A name with a blank is read in double quotes.
+      {"'my model.lp'", 1,
+       "mipshell> read \"my model.lp\"\nError: my model.lp: cannot open: No such file or "
+       "directory; no model loaded now\nmipshell> opt",
+       ""},
+      {"'my \"model\".lp'", 2, "",
+       "mipshell: a model file's name cannot hold a double quote as well as a blank or at its "
+       "start\n"},
+      {"'\"model.lp'", 2, "",
+       "mipshell: a model file's name cannot hold a double quote as well as a blank or at its "
+       "start\n"},
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& dir = new_scratch_dir();
@@ -130,6 +141,9 @@ TEST_F(Executable, RunsTheCommandsAfterTheModelFile) {
   } cases[] = {
       {"m.lp opt 'write m.sol'", 0,
        solved + "mipshell> write m.sol\nSolution written to 'm.sol'.\nmipshell> \n", false},
+      {"m.lp opt 'write \"my m.sol\"'", 0,
+       solved + "mipshell> write \"my m.sol\"\nSolution written to 'my m.sol'.\nmipshell> \n",
+       false},
       // The first command that fails ends the run...
       {"m.lp bogus opt", 1,
        "mipshell> read m.lp\nRead 'm.lp': 37 rows, 30 columns (28 integer).\nmipshell> "

@@ -226,6 +226,71 @@ TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
   }
 }
 
+TEST(Terminal, CtrlCAtThePromptDropsTheLineAndTheShellGoesOn) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
+  ASSERT_TRUE(shell.wait_for(kPrompt));
+  shell.type("read " + fixture("min_reaction_damage.lp") + "\r");
+  ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
+  shell.type("opt\r");
+  ASSERT_TRUE(shell.wait_for("Integer optimal solution found; objective 3.\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  // A line half typed, then Ctrl-C: a new prompt, and the line is gone.
+  shell.type("write nowhere");
+  ASSERT_TRUE(shell.wait_for("write nowhere")) << shell.output;
+  shell.type("\x03");
+  ASSERT_TRUE(shell.wait_for("\n" + std::string(kPrompt))) << shell.output;
+  shell.type("\x03");
+  ASSERT_TRUE(shell.wait_for("\n" + std::string(kPrompt))) << shell.output;
+  // The solution is still there.
+  shell.type("display solution objective\r");
+  ASSERT_TRUE(shell.wait_for("\nObjective value: 3\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(Terminal, TabCompletesCommandsAndTopics) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  mrd_test::write_file(dir.file("model_one.lp"),
+                       mrd_test::read_file(fixture("min_reaction_damage.lp")));
+  PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
+  ASSERT_TRUE(shell.wait_for(kPrompt));
+  // The editor redraws the completed word its own way: what counts is that
+  // the line runs as completed.
+  shell.type("disp\tsett\t\r");
+  ASSERT_TRUE(shell.wait_for("\nSettings:\n  timelimit  ")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  shell.type("se\tthr\t4\r");
+  ASSERT_TRUE(shell.wait_for("\n  threads    4\n")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  // After read, the names of the files.
+  shell.type("read mod\t\r");
+  ASSERT_TRUE(shell.wait_for("\nRead 'model_one.lp': 37 rows")) << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shell.output;
+  EXPECT_EQ(count(shell.output, "Error:"), 0u) << shell.output;
+}
+
+TEST(Terminal, SuggestsTheNearestNameForAnUnknownOne) {
+  mrd_test::ScratchDir dir("mipshell-test");
+  PtyShell shell(dir.path().string());
+  if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
+  ASSERT_TRUE(shell.wait_for(kPrompt));
+  shell.type("optimise\r");
+  ASSERT_TRUE(
+      shell.wait_for("\nError: unknown command 'optimise'; 'help' lists the commands; did you mean "
+                     "'optimize'?\n"))
+      << shell.output;
+  ASSERT_TRUE(shell.wait_for(kPrompt)) << shell.output;
+  const int status = shell.quit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << shell.output;
+}
+
 TEST(Pipe, SigintDuringOptEndsTheShellAsSigintDoes) {
   mrd_test::ScratchDir dir("mipshell-test");
   int commands[2];

@@ -291,6 +291,21 @@ TEST_F(ShellWrite, DashWritesToStandardOutputWhatAFileWouldHold) {
   }
 }
 
+TEST_F(ShellWrite, NamesWithBlanksInDoubleQuotes) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model = dir.file("my model.lp");
+  const std::string solution = dir.file("out file.sol");
+  const auto run = run_script(kSolvedModel + "write \"" + model + "\"\nwrite \"" + solution +
+                              "\"\nread \"" + model + "\" lp\nread \"" + model + "\nquit\n");
+  EXPECT_EQ(run.status, 1) << run.log;
+  EXPECT_TRUE(contains(run.log, "Model written to '" + model + "'.\n")) << run.log;
+  EXPECT_TRUE(contains(run.log, "Solution written to '" + solution + "'.\n")) << run.log;
+  EXPECT_TRUE(contains(run.log, "Read '" + model + "': 37 rows")) << run.log;
+  EXPECT_TRUE(contains(run.log, "Error: a double quote without its closing one\nmipshell> quit"))
+      << run.log;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"my model.lp", "out file.sol"}));
+}
+
 TEST_F(ShellWrite, FailingWritesSayWhyAndLeaveNothingBehind) {
   static const struct {
     const char* target;
@@ -353,7 +368,17 @@ TEST(Command, SplitsWordsAndDropsSurroundingBlanks) {
       {"# read m.lp", "", {}},
       {"  #opt", "", {}},
       {"read #1.lp", "read", {"#1.lp"}},
+      // A word in double quotes may hold blanks; the quotes are not part of it.
+      {"read \"my model.lp\"", "read", {"my model.lp"}},
+      {"write  \"out  file.sol\"\tsol", "write", {"out  file.sol", "sol"}},
+      {"\"read\" \"\" x", "read", {"", "x"}},
+      {"read \"a b\"c", "read", {"a b", "c"}},
+      {"read a\"b c\"", "read", {"a\"b", "c\""}},
+      {"# \"open", "", {}},
   };
+  for (const char* refused : {"read \"my model.lp", "\"", "\"\" x"}) {
+    EXPECT_THROW(mipshell::parse_command(refused), std::invalid_argument) << refused;
+  }
   for (const auto& c : cases) {
     const mipshell::Command parsed = mipshell::parse_command(c.line);
     EXPECT_EQ(parsed.name, c.name) << '"' << c.line << '"';
@@ -442,6 +467,12 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
       {"s ti 5\n", 0, "mipshell> s ti 5\n  timelimit  5 s\nmipshell> "},
       {"set t 5\n", 1, "Error: ambiguous setting 't': timelimit or threads\n"},
       {"d s\n", 1, "Error: ambiguous topic 's': settings or solution\n"},
+      // Followed by a part of the solution, s is solution.
+      {model + "o\nd s o\n", 0, "mipshell> d s o\nObjective value: 3\n"},
+      {model + "o\ndisplay s q\n", 0, "mipshell> display s q\nLargest bound violation:"},
+      {model + "o\nd s v TC1\n", 0, "mipshell> d s v TC1\nVariable Name  Solution Value\n"},
+      {"d s x\n", 1, "Error: ambiguous topic 's': settings or solution\n"},
+      {"d s v\n", 1, "Error: no solution to display; 'opt' has not found one\n"},
       {"x\n", 1, "Error: unknown command 'x'; 'help' lists the commands\n"},
       {"help wr\n", 0,
        "mipshell> help wr\n  write FILE [sol|lp|mps]\n                     write the last"},
@@ -460,8 +491,25 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "  set onerror stop|continue\n"
        "                     after a command that fails, end the run (stop) or go on\n"
        "                     (continue; the default, but stop in a one-line run)\n"
-       "mipshell> "},
+       "\n  set timelimit seconds|none\n       Limit each later opt to seconds of wall time,"},
+      // The manual page's entry follows, for an alias too.
+      {"help optimize\n", 0,
+       "search and keeps the best integer solution found so far\n"
+       "\n  opt, optimize\n       Solve the loaded model"},
       {"help bogus\n", 1, "Error: unknown command 'bogus'; 'help' lists the commands\n"},
+      // A name near the one typed is offered.
+      {"optimise\n", 1,
+       "Error: unknown command 'optimise'; 'help' lists the commands; did you mean "
+       "'optimize'?\n"},
+      {"help wrte\n", 1,
+       "Error: unknown command 'wrte'; 'help' lists the commands; did you mean 'write'?\n"},
+      {"set timelimt 5\n", 1,
+       "Error: unknown setting 'timelimt'; 'help' lists the settings; did you mean "
+       "'timelimit'?\n"},
+      {"set zz 5\n", 1, "Error: unknown setting 'zz'; 'help' lists the settings\n"},
+      {"display problme\n", 1, "solution quality; did you mean 'problem'?\n"},
+      {"display solution varaibles\n", 1, "solution quality; did you mean 'variables'?\n"},
+      {"display zz\n", 1, "| display solution quality\n"},
       {model + "display problem\n", 0,
        "Problem '" + fixture("min_reaction_damage.lp") +
            "':\n  rows          37\n  columns       30 (28 integer, 28 binary)\n"

@@ -387,8 +387,9 @@ void do_write(ShellState& s, const Command& c) {
     }
     write_file_atomically(target, fill);
   }
-  for (const std::string& warning : warnings)
+  for (const std::string& warning : warnings) {
     s.log << "Warning: " << where << ": " << warning << '\n';
+  }
   s.log << (model_format ? "Model" : "Solution") << " written to " << where << ".\n";
 }
 

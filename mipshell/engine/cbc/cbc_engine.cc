@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "mipshell/engine/cbc/cbc_arguments.h"
+#include "mipshell/engine/clp/clp_basis.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -206,26 +207,6 @@ void take_values(const double* values, int columns, double objective, double con
                  Solution& result) {
   result.column_value.assign(values, values + columns);
   result.objective = objective + constant;
-}
-
-// The shell's status of a variable of CLP's basis; a nonbasic variable
-// whose bounds are equal is fixed, whichever bound the library says it is
-// at.
-BasisStatus basis_status(ClpSimplex::Status status, double lower, double upper) {
-  switch (status) {
-    case ClpSimplex::basic:
-      return BasisStatus::basic;
-    case ClpSimplex::isFixed:
-      return BasisStatus::fixed;
-    case ClpSimplex::isFree:
-    case ClpSimplex::superBasic:
-      return BasisStatus::free;
-    case ClpSimplex::atLowerBound:
-    case ClpSimplex::atUpperBound:
-      break;
-  }
-  if (lower == upper) return BasisStatus::fixed;
-  return status == ClpSimplex::atLowerBound ? BasisStatus::at_lower : BasisStatus::at_upper;
 }
 
 // The row duals, reduced costs and basis of CLP's optimal LP solution. CLP

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mipshell/engine/clp/clp_basis.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -236,26 +237,6 @@ std::string failure_reason(int status, int secondary) {
                                                       : "stopped";
   return "the simplex method " + what + " (CLP status " + std::to_string(status) + "/" +
          std::to_string(secondary) + ")";
-}
-
-// The shell's status of a variable of the library's basis; a nonbasic
-// variable whose bounds are equal is fixed, whichever bound the library
-// says it is at.
-BasisStatus basis_status(ClpSimplex::Status status, double lower, double upper) {
-  switch (status) {
-    case ClpSimplex::basic:
-      return BasisStatus::basic;
-    case ClpSimplex::isFixed:
-      return BasisStatus::fixed;
-    case ClpSimplex::isFree:
-    case ClpSimplex::superBasic:
-      return BasisStatus::free;
-    case ClpSimplex::atLowerBound:
-    case ClpSimplex::atUpperBound:
-      break;
-  }
-  if (lower == upper) return BasisStatus::fixed;
-  return status == ClpSimplex::atLowerBound ? BasisStatus::at_lower : BasisStatus::at_upper;
 }
 
 // The point, objective, duals, reduced costs and basis of the library's

@@ -330,6 +330,7 @@ class LpParser {
   // they are the objective's, whose brackets end in "/ 2".
   QuadraticTerms* quadratic_ = nullptr;
   bool quadratic_halved_ = false;
+  LpTokenData quadratic_rest_;  // see quadratic_column
   std::string generated_name_;
   // Each declaration section (Bounds, General, Binary, Semi-continuous) as
   // the file gives it: the columns it names are declared_[first] onwards, up
@@ -709,17 +710,24 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
 }
 
 // The column a name inside the brackets of quadratic terms names, from its
-// token `t`. A name may hold brackets (x[1]); one that ends in a ']' it
-// does not open ("y]" in "[ x * y]") ends the terms there, which `*closes`
-// tells.
+// token `t`. A name may hold brackets (x[1]); a ']' that it does not open
+// ("y]" in "[ x * y]", "y]/2" in "[ x * y]/2") ends the terms there, which
+// `*closes` tells, and what follows it in the word is kept in
+// quadratic_rest_, as a token of its own.
 int LpParser::quadratic_column(const LpTokenData& t, bool* closes) {
   if (t.kind != LpToken::word) unexpected(t, "a name");
   std::string_view name = t.text;
   *closes = false;
-  if (name.size() > 1 && name.back() == ']' &&
-      std::count(name.begin(), name.end(), ']') > std::count(name.begin(), name.end(), '[')) {
-    name.remove_suffix(1);
+  int depth = 0;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    depth += name[k] == '[' ? 1 : name[k] == ']' ? -1 : 0;
+    if (depth >= 0) continue;
+    quadratic_rest_ = t;
+    quadratic_rest_.text = std::string(name.substr(k + 1));
+    quadratic_rest_.column += static_cast<std::int64_t>(k) + 1;
+    name = name.substr(0, k);
     *closes = true;
+    break;
   }
   const int j = column(name);
   flags_[static_cast<std::size_t>(j)] |= kHeld;
@@ -779,31 +787,37 @@ void LpParser::parse_quadratic(double sign, const LpTokenData& open) {
                      " inside the brackets of quadratic terms is not a product ('^ 2' or "
                      "'* name')");
     }
-    if (!std::isfinite(coefficient))
+    if (!std::isfinite(coefficient)) {
       fail(left, "the coefficient lies beyond the range of a double");
+    }
     quadratic_->add(i, j, quadratic_halved_ ? coefficient / 2 : coefficient);
   }
-  const LpTokenData& after = lex_.peek(0);
+  // What follows the ']': the rest of the word that held it, or the next
+  // token.
+  const bool glued = !quadratic_rest_.text.empty();
+  const LpTokenData after = glued ? quadratic_rest_ : lex_.peek(0);
+  quadratic_rest_.text.clear();
   const bool slash = after.kind == LpToken::word && after.text.front() == '/';
   if (!quadratic_halved_) {
     if (slash) fail(after, "the quadratic terms of a row take no '/ 2'; only the objective's do");
+    if (glued) unexpected(after, "a blank after ']'");
     return;
   }
   if (!slash) unexpected(after, "'/ 2' after the quadratic terms of the objective");
-  const LpTokenData slash_token = after;
-  lex_.next();
+  if (!glued) lex_.next();
   double divisor = 0;
-  if (slash_token.text.size() > 1) {
-    const std::string_view digits = std::string_view(slash_token.text).substr(1);
+  std::string written = after.text;
+  if (after.text.size() > 1) {
+    const std::string_view digits = std::string_view(after.text).substr(1);
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), divisor);
     if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) divisor = 0;
   } else if (lex_.peek(0).kind == LpToken::number) {
+    written += " " + lex_.peek(0).text;
     divisor = number_of(lex_.peek(0));
     lex_.next();
   }
   if (divisor != 2) {
-    fail(slash_token,
-         "the quadratic terms of the objective end in '/ 2', not " + shown(slash_token));
+    fail(after, "the quadratic terms of the objective end in '/ 2', not '" + written + "'");
   }
 }
 

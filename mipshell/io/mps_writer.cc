@@ -406,6 +406,38 @@ void write_sos(MpsText& text, const Model& m, const MpsNames& n) {
   }
 }
 
+// QUADOBJ, where the objective has quadratic terms: one triangle of the Q of
+// x'Qx / 2, so each square term with twice its coefficient; and a QCMATRIX
+// section for each row with quadratic terms: all of the Q of its x'Qx, so
+// each product of two columns as two halves.
+void write_quadratic(MpsText& text, const Model& m, const MpsNames& n) {
+  const NameList& columns = *n.columns;
+  const QuadraticTerms& objective = m.objective_quadratic;
+  if (!objective.empty()) {
+    text.s() += "QUADOBJ";
+    text.end_line();
+  }
+  for (std::size_t k = 0; k < objective.size(); ++k) {
+    const int i = objective.first[k], j = objective.second[k];
+    text.entry(columns[i], columns[j], i == j ? 2 * objective.value[k] : objective.value[k]);
+  }
+  const QuadraticRows& q = m.quadratic_rows;
+  for (int part = 0; part < q.size(); ++part) {
+    text.s().append("QCMATRIX  ").append((*n.rows)[q.row[static_cast<std::size_t>(part)]]);
+    text.end_line();
+    for (std::size_t k = q.begin(part); k < q.end(part); ++k) {
+      const int i = q.terms.first[k], j = q.terms.second[k];
+      const double value = q.terms.value[k];
+      if (i == j) {
+        text.entry(columns[i], columns[j], value);
+      } else {
+        text.entry(columns[i], columns[j], value / 2);
+        text.entry(columns[j], columns[i], value / 2);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
@@ -424,6 +456,7 @@ void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warn
   write_ranges(text, m, n, forms);
   write_bounds(text, m, n);
   write_sos(text, m, n);
+  write_quadratic(text, m, n);
   text.s() += "ENDATA";
   text.end_line();
   out.flush();

@@ -318,14 +318,8 @@ TEST(MpsReader, RefusesMalformedFilesSayingWhere) {
       {head + "SOS\n S1 SOS s1\n x one\nENDATA\n",
        "line 9, field 2: found 'one' where a number was expected"},
       // Sections known but not supported, refused by name wherever they stand.
-      {head + "QUADOBJ\n x x 1\nENDATA\n",
-       "line 7, field 1: quadratic terms ('QUADOBJ'), which this shell does not solve"},
-      {head + "QMATRIX\n x x 1\nENDATA\n",
-       "line 7, field 1: quadratic terms ('QMATRIX'), which this shell does not solve"},
-      {head + "RHS\n rhs c 1\nQSECTION obj\n x x 1\nENDATA\n",
-       "line 9, field 1: quadratic terms ('QSECTION'), which this shell does not solve"},
-      {head + "BOUNDS\n UP BND x 1\nqcmatrix c\n x x 1\nENDATA\n",
-       "line 9, field 1: quadratic terms ('qcmatrix'), which this shell does not solve"},
+      // Quadratic sections are read (quadratic_io_test.cc), cones and
+      // indicators not.
       {head + "CSECTION k 0 QUAD\n x\nENDATA\n",
        "line 7, field 1: the section 'CSECTION' holds cone constraints, which are not supported"},
       {head + "INDICATORS\n IF c x 1\nENDATA\n",

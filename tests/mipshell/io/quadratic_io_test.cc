@@ -146,9 +146,18 @@ TEST(QuadraticIo, ComesBackTheSameThroughEitherWriter) {
 // One model in the objective forms of MPS: QUADOBJ, QMATRIX and QSECTION
 // give the same model.
 TEST(QuadraticIo, MpsObjectiveFormsGiveOneModel) {
-  const Model quadobj = parse(kCases[7].text, true);
-  for (const int k : {8, 9, 10})
-    expect_same_model(quadobj, parse(kCases[k].text, true), kCases[k].name);
+  const auto text_of = [](const std::string& name) {
+    for (const QuadraticCase& c : kCases) {
+      if (c.name == name) return c.text;
+    }
+    ADD_FAILURE() << "no case " << name;
+    return std::string();
+  };
+  const Model quadobj = parse(text_of("mps_quadobj_one_triangle"), true);
+  for (const char* name : {"mps_quadobj_other_triangle_and_duplicates_summed",
+                           "mps_qmatrix_both_triangles", "mps_qsection_of_the_objective"}) {
+    expect_same_model(quadobj, parse(text_of(name), true), name);
+  }
 }
 
 TEST(QuadraticIo, RefusesMalformedLpTermsSayingWhere) {

@@ -82,6 +82,16 @@ const struct QuadraticCase {
      "Minimize\n obj: x + y\nSubject To\n c1: x + y + [ x ^ 2 + y ^ 2 ] <= 4\n"
      " c2: -2 <= x + [ - x * y ] <= 7\n c3: [x*y]>=1\nEnd\n",
      "", "c1: x*x:1 y*y:1; c2: x*y:-1; c3: x*y:1"},
+    // The writer keeps the order of the columns where brackets name them
+    // first: z, then w before y, v and u.
+    {"lp_columns_first_named_in_brackets", false,
+     "Minimize\n obj: x + [ z ^ 2 ] / 2\nSubject To\n c1: x + [ w * x ] <= 1\n c2: z + y >= 1\n"
+     " c3: -1 <= [ y * w - 2 v ^ 2 ] <= 1\n c4: [ u ^ 2 ] <= 4\nEnd\n",
+     "z*z:0.5", "c1: x*w:1; c3: w*y:1 v*v:-2; c4: u*u:1"},
+    // Written in the order of the terms, the brackets would name c before b.
+    {"lp_objective_terms_out_of_the_order_of_columns", false,
+     "Minimize\n obj: a + [ b ^ 2 + a * c ] / 2\nSubject To\n c1: a + b + c >= 1\nEnd\n",
+     "a*c:0.5 b*b:0.5", ""},
     {"lp_names_with_brackets_and_commas", false,
      "Minimize\n obj: x[1,2] + [ x[1,2] ^ 2 + 2 x[1,2] * y[3]]/2\nSubject To\n"
      " c[1]: x[1,2] + [ y[3] * x[1,2]] >= 1\n c[2]: y[3] + [x[1,2]^2] <= 2\nEnd\n",

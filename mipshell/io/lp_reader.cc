@@ -792,6 +792,17 @@ void LpParser::parse_quadratic(double sign, const LpTokenData& open) {
     }
     quadratic_->add(i, j, quadratic_halved_ ? coefficient / 2 : coefficient);
   }
+  // The terms of one pair summed, as the linear ones are, where the sum
+  // must stay a double.
+  const std::size_t from =
+      quadratic_ == &m_.objective_quadratic ? 0 : m_.quadratic_rows.start.back();
+  quadratic_->normalise(from);
+  for (std::size_t k = from; k < quadratic_->size(); ++k) {
+    if (std::isfinite(quadratic_->value[k])) continue;
+    fail(open, "the quadratic terms of '" + std::string(column_name(quadratic_->first[k])) +
+                   "' and '" + std::string(column_name(quadratic_->second[k])) +
+                   "' sum beyond the range of a double");
+  }
   // What follows the ']': the rest of the word that held it, or the next
   // token.
   const bool glued = !quadratic_rest_.text.empty();

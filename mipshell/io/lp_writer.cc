@@ -347,6 +347,16 @@ void write_declarations(LpText& text, const Model& m, const NameList& columns, c
 }
 
 void check_model(const Model& m) {
+  // The objective's brackets hold twice each coefficient, before "/ 2".
+  const QuadraticTerms& objective = m.objective_quadratic;
+  for (std::size_t k = 0; k < objective.size(); ++k) {
+    if (std::isfinite(2 * objective.value[k])) continue;
+    throw std::runtime_error("the LP format cannot hold the quadratic term of '" +
+                             std::string(m.column_names[objective.first[k]]) + "' and '" +
+                             std::string(m.column_names[objective.second[k]]) +
+                             "' in the objective, whose coefficient doubled is beyond the range "
+                             "of a double");
+  }
   for (int k = 0; k < m.sos_count(); ++k) {
     for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
       if (std::signbit(m.sos.members.value[e]) && m.sos.members.value[e] != 0) {

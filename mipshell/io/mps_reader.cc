@@ -264,6 +264,7 @@ class MpsParser {
   void set_row_bounds();
   void set_column_kinds();
   void quadratic_rows_from_sections();
+  void refuse_infinite_sums() const;
   void warn_of_columns_without_value();
 
   MpsLines& lines_;
@@ -989,6 +990,26 @@ void MpsParser::quadratic_rows_from_sections() {
   }
 }
 
+// Refuses, at the line of ENDATA, the entries of one pair of columns in a
+// quadratic section that sum beyond the range of a double.
+void MpsParser::refuse_infinite_sums() const {
+  const auto refuse = [this](const QuadraticTerms& terms, std::size_t begin, std::size_t end,
+                             const std::string& where) {
+    for (std::size_t k = begin; k < end; ++k) {
+      if (std::isfinite(terms.value[k])) continue;
+      fail(0, "the quadratic entries of " + shown(m_.column_names[terms.first[k]]) + " and " +
+                  shown(m_.column_names[terms.second[k]]) + " in " + where +
+                  " sum beyond the range of a double");
+    }
+  };
+  refuse(m_.objective_quadratic, 0, m_.objective_quadratic.size(), "the objective");
+  const QuadraticRows& q = m_.quadratic_rows;
+  for (int part = 0; part < q.size(); ++part) {
+    refuse(q.terms, q.begin(part), q.end(part),
+           "the row " + shown(m_.row_names[q.row[static_cast<std::size_t>(part)]]));
+  }
+}
+
 void MpsParser::parse() {
   std::string_view line;
   while (lines_.next(&line)) {
@@ -1105,6 +1126,7 @@ void MpsParser::finish() {
   set_column_kinds();
   m_.objective_quadratic.normalise();
   quadratic_rows_from_sections();
+  refuse_infinite_sums();
   warn_of_columns_without_value();
 }
 

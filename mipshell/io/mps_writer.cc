@@ -132,6 +132,17 @@ void choose_names(const Model& m, MpsNames& n, std::vector<NameChange>& changes)
 }
 
 void check_model(const Model& m) {
+  // QUADOBJ holds twice the coefficient of each square.
+  const QuadraticTerms& objective = m.objective_quadratic;
+  for (std::size_t k = 0; k < objective.size(); ++k) {
+    if (objective.first[k] != objective.second[k] || std::isfinite(2 * objective.value[k])) {
+      continue;
+    }
+    throw std::runtime_error("the MPS format cannot hold the quadratic term of '" +
+                             std::string(m.column_names[objective.first[k]]) +
+                             "' squared in the objective, whose coefficient doubled is beyond "
+                             "the range of a double");
+  }
   if (m.indicator_count() > 0) {
     throw std::runtime_error("the MPS format cannot hold the indicator constraint '" +
                              std::string(m.indicators.names[0]) + "'");

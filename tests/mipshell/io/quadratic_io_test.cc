@@ -216,6 +216,11 @@ TEST(QuadraticIo, RefusesMalformedLpTermsSayingWhere) {
       {row_head + " c: b = 1 -> x + [ x ^ 2 ] >= 1\nBinary\n b\nEnd\n",
        "line 4, column 18: quadratic terms in an indicator constraint, which the format does not "
        "allow"},
+      {row_head + " c: [ 1e308 x ^ 2 + 1e308 x ^ 2 ] <= 1\nEnd\n",
+       "line 4, column 5: the quadratic terms of 'x' and 'x' sum beyond the range of a double"},
+      {"Minimize\n obj: [ 1.5e308 x * y ] / 2 + [ 1.5e308 y * x ] / 2 + [ 1.5e308 x * y ] / 2\n"
+       "End\n",
+       "line 2, column 55: the quadratic terms of 'x' and 'y' sum beyond the range of a double"},
   };
   for (const auto& c : cases) {
     std::string message;
@@ -262,6 +267,12 @@ TEST(QuadraticIo, RefusesMalformedMpsSectionsSayingWhere) {
       {head + "QSECTION c\n x x 1\nENDATA\n",
        "line 7, field 2: the section 'QSECTION' names the row 'c', not the objective; the "
        "quadratic terms of rows go in 'QCMATRIX'"},
+      {head + "QUADOBJ\n x x 1e308\n x x 1e308\n x x 1e308\n x x 1e308\nENDATA\n",
+       "line 12, field 1: the quadratic entries of 'x' and 'x' in the objective sum beyond the "
+       "range of a double"},
+      {head + " y c 1\nQCMATRIX c\n x y 1e308\n y x 1e308\nENDATA\n",
+       "line 11, field 1: the quadratic entries of 'x' and 'y' in the row 'c' sum beyond the range "
+       "of a double"},
       {head + "QUADOBJ\n x x nan\nENDATA\n",
        "line 8, field 3: found 'nan' where a number was expected"},
   };

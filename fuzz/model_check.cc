@@ -78,6 +78,24 @@ void check_model(const mipshell::Model& m, bool warned) {
     fuzz_check(m.indicators.value[k] <= 1, "an indicator value other than 0 or 1");
     fuzz_check(std::isfinite(m.indicators.rhs[k]), "an indicator right-hand side not finite");
   }
+  const mipshell::QuadraticTerms& objective = m.objective_quadratic;
+  fuzz_check(
+      mipshell::quadratic_terms_fault(objective, 0, objective.size(), m.column_count()).empty(),
+      "a malformed quadratic objective");
+  const mipshell::QuadraticRows& q = m.quadratic_rows;
+  fuzz_check(q.start.size() == q.row.size() + 1 && q.start.back() == q.terms.size(),
+             "quadratic rows whose starts do not match their terms");
+  for (int part = 0; part < q.size(); ++part) {
+    const int row = q.row[static_cast<std::size_t>(part)];
+    fuzz_check(row >= 0 && row < m.row_count() &&
+                   (part == 0 || q.row[static_cast<std::size_t>(part) - 1] < row),
+               "quadratic rows out of range or out of order");
+    fuzz_check(
+        q.begin(part) < q.end(part) &&
+            mipshell::quadratic_terms_fault(q.terms, q.begin(part), q.end(part), m.column_count())
+                .empty(),
+        "a malformed quadratic row");
+  }
 }
 
 }  // namespace mrd_fuzz

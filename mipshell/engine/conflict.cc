@@ -32,6 +32,7 @@ Model without_objective(const Model& m) {
   Model w = m;
   w.objective.assign(w.objective.size(), 0);
   w.objective_constant = 0;
+  w.objective_quadratic.clear();
   return w;
 }
 
@@ -243,6 +244,12 @@ Conflict find_conflict(const Model& m, const SolveSettings& settings, const Solv
 
 Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                        const Engine& solver) {
+  // No engine here solves quadratic terms, so no solve could decide a
+  // member.
+  if (has_quadratic_terms(m)) {
+    throw std::runtime_error("cannot find a conflict: the model has " + first_quadratic_part(m) +
+                             ", which no engine of this shell solves yet");
+  }
   Conflict c;
   const double deadline = settings.time_limit > 0 ? seconds_now() + settings.time_limit : 0;
   // Hundreds of solves would flood the caller's log with their progress and

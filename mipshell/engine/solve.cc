@@ -273,6 +273,11 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
 }  // namespace
 
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  // No engine here solves quadratic terms: the model is refused by name.
+  if (has_quadratic_terms(m)) {
+    return failed(m, "the model has " + first_quadratic_part(m) +
+                         ", which no engine of this shell solves yet");
+  }
   if (const EngineEntry* named = engine_entry(settings.engine); named != nullptr) {
     if (std::string refusal = model_refusal(*named, m); !refusal.empty()) {
       return failed(m, std::move(refusal));

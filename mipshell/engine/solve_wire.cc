@@ -183,6 +183,14 @@ void model_fields(Io& io, M& m) {
   io.field(m.indicators.rows);
   io.field(m.indicators.sense);
   io.field(m.indicators.rhs);
+  io.field(m.objective_quadratic.first);
+  io.field(m.objective_quadratic.second);
+  io.field(m.objective_quadratic.value);
+  io.field(m.quadratic_rows.row);
+  io.field(m.quadratic_rows.start);
+  io.field(m.quadratic_rows.terms.first);
+  io.field(m.quadratic_rows.terms.second);
+  io.field(m.quadratic_rows.terms.value);
 }
 
 template <class Io, class S>

@@ -282,6 +282,8 @@ class LpParser {
   void parse_objective(Keyword keyword);
   void add_term(SparseRows* row, std::size_t row_begin, int j, double value, const LpTokenData& at);
   bool parse_terms(SparseRows* row, std::size_t row_begin, double* constant, bool* any_column);
+  void parse_quadratic(double sign, const LpTokenData& open);
+  int quadratic_column(const LpTokenData& t, bool* closes);
   bool rhs_ahead();
   double parse_rhs(int* sign_out = nullptr);
   int rhs_number_offset();
@@ -323,6 +325,12 @@ class LpParser {
   };
   std::vector<IndicatorPlace> indicator_place_;
   std::string name_;  // the label of the statement being read
+  // Where quadratic terms read go: the objective's, the rows' (each row's
+  // closed when the row is), or nowhere, where they are refused; whether
+  // they are the objective's, whose brackets end in "/ 2".
+  QuadraticTerms* quadratic_ = nullptr;
+  bool quadratic_halved_ = false;
+  LpTokenData quadratic_rest_;  // see quadratic_column
   std::string generated_name_;
   // Each declaration section (Bounds, General, Binary, Semi-continuous) as
   // the file gives it: the columns it names are declared_[first] onwards, up
@@ -602,7 +610,12 @@ void LpParser::parse_objective(Keyword keyword) {
   }
   double constant = 0;
   bool any_column = false;
+  quadratic_ = &m_.objective_quadratic;
+  quadratic_halved_ = true;
   parse_terms(nullptr, 0, &constant, &any_column);
+  quadratic_ = &m_.quadratic_rows.terms;
+  quadratic_halved_ = false;
+  m_.objective_quadratic.normalise();
   m_.objective_constant = constant;
 }
 
@@ -667,7 +680,9 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
         *any_column = true;
         lex_.next();
       } else if (name.kind == LpToken::open_bracket) {
-        fail(name, "quadratic terms ('['), which this shell does not solve");
+        fail(name,
+             "a coefficient stands before '['; quadratic terms take their coefficients "
+             "inside the brackets");
       } else {
         *constant += value;
         if (!std::isfinite(*constant)) {
@@ -680,14 +695,140 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
       *any_column = true;
       lex_.next();
     } else if (t.kind == LpToken::open_bracket) {
-      fail(t, "quadratic terms ('['), which this shell does not solve");
+      const LpTokenData open = t;
+      parse_quadratic(sign, open);
+      *any_column = true;
     } else {
       unexpected(t, "a coefficient or a name");
     }
     const LpTokenData& after = lex_.peek(0);
     if (after.kind == LpToken::other && (after.text == "^" || after.text == "*")) {
-      fail(after, "quadratic terms (" + shown(after) + "), which this shell does not solve");
+      fail(after,
+           "found " + shown(after) + " outside brackets; quadratic terms stand inside '[ ... ]'");
     }
+  }
+}
+
+// The column a name inside the brackets of quadratic terms names, from its
+// token `t`. A name may hold brackets (x[1]); a ']' that it does not open
+// ("y]" in "[ x * y]", "y]/2" in "[ x * y]/2") ends the terms there, which
+// `*closes` tells, and what follows it in the word is kept in
+// quadratic_rest_, as a token of its own.
+int LpParser::quadratic_column(const LpTokenData& t, bool* closes) {
+  if (t.kind != LpToken::word) unexpected(t, "a name");
+  std::string_view name = t.text;
+  *closes = false;
+  int depth = 0;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    depth += name[k] == '[' ? 1 : name[k] == ']' ? -1 : 0;
+    if (depth >= 0) continue;
+    quadratic_rest_ = t;
+    quadratic_rest_.text = std::string(name.substr(k + 1));
+    quadratic_rest_.column += static_cast<std::int64_t>(k) + 1;
+    name = name.substr(0, k);
+    *closes = true;
+    break;
+  }
+  const int j = column(name);
+  flags_[static_cast<std::size_t>(j)] |= kHeld;
+  return j;
+}
+
+// Reads quadratic terms "[ c x ^ 2 + c x * y ... ]" from the '[' at `open`,
+// each term's coefficient times `sign`, into quadratic_; in the objective
+// the brackets end in "/ 2", which halves every coefficient.
+void LpParser::parse_quadratic(double sign, const LpTokenData& open) {
+  if (quadratic_ == nullptr) {
+    fail(open, "quadratic terms in an indicator constraint, which the format does not allow");
+  }
+  lex_.next();
+  bool first = true;
+  bool closed = false;
+  while (!closed) {
+    double term_sign = sign;
+    bool signed_term = false;
+    while (lex_.peek(0).kind == LpToken::plus || lex_.peek(0).kind == LpToken::minus) {
+      if (lex_.peek(0).kind == LpToken::minus) term_sign = -term_sign;
+      signed_term = true;
+      lex_.next();
+    }
+    const LpTokenData& t = lex_.peek(0);
+    if (!signed_term && t.kind == LpToken::other && t.text == "]") {
+      if (first) fail(t, "the brackets of quadratic terms hold no term");
+      lex_.next();
+      break;
+    }
+    if (!first && !signed_term) unexpected(t, "'+', '-' or ']'");
+    first = false;
+    double coefficient = term_sign;
+    if (t.kind == LpToken::number) {
+      coefficient *= number_of(t);
+      lex_.next();
+    }
+    const LpTokenData left = lex_.peek(0);
+    const int i = quadratic_column(left, &closed);
+    lex_.next();
+    const LpTokenData& op = lex_.peek(0);
+    int j = -1;
+    if (!closed && op.kind == LpToken::other && op.text == "^") {
+      lex_.next();
+      const LpTokenData& power = lex_.peek(0);
+      if (power.kind != LpToken::number || number_of(power) != 2) {
+        unexpected(power, "the power 2 after '^'");
+      }
+      lex_.next();
+      j = i;
+    } else if (!closed && op.kind == LpToken::other && op.text == "*") {
+      lex_.next();
+      j = quadratic_column(lex_.peek(0), &closed);
+      lex_.next();
+    } else {
+      fail(left, "the term of " + shown(left) +
+                     " inside the brackets of quadratic terms is not a product ('^ 2' or "
+                     "'* name')");
+    }
+    if (!std::isfinite(coefficient)) {
+      fail(left, "the coefficient lies beyond the range of a double");
+    }
+    quadratic_->add(i, j, quadratic_halved_ ? coefficient / 2 : coefficient);
+  }
+  // The terms of one pair summed, as the linear ones are, where the sum
+  // must stay a double.
+  const std::size_t from =
+      quadratic_ == &m_.objective_quadratic ? 0 : m_.quadratic_rows.start.back();
+  quadratic_->normalise(from);
+  for (std::size_t k = from; k < quadratic_->size(); ++k) {
+    if (std::isfinite(quadratic_->value[k])) continue;
+    fail(open, "the quadratic terms of '" + std::string(column_name(quadratic_->first[k])) +
+                   "' and '" + std::string(column_name(quadratic_->second[k])) +
+                   "' sum beyond the range of a double");
+  }
+  // What follows the ']': the rest of the word that held it, or the next
+  // token.
+  const bool glued = !quadratic_rest_.text.empty();
+  const LpTokenData after = glued ? quadratic_rest_ : lex_.peek(0);
+  quadratic_rest_.text.clear();
+  const bool slash = after.kind == LpToken::word && after.text.front() == '/';
+  if (!quadratic_halved_) {
+    if (slash) fail(after, "the quadratic terms of a row take no '/ 2'; only the objective's do");
+    if (glued) unexpected(after, "a blank after ']'");
+    return;
+  }
+  if (!slash) unexpected(after, "'/ 2' after the quadratic terms of the objective");
+  if (!glued) lex_.next();
+  double divisor = 0;
+  std::string written = after.text;
+  if (after.text.size() > 1) {
+    const std::string_view digits = std::string_view(after.text).substr(1);
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), divisor);
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) divisor = 0;
+  } else if (lex_.peek(0).kind == LpToken::number) {
+    written += " " + lex_.peek(0).text;
+    divisor = number_of(lex_.peek(0));
+    lex_.next();
+  }
+  if (divisor != 2) {
+    fail(after, "the quadratic terms of the objective end in '/ 2', not '" + written + "'");
   }
 }
 
@@ -862,7 +1003,8 @@ bool LpParser::parse_plain_row(const LpTokenData& first, bool named, ParsedRow* 
   refuse_unreachable(rhs, op == LpToken::greater_equal, op == LpToken::equal, rhs_token);
   if (lex_.peek(0).kind == LpToken::arrow) {
     const bool condition = op == LpToken::equal && row->constant == 0 && (rhs == 0 || rhs == 1) &&
-                           rows.column.size() == row_begin + 1 && rows.value[row_begin] == 1;
+                           rows.column.size() == row_begin + 1 && rows.value[row_begin] == 1 &&
+                           m_.quadratic_rows.terms.size() == m_.quadratic_rows.start.back();
     if (!condition) {
       fail(lex_.peek(0), "found '->' after a condition other than 'name = 0' or 'name = 1'");
     }
@@ -924,6 +1066,9 @@ void LpParser::commit_row(std::string_view name, bool named, RowSense sense, dou
                           double upper, RowSection section, std::int64_t line) {
   // Drop the entries that are, or summed to, 0.
   m_.rows.end_row_dropping_zeros();
+  if (QuadraticRows& q = m_.quadratic_rows; q.terms.size() > q.start.back()) {
+    q.end_part(m_.row_count());
+  }
   m_.row_sense.push_back(sense);
   m_.row_lower.push_back(lower);
   m_.row_upper.push_back(upper);
@@ -952,7 +1097,10 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
   double constant = 0;
   bool any_column = false;
   const LpTokenData expression_start = lex_.peek(0);
+  QuadraticTerms* const quadratic = quadratic_;
+  quadratic_ = nullptr;
   parse_terms(&rows, row_begin, &constant, &any_column);
+  quadratic_ = quadratic;
   if (!any_column) unexpected(expression_start, "a coefficient and a name");
   const LpTokenData& op_token = lex_.peek(0);
   if (!is_sense(op_token.kind)) unexpected(op_token, "'+', '-', '<=', '>=' or '='");

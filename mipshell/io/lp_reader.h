@@ -7,7 +7,12 @@
 // "lo <= expression <= hi", indicator rows "b = 1 -> expression >= 5", and
 // rows without terms ("c: <= 9", kept with no entries); Bounds; General (also
 // Integer, Int), Binary and Semi-continuous declarations; SOS sets of type 1
-// and 2 with weights; End. Keywords are read in any case, and only as the
+// and 2 with weights; End. Quadratic terms stand in brackets after the
+// linear ones, "[ 2 x ^ 2 + 3 x * y ]", in rows as they stand and in the
+// objective followed by "/ 2", which halves them ("]/2" glued alike; a
+// name may hold brackets, and a ']' that it does not open closes the
+// terms); they are stored as quadratic.h says, and refused in indicator
+// rows and their conditions. Keywords are read in any case, and only as the
 // first word of a line where a new statement may begin and no colon or sense
 // follows, so that a row or column may be called "end" elsewhere. A row ends
 // at its right-hand side: a sense that begins a line after a whole row opens

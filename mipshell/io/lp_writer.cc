@@ -180,6 +180,35 @@ class LpText {
     }
     text_.append(name);
   }
+  // Appends the quadratic terms [begin, end) of `terms` in brackets, " + [ 2
+  // x ^ 2 - 3 x * y ]", each coefficient times `factor` (2 in the objective,
+  // whose brackets then end in " / 2"); `first` leaves out the " + ".
+  void quadratic(const QuadraticTerms& terms, std::size_t begin, std::size_t end,
+                 const NameList& columns, double factor, bool first) {
+    text_ += first ? "[ " : " + [ ";
+    for (std::size_t k = begin; k < end; ++k) {
+      if (text_.size() - line_begin_ > kWrapAt) {
+        text_ += "\n";
+        out_.flush_if_full();
+        line_begin_ = text_.size();
+      }
+      const double coefficient = factor * terms.value[k];
+      if (k > begin) text_ += std::signbit(coefficient) ? " - " : " + ";
+      if (k == begin && std::signbit(coefficient)) text_ += "- ";
+      const double magnitude = std::fabs(coefficient);
+      if (magnitude != 1) {
+        append_number(text_, magnitude);
+        text_ += ' ';
+      }
+      text_.append(columns[terms.first[k]]);
+      if (terms.first[k] == terms.second[k]) {
+        text_ += " ^ 2";
+      } else {
+        text_.append(" * ").append(columns[terms.second[k]]);
+      }
+    }
+    text_ += factor == 2 ? " ] / 2" : " ]";
+  }
 
  private:
   BufferedFile& out_;
@@ -199,14 +228,24 @@ int objective_columns(const Model& m) {
     std::size_t& f = first[static_cast<std::size_t>(j)];
     if (f == kNone) f = position++;
   };
-  auto mention_entries = [&](const SparseRows& rows, int i) {
-    if (rows.begin(i) == rows.end(i) && columns > 0) mention(0);  // written "0 x"
+  auto mention_entries = [&](const SparseRows& rows, int i, bool quadratic) {
+    if (rows.begin(i) == rows.end(i) && columns > 0 && !quadratic) mention(0);  // written "0 x"
     for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) mention(rows.column[k]);
   };
-  for (int i = 0; i < m.row_count(); ++i) mention_entries(m.rows, i);
+  const QuadraticRows& q = m.quadratic_rows;
+  for (int i = 0, part = 0; i < m.row_count(); ++i) {
+    const bool quadratic = part < q.size() && q.row[static_cast<std::size_t>(part)] == i;
+    mention_entries(m.rows, i, quadratic);
+    if (!quadratic) continue;
+    for (std::size_t k = q.begin(part); k < q.end(part); ++k) {
+      mention(q.terms.first[k]);
+      mention(q.terms.second[k]);
+    }
+    ++part;
+  }
   for (int k = 0; k < m.indicator_count(); ++k) {
     mention(m.indicators.column[static_cast<std::size_t>(k)]);
-    mention_entries(m.indicators.rows, k);
+    mention_entries(m.indicators.rows, k, false);
   }
   std::size_t mentioned_end = 0;
   for (std::size_t j = 0; j < columns; ++j) {
@@ -217,15 +256,31 @@ int objective_columns(const Model& m) {
     --k0;
     while (k0 > 0 && first[k0 - 1] != kNone && first[k0 - 1] < first[k0]) --k0;
   }
+  // The objective's quadratic terms come after its linear ones, which name
+  // every column they hold, so that they name none first.
   std::size_t last_nonzero = 0;
   for (std::size_t j = 0; j < columns; ++j) {
     if (m.objective[j] != 0) last_nonzero = j + 1;
+  }
+  for (const int j : m.objective_quadratic.second) {
+    last_nonzero = std::max(last_nonzero, static_cast<std::size_t>(j) + 1);
   }
   return static_cast<int>(std::max(k0, last_nonzero));
 }
 
 void write_entries(LpText& text, const Model& m, const NameList& columns, const SparseRows& rows,
-                   int i, bool at_start, const std::string& what) {
+                   int i, bool at_start, const std::string& what, int quadratic_part = -1) {
+  const QuadraticRows& q = m.quadratic_rows;
+  if (quadratic_part >= 0) {
+    for (std::size_t k = rows.begin(i); k < rows.end(i); ++k) {
+      const std::string_view name = columns[rows.column[k]];
+      const bool first = k == rows.begin(i);
+      text.term(rows.value[k], name, first, first && at_start && is_risky(name));
+    }
+    text.quadratic(q.terms, q.begin(quadratic_part), q.end(quadratic_part), columns, 1,
+                   rows.begin(i) == rows.end(i));
+    return;
+  }
   if (rows.begin(i) == rows.end(i)) {
     if (m.column_count() == 0) {
       throw std::runtime_error(what +
@@ -292,6 +347,16 @@ void write_declarations(LpText& text, const Model& m, const NameList& columns, c
 }
 
 void check_model(const Model& m) {
+  // The objective's brackets hold twice each coefficient, before "/ 2".
+  const QuadraticTerms& objective = m.objective_quadratic;
+  for (std::size_t k = 0; k < objective.size(); ++k) {
+    if (std::isfinite(2 * objective.value[k])) continue;
+    throw std::runtime_error("the LP format cannot hold the quadratic term of '" +
+                             std::string(m.column_names[objective.first[k]]) + "' and '" +
+                             std::string(m.column_names[objective.second[k]]) +
+                             "' in the objective, whose coefficient doubled is beyond the range "
+                             "of a double");
+  }
   for (int k = 0; k < m.sos_count(); ++k) {
     for (std::size_t e = m.sos.members.begin(k); e < m.sos.members.end(k); ++e) {
       if (std::signbit(m.sos.members.value[e]) && m.sos.members.value[e] != 0) {
@@ -333,6 +398,10 @@ int write_objective(LpText& text, const Model& m, const LpNames& n) {
               first && !objective_named && is_risky(name));
     first = false;
   }
+  if (!m.objective_quadratic.empty()) {
+    text.quadratic(m.objective_quadratic, 0, m.objective_quadratic.size(), columns, 2, first);
+    first = false;
+  }
   if (m.objective_constant != 0) {
     const bool negative = std::signbit(m.objective_constant);
     s += first ? (negative ? "- " : "") : (negative ? " - " : " + ");
@@ -353,31 +422,32 @@ void write_row(LpText& text, const Model& m, const LpNames& n, int i) {
   const bool unnamed = m.row_unnamed[r];
   if (!unnamed) s.append((*n.rows)[i]).append(": ");
   const std::string what = "the row '" + std::string(m.row_names[i]) + "'";
+  const int part = m.quadratic_rows.part_of(i);
   switch (m.row_sense[r]) {
     case RowSense::ranged:
       append_number(s, m.row_lower[r]);
       s += " <= ";
-      write_entries(text, m, columns, m.rows, i, false, what);
+      write_entries(text, m, columns, m.rows, i, false, what, part);
       s += " <= ";
       append_number(s, m.row_upper[r]);
       break;
     case RowSense::less_equal:
-      write_entries(text, m, columns, m.rows, i, unnamed, what);
+      write_entries(text, m, columns, m.rows, i, unnamed, what, part);
       s += " <= ";
       append_number(s, m.row_upper[r]);
       break;
     case RowSense::greater_equal:
-      write_entries(text, m, columns, m.rows, i, unnamed, what);
+      write_entries(text, m, columns, m.rows, i, unnamed, what, part);
       s += " >= ";
       append_number(s, m.row_lower[r]);
       break;
     case RowSense::equal:
-      write_entries(text, m, columns, m.rows, i, unnamed, what);
+      write_entries(text, m, columns, m.rows, i, unnamed, what, part);
       s += " = ";
       append_number(s, m.row_lower[r]);
       break;
     case RowSense::free:
-      write_entries(text, m, columns, m.rows, i, unnamed, what);
+      write_entries(text, m, columns, m.rows, i, unnamed, what, part);
       s += " <= +inf";
       break;
   }
@@ -432,11 +502,13 @@ std::vector<bool> mentioned_columns(const Model& m, int named) {
   std::vector<bool> mentioned(static_cast<std::size_t>(m.column_count()), false);
   for (int j = 0; j < named; ++j) mentioned[static_cast<std::size_t>(j)] = true;
   for (const int j : m.rows.column) mentioned[static_cast<std::size_t>(j)] = true;
+  for (const int j : m.quadratic_rows.terms.first) mentioned[static_cast<std::size_t>(j)] = true;
+  for (const int j : m.quadratic_rows.terms.second) mentioned[static_cast<std::size_t>(j)] = true;
   for (const int j : m.indicators.rows.column) mentioned[static_cast<std::size_t>(j)] = true;
   for (const int j : m.indicators.column) mentioned[static_cast<std::size_t>(j)] = true;
   bool any_empty = false;
   for (int i = 0; i < m.row_count() && !any_empty; ++i) {
-    any_empty = m.rows.begin(i) == m.rows.end(i);
+    any_empty = m.rows.begin(i) == m.rows.end(i) && m.quadratic_rows.part_of(i) < 0;
   }
   for (int k = 0; k < m.indicator_count() && !any_empty; ++k) {
     any_empty = m.indicators.rows.begin(k) == m.indicators.rows.end(k);

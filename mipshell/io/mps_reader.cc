@@ -112,6 +112,10 @@ enum class Section : std::uint8_t {
   ranges,
   bounds,
   sos,
+  quadobj,   // the objective's, one triangle of Q in c'x + x'Qx / 2
+  qmatrix,   // the objective's, all of Q
+  qsection,  // the objective's, as the files that use it give it: one triangle
+  qcmatrix,  // a row's, all of Q in x'Qx
 };
 
 // What a name in the ROWS section stands for.
@@ -252,11 +256,15 @@ class MpsParser {
   void set_lower(std::size_t c, double value, std::size_t value_field);
   void set_upper(std::size_t c, double value, std::size_t value_field);
   void sos_line();
+  void quadratic_head();
+  void quadratic_line();
   void end_column();
   void finish();
   void rows_from_columns();
   void set_row_bounds();
   void set_column_kinds();
+  void quadratic_rows_from_sections();
+  void refuse_infinite_sums() const;
   void warn_of_columns_without_value();
 
   MpsLines& lines_;
@@ -301,6 +309,15 @@ class MpsParser {
   std::vector<std::string> ignored_vectors_;
 
   bool sos_open_ = false;
+
+  // The terms of the QCMATRIX sections, in the order the file gives them,
+  // made into the model's quadratic rows at the end; the row that the
+  // section being read belongs to (-1 for a dropped free row), and which
+  // rows had a section already.
+  std::vector<int> quadratic_row_;
+  QuadraticTerms quadratic_terms_;
+  int quadratic_target_ = -1;
+  std::vector<bool> quadratic_row_given_;
 };
 
 void MpsParser::split(std::string_view line) {
@@ -451,8 +468,14 @@ bool MpsParser::header() {
     next = Section::bounds;
   } else if (word == "SOS") {
     next = Section::sos;
-  } else if (word == "QUADOBJ" || word == "QMATRIX" || word == "QSECTION" || word == "QCMATRIX") {
-    fail(0, "quadratic terms (" + shown(fields_[0]) + "), which this shell does not solve");
+  } else if (word == "QUADOBJ") {
+    next = Section::quadobj;
+  } else if (word == "QMATRIX") {
+    next = Section::qmatrix;
+  } else if (word == "QSECTION") {
+    next = Section::qsection;
+  } else if (word == "QCMATRIX") {
+    next = Section::qcmatrix;
   } else if (word == "CSECTION") {
     fail(0,
          "the section " + shown(fields_[0]) + " holds cone constraints, which are not supported");
@@ -472,11 +495,15 @@ bool MpsParser::header() {
   }
   if (sense_wanted_) unexpected(0, "'MAX' or 'MIN' after 'OBJSENSE'");
   const unsigned bit = 1u << static_cast<unsigned>(next);
-  if ((seen_ & bit) != 0) fail(0, "the section " + shown(fields_[0]) + " comes a second time");
+  if ((seen_ & bit) != 0 && next != Section::qcmatrix) {
+    fail(0, "the section " + shown(fields_[0]) + " comes a second time");
+  }
   // The matrix needs its rows, and everything after it its columns.
   const bool needs_rows = next == Section::columns;
   const bool needs_columns = next == Section::rhs || next == Section::ranges ||
-                             next == Section::bounds || next == Section::sos;
+                             next == Section::bounds || next == Section::sos ||
+                             next == Section::quadobj || next == Section::qmatrix ||
+                             next == Section::qsection || next == Section::qcmatrix;
   if (needs_rows && (seen_ & (1u << static_cast<unsigned>(Section::rows))) == 0) {
     fail(0, "found " + shown(fields_[0]) + " before the section 'ROWS'");
   }
@@ -508,6 +535,8 @@ bool MpsParser::header() {
   } else if (next == Section::rhs || next == Section::ranges || next == Section::bounds ||
              next == Section::sos) {
     // Some writers put a set's name or a count after the section's word.
+  } else if (next == Section::qsection || next == Section::qcmatrix) {
+    quadratic_head();
   } else {
     expect_fields(1);
   }
@@ -888,6 +917,99 @@ void MpsParser::sos_line() {
   m_.sos.members.add_entry(j, weight);
 }
 
+// The head of QSECTION or QCMATRIX, which names the row whose terms follow:
+// QSECTION's the objective, QCMATRIX's another row, each row once.
+void MpsParser::quadratic_head() {
+  if (fields_.size() < 2) unexpected(1, "a row's name");
+  expect_fields(2);
+  const int row = row_target_[static_cast<std::size_t>(row_entry(1))];
+  if (section_ == Section::qsection) {
+    if (row != kObjectiveRow) {
+      fail(1, "the section 'QSECTION' names the row " + shown(fields_[1]) +
+                  ", not the objective; the quadratic terms of rows go in 'QCMATRIX'");
+    }
+    return;
+  }
+  if (row == kObjectiveRow) {
+    fail(1, "the section 'QCMATRIX' names the objective " + shown(fields_[1]) +
+                "; its quadratic terms go in 'QUADOBJ' or 'QMATRIX'");
+  }
+  quadratic_target_ = row;
+  if (row == kDroppedRow) return;
+  quadratic_row_given_.resize(static_cast<std::size_t>(m_.row_count()), false);
+  if (quadratic_row_given_[static_cast<std::size_t>(row)]) {
+    fail(1, "the row " + shown(fields_[1]) + " has a second section 'QCMATRIX'");
+  }
+  quadratic_row_given_[static_cast<std::size_t>(row)] = true;
+}
+
+// "column column value" of a quadratic section. The objective is c'x +
+// x'Qx / 2: QUADOBJ and QSECTION give one triangle of Q, so a product of two
+// columns stands once with its coefficient and a square with twice its
+// coefficient; QMATRIX gives all of Q, each product as two halves. QCMATRIX
+// gives all of the Q of a row's x'Qx. Entries of one pair add up.
+void MpsParser::quadratic_line() {
+  if (fields_.size() < 3) {
+    unexpected(fields_.size(), fields_.size() == 1 ? "a column's name" : "a number");
+  }
+  expect_fields(3);
+  const int i = column_of(0);
+  const int j = column_of(1);
+  const double value = coefficient(2);
+  switch (section_) {
+    case Section::quadobj:
+    case Section::qsection:
+      m_.objective_quadratic.add(i, j, i == j ? value / 2 : value);
+      break;
+    case Section::qmatrix:
+      m_.objective_quadratic.add(i, j, value / 2);
+      break;
+    default:  // QCMATRIX
+      if (quadratic_target_ < 0) break;
+      quadratic_row_.push_back(quadratic_target_);
+      quadratic_terms_.add(i, j, value);
+      break;
+  }
+}
+
+// The model's quadratic rows from the terms of the QCMATRIX sections.
+void MpsParser::quadratic_rows_from_sections() {
+  std::vector<std::size_t> order(quadratic_row_.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return quadratic_row_[a] < quadratic_row_[b];
+  });
+  QuadraticRows& q = m_.quadratic_rows;
+  for (std::size_t at = 0; at < order.size();) {
+    const int row = quadratic_row_[order[at]];
+    for (; at < order.size() && quadratic_row_[order[at]] == row; ++at) {
+      const std::size_t k = order[at];
+      q.terms.add(quadratic_terms_.first[k], quadratic_terms_.second[k], quadratic_terms_.value[k]);
+    }
+    q.end_part(row);
+  }
+}
+
+// Refuses, at the line of ENDATA, the entries of one pair of columns in a
+// quadratic section that sum beyond the range of a double.
+void MpsParser::refuse_infinite_sums() const {
+  const auto refuse = [this](const QuadraticTerms& terms, std::size_t begin, std::size_t end,
+                             const std::string& where) {
+    for (std::size_t k = begin; k < end; ++k) {
+      if (std::isfinite(terms.value[k])) continue;
+      fail(0, "the quadratic entries of " + shown(m_.column_names[terms.first[k]]) + " and " +
+                  shown(m_.column_names[terms.second[k]]) + " in " + where +
+                  " sum beyond the range of a double");
+    }
+  };
+  refuse(m_.objective_quadratic, 0, m_.objective_quadratic.size(), "the objective");
+  const QuadraticRows& q = m_.quadratic_rows;
+  for (int part = 0; part < q.size(); ++part) {
+    refuse(q.terms, q.begin(part), q.end(part),
+           "the row " + shown(m_.row_names[q.row[static_cast<std::size_t>(part)]]));
+  }
+}
+
 void MpsParser::parse() {
   std::string_view line;
   while (lines_.next(&line)) {
@@ -970,6 +1092,12 @@ void MpsParser::section_line() {
     case Section::sos:
       sos_line();
       break;
+    case Section::quadobj:
+    case Section::qmatrix:
+    case Section::qsection:
+    case Section::qcmatrix:
+      quadratic_line();
+      break;
     case Section::none:
     case Section::name:
     case Section::objsense:
@@ -996,6 +1124,9 @@ void MpsParser::finish() {
   rows_from_columns();
   set_row_bounds();
   set_column_kinds();
+  m_.objective_quadratic.normalise();
+  quadratic_rows_from_sections();
+  refuse_infinite_sums();
   warn_of_columns_without_value();
 }
 

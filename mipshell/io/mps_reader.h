@@ -31,8 +31,13 @@
 // RANGES and BOUNDS only the first vector (set name) is read; the lines of
 // any other are ignored, with one warning for each. A column has at most
 // one entry in each row, and a row at most one value in RHS and one in
-// RANGES: a second is refused. Entries that are 0 are dropped. The sections
-// of quadratic terms (QUADOBJ, QMATRIX, QSECTION, QCMATRIX), of cones
+// RANGES: a second is refused. Entries that are 0 are dropped. Quadratic
+// terms, after COLUMNS, as "column column value" lines: the objective is
+// c'x + x'Qx / 2, and QUADOBJ gives one triangle of Q (a product of two
+// columns once, in either order), QMATRIX all of Q (each product twice),
+// QSECTION followed by the objective's name one triangle, as the files that
+// use it do; "QCMATRIX row", once for each row, gives all of the Q of the
+// row's x'Qx; the entries of one pair add up. The sections of cones
 // (CSECTION) and of indicator constraints (INDICATORS) are refused by name.
 // Lines starting with '*' are comments. Bounds, right-hand sides and ranges
 // of magnitude 1e20 or more are infinite, as in the LP reader, so a model

@@ -132,6 +132,17 @@ void choose_names(const Model& m, MpsNames& n, std::vector<NameChange>& changes)
 }
 
 void check_model(const Model& m) {
+  // QUADOBJ holds twice the coefficient of each square.
+  const QuadraticTerms& objective = m.objective_quadratic;
+  for (std::size_t k = 0; k < objective.size(); ++k) {
+    if (objective.first[k] != objective.second[k] || std::isfinite(2 * objective.value[k])) {
+      continue;
+    }
+    throw std::runtime_error("the MPS format cannot hold the quadratic term of '" +
+                             std::string(m.column_names[objective.first[k]]) +
+                             "' squared in the objective, whose coefficient doubled is beyond "
+                             "the range of a double");
+  }
   if (m.indicator_count() > 0) {
     throw std::runtime_error("the MPS format cannot hold the indicator constraint '" +
                              std::string(m.indicators.names[0]) + "'");
@@ -406,6 +417,38 @@ void write_sos(MpsText& text, const Model& m, const MpsNames& n) {
   }
 }
 
+// QUADOBJ, where the objective has quadratic terms: one triangle of the Q of
+// x'Qx / 2, so each square term with twice its coefficient; and a QCMATRIX
+// section for each row with quadratic terms: all of the Q of its x'Qx, so
+// each product of two columns as two halves.
+void write_quadratic(MpsText& text, const Model& m, const MpsNames& n) {
+  const NameList& columns = *n.columns;
+  const QuadraticTerms& objective = m.objective_quadratic;
+  if (!objective.empty()) {
+    text.s() += "QUADOBJ";
+    text.end_line();
+  }
+  for (std::size_t k = 0; k < objective.size(); ++k) {
+    const int i = objective.first[k], j = objective.second[k];
+    text.entry(columns[i], columns[j], i == j ? 2 * objective.value[k] : objective.value[k]);
+  }
+  const QuadraticRows& q = m.quadratic_rows;
+  for (int part = 0; part < q.size(); ++part) {
+    text.s().append("QCMATRIX  ").append((*n.rows)[q.row[static_cast<std::size_t>(part)]]);
+    text.end_line();
+    for (std::size_t k = q.begin(part); k < q.end(part); ++k) {
+      const int i = q.terms.first[k], j = q.terms.second[k];
+      const double value = q.terms.value[k];
+      if (i == j) {
+        text.entry(columns[i], columns[j], value);
+      } else {
+        text.entry(columns[i], columns[j], value / 2);
+        text.entry(columns[j], columns[i], value / 2);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
@@ -424,6 +467,7 @@ void write_mps(BufferedFile& out, const Model& m, std::vector<std::string>* warn
   write_ranges(text, m, n, forms);
   write_bounds(text, m, n);
   write_sos(text, m, n);
+  write_quadratic(text, m, n);
   text.s() += "ENDATA";
   text.end_line();
   out.flush();

@@ -82,6 +82,32 @@ std::string coefficient_fault(const Model& m, const SparseRows& rows, int i,
   return "";
 }
 
+// What is wrong with the quadratic parts of `m`; "".
+std::string quadratic_fault(const Model& m) {
+  const QuadraticTerms& objective = m.objective_quadratic;
+  if (std::string wrong = quadratic_terms_fault(objective, 0, objective.size(), m.column_count());
+      !wrong.empty()) {
+    return "the quadratic objective is malformed: " + wrong;
+  }
+  const QuadraticRows& q = m.quadratic_rows;
+  if (q.start.size() != q.row.size() + 1 || q.start.front() != 0 ||
+      q.start.back() != q.terms.size()) {
+    return "the quadratic rows are not in compressed form";
+  }
+  for (int k = 0; k < q.size(); ++k) {
+    const int row = q.row[static_cast<std::size_t>(k)];
+    if (row < 0 || row >= m.row_count() ||
+        (k > 0 && q.row[static_cast<std::size_t>(k) - 1] >= row) || q.begin(k) > q.end(k)) {
+      return "the quadratic rows name rows outside the model or out of order";
+    }
+    if (std::string wrong = quadratic_terms_fault(q.terms, q.begin(k), q.end(k), m.column_count());
+        !wrong.empty()) {
+      return "the quadratic terms of row " + quoted(m.row_names[row]) + " are malformed: " + wrong;
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string number_fault(const Model& m) {
@@ -176,7 +202,7 @@ std::string shape_fault(const Model& m) {
   if (!well_formed(m.indicators.rows, m.indicator_count(), m.column_count())) {
     return "the indicator rows are not in compressed form within the columns";
   }
-  return "";
+  return quadratic_fault(m);
 }
 
 int NameList::add(std::string_view name) {
@@ -322,10 +348,25 @@ std::string first_special_part(const Model& m) {
   return "";
 }
 
+bool has_quadratic_terms(const Model& m) {
+  return !m.objective_quadratic.empty() || !m.quadratic_rows.empty();
+}
+
+std::string first_quadratic_part(const Model& m) {
+  if (!m.objective_quadratic.empty()) return "a quadratic objective";
+  if (m.quadratic_rows.empty()) return "";
+  return "quadratic terms in row " + quoted(m.row_names[m.quadratic_rows.row.front()]);
+}
+
 double row_activity(const Model& m, int row, const std::vector<double>& x) {
   double sum = 0;
   for (std::size_t k = m.rows.begin(row); k < m.rows.end(row); ++k) {
     sum += m.rows.value[k] * x[static_cast<std::size_t>(m.rows.column[k])];
+  }
+  if (const QuadraticRows& q = m.quadratic_rows; !q.empty()) {
+    if (const int part = q.part_of(row); part >= 0) {
+      sum += quadratic_value(q.terms, q.begin(part), q.end(part), x);
+    }
   }
   return sum;
 }
@@ -348,6 +389,9 @@ double row_slack(const Model& m, int row, double activity) {
 double objective_value(const Model& m, const std::vector<double>& x) {
   double sum = m.objective_constant;
   for (std::size_t j = 0; j < m.objective.size() && j < x.size(); ++j) sum += m.objective[j] * x[j];
+  if (!m.objective_quadratic.empty() && x.size() >= m.objective.size()) {
+    sum += quadratic_value(m.objective_quadratic, 0, m.objective_quadratic.size(), x);
+  }
   return sum;
 }
 

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "mipshell/model/quadratic.h"
+
 namespace mipshell {
 
 // The value of a bound that does not exist.
@@ -127,6 +129,8 @@ struct Model {
   std::string objective_name;
   std::vector<double> objective;
   double objective_constant = 0;
+  // The objective's quadratic terms, added to its linear ones (quadratic.h).
+  QuadraticTerms objective_quadratic;
 
   // Columns, in the order in which the file first names them.
   NameList column_names;
@@ -146,6 +150,10 @@ struct Model {
   std::vector<double> row_upper;
   std::vector<bool> row_unnamed;
   std::vector<RowSection> row_section;
+
+  // The quadratic terms of rows, each row's added to its linear terms in
+  // its activity (quadratic.h).
+  QuadraticRows quadratic_rows;
 
   // Special ordered sets: see SosSets.
   SosSets sos;
@@ -225,7 +233,15 @@ std::pair<double, double> effective_bounds(const Model& m, int column);
 // holds none.
 std::string first_special_part(const Model& m);
 
-// The activity of `row` at the point `x` (one value per column).
+// Tells whether the objective or a row of `m` holds quadratic terms.
+bool has_quadratic_terms(const Model& m);
+
+// The first quadratic part of `m`, in words: "a quadratic objective" or
+// "quadratic terms in row 'r'"; "" when `m` holds none.
+std::string first_quadratic_part(const Model& m);
+
+// The activity of `row` at the point `x` (one value per column), its
+// quadratic terms included.
 double row_activity(const Model& m, int row, const std::vector<double>& x);
 
 // The slack of `row` at `activity`, on the side of its right-hand side:
@@ -234,7 +250,7 @@ double row_activity(const Model& m, int row, const std::vector<double>& x);
 // row has none (0).
 double row_slack(const Model& m, int row, double activity);
 
-// The objective at `x`, its constant included.
+// The objective at `x`, its constant and quadratic terms included.
 double objective_value(const Model& m, const std::vector<double>& x);
 
 }  // namespace mipshell

@@ -84,6 +84,26 @@ int binary_column_count(const Model& m) {
   return binary;
 }
 
+// "1 term", "12 terms".
+std::string counted(std::size_t count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+// The quadratic parts of `m` and their sizes, as display problem gives them:
+// "objective (12 terms), 3 rows (40 terms)".
+std::string quadratic_parts(const Model& m) {
+  std::string parts;
+  if (!m.objective_quadratic.empty()) {
+    parts = "objective (" + counted(m.objective_quadratic.size(), "term") + ")";
+  }
+  if (!m.quadratic_rows.empty()) {
+    if (!parts.empty()) parts += ", ";
+    parts += counted(static_cast<std::size_t>(m.quadratic_rows.size()), "row") + " (" +
+             counted(m.quadratic_rows.terms.size(), "term") + ")";
+  }
+  return parts;
+}
+
 }  // namespace
 
 void show_problem(std::ostream& out, const Model& m) {
@@ -109,6 +129,7 @@ void show_problem(std::ostream& out, const Model& m) {
       << binary << " binary)\n"
       << "  non-zeros     " << m.rows.entries() << '\n'
       << "  coefficients  " << range << '\n';
+  if (has_quadratic_terms(m)) out << "  quadratic     " << quadratic_parts(m) << '\n';
 }
 
 void show_objective(std::ostream& out, const Solution& solution) {

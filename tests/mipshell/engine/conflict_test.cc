@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,32 @@ TEST(FindConflict, TheIntegerConflictsRelaxationIsFeasible) {
   for (auto& kind : relaxed.column_kind) kind = ColumnKind::continuous;
   EXPECT_TRUE(has_point(relaxed));
   EXPECT_EQ(mipshell::solve(m).outcome, SolveOutcome::integer_infeasible);
+}
+
+// No engine solves quadratic terms yet, so conflict refuses them by name.
+TEST(FindConflict, RefusesQuadraticTermsByName) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"Minimize\n obj: x + [ 2 x ^ 2 ] / 2\nSubject To\n c: x >= 5\nBounds\n x <= 4\nEnd\n",
+       "cannot find a conflict: the model has a quadratic objective, which no engine of this shell "
+       "solves yet"},
+      {"Minimize\n obj: x\nSubject To\n c: x >= 5\n q: x + [ x * y ] <= 1\nBounds\n x <= 4\n"
+       "End\n",
+       "cannot find a conflict: the model has quadratic terms in row 'q', which no engine of this "
+       "shell solves yet"},
+  };
+  for (const auto& c : cases) {
+    const Model m = mipshell::parse_lp(c.text, "m.lp");
+    std::string message;
+    try {
+      mipshell::find_conflict(m);
+    } catch (const std::runtime_error& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, c.message) << c.text;
+  }
 }
 
 TEST(FindConflict, AFeasibleModelHasNone) {

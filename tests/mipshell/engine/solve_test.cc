@@ -751,6 +751,54 @@ TEST(Solve, AFeatureWithoutTheBoundItNeedsIsRefusedByName) {
   }
 }
 
+// min x + y, x + y >= 1, x and y in [0, 4], with quadratic terms: x ^ 2 in
+// the objective where `objective`, and x * y in the row where `row`.
+Model with_quadratic_terms(bool objective, bool row, ColumnKind kind) {
+  Model m;
+  add_column(m, "x", 0, 4, kind);
+  add_column(m, "y", 0, 4);
+  m.objective = {1, 1};
+  add_row(m, "cover", {0, 1}, {1, 1}, RowSense::greater_equal, 1, kInfinity);
+  if (objective) m.objective_quadratic.add(0, 0, 1);
+  if (row) {
+    m.quadratic_rows.terms.add(0, 1, 1);
+    m.quadratic_rows.end_part(0);
+  }
+  return m;
+}
+
+// No engine solves quadratic terms yet: every one of them, and automatic,
+// refuses them by name, an LP or a MIP alike, before any engine starts.
+TEST(Solve, QuadraticTermsAreRefusedByNameOnEveryEngine) {
+  using mipshell::EngineChoice;
+  const struct {
+    bool objective, row;
+    ColumnKind kind;
+    const char* detail;
+  } cases[] = {
+      {true, false, ColumnKind::continuous,
+       "the model has a quadratic objective, which no engine of this shell solves yet"},
+      {false, true, ColumnKind::continuous,
+       "the model has quadratic terms in row 'cover', which no engine of this shell solves yet"},
+      {true, true, ColumnKind::integer,
+       "the model has a quadratic objective, which no engine of this shell solves yet"},
+  };
+  for (const auto& c : cases) {
+    const Model m = with_quadratic_terms(c.objective, c.row, c.kind);
+    for (const EngineChoice engine :
+         {EngineChoice::automatic, EngineChoice::glpk, EngineChoice::cbc, EngineChoice::clp}) {
+      const Solution s = mipshell::solve(m, on_engine(engine));
+      EXPECT_EQ(s.outcome, SolveOutcome::error) << c.detail << " " << static_cast<int>(engine);
+      EXPECT_EQ(s.detail, c.detail) << static_cast<int>(engine);
+      EXPECT_EQ(s.mip, c.kind == ColumnKind::integer) << c.detail;
+    }
+  }
+  // Without its quadratic terms the same model solves.
+  const Solution linear =
+      mipshell::solve(with_quadratic_terms(false, false, ColumnKind::continuous));
+  EXPECT_EQ(linear.outcome, SolveOutcome::optimal);
+}
+
 // max f, l0 + l1 + l2 + l3 = 1, l1 + 2 l2 + 3 l3 = 1.5 (x), f = 3 l1 + 4 l2 +
 // 8 l3, the l in [0, inf), f free, the SOS2 "pieces" of the l: f piecewise
 // linear through (0, 0), (1, 3), (2, 4), (3, 8) at x = 1.5 is 3.5, with

@@ -282,6 +282,88 @@ TEST(SolveWire, ARequestWithASetTheEngineCannotTakeIsRefusedSayingWhy) {
   }
 }
 
+// x, y, z in [0, 1], the objective x + [ 2 x ^ 2 + 2 x * z ] / 2 and rows
+// r: x + [ y ^ 2 + 3 y * z ] <= 1 and s: y + [ - x * y ] >= 0.
+Model with_quadratic_terms() {
+  Model m;
+  add_column(m, "x", 0, 1);
+  add_column(m, "y", 0, 1);
+  add_column(m, "z", 0, 1);
+  m.objective = {1, 0, 0};
+  m.objective_quadratic.add(0, 0, 1);
+  m.objective_quadratic.add(2, 0, 1);
+  m.objective_quadratic.normalise();
+  add_row(m, "r", {0}, {1}, mipshell::RowSense::less_equal, -mipshell::kInfinity, 1);
+  add_row(m, "s", {1}, {1}, mipshell::RowSense::greater_equal, 0, mipshell::kInfinity);
+  m.quadratic_rows.terms.add(1, 1, 1);
+  m.quadratic_rows.terms.add(1, 2, 3);
+  m.quadratic_rows.end_part(0);
+  m.quadratic_rows.terms.add(0, 1, -1);
+  m.quadratic_rows.end_part(1);
+  return m;
+}
+
+TEST(SolveWire, QuadraticTermsComeBackWhole) {
+  const Model m = with_quadratic_terms();
+  ASSERT_EQ(mipshell::shape_fault(m), "");
+  const std::string bytes = mipshell::encode_request(m, {}, {});
+  const auto back = mipshell::decode_request(bytes.data(), bytes.size());
+  ASSERT_TRUE(back.has_value());
+  mipshell_test::expect_same_model(m, back->model, "quadratic terms");
+  EXPECT_EQ(back->model.objective_quadratic.size(), 2u);
+  EXPECT_EQ(back->model.quadratic_rows.terms.size(), 3u);
+}
+
+TEST(SolveWire, ARequestWithMalformedQuadraticTermsIsRefusedSayingWhy) {
+  static const struct {
+    const char* what;
+    void (*spoil)(Model&);
+    const char* why;
+  } cases[] = {
+      {"an objective term outside the columns",
+       [](Model& m) { m.objective_quadratic.second[1] = 3; },
+       "the quadratic objective is malformed: a term names a column outside the model"},
+      {"a negative column", [](Model& m) { m.objective_quadratic.first[0] = -1; },
+       "the quadratic objective is malformed: a term names a column outside the model"},
+      {"columns in the wrong order",
+       [](Model& m) {
+         m.objective_quadratic.first[1] = 2;
+         m.objective_quadratic.second[1] = 0;
+       },
+       "the quadratic objective is malformed: a term names its columns in the wrong order"},
+      {"terms out of order",
+       [](Model& m) {
+         std::swap(m.objective_quadratic.second[0], m.objective_quadratic.second[1]);
+       },
+       "the quadratic objective is malformed: its terms are out of order"},
+      {"a NaN coefficient", [](Model& m) { m.quadratic_rows.terms.value[2] = std::nan(""); },
+       "the quadratic terms of row 's' are malformed: a coefficient is not finite"},
+      {"an infinite coefficient",
+       [](Model& m) { m.objective_quadratic.value[0] = mipshell::kInfinity; },
+       "the quadratic objective is malformed: a coefficient is not finite"},
+      {"a value too few", [](Model& m) { m.objective_quadratic.value.pop_back(); },
+       "the quadratic objective is malformed: its arrays differ in length"},
+      {"a row outside the model", [](Model& m) { m.quadratic_rows.row[1] = 2; },
+       "the quadratic rows name rows outside the model or out of order"},
+      {"rows out of order", [](Model& m) { m.quadratic_rows.row[0] = 1; },
+       "the quadratic rows name rows outside the model or out of order"},
+      {"starts past the terms", [](Model& m) { m.quadratic_rows.start[2] = 9; },
+       "the quadratic rows are not in compressed form"},
+      {"a start too few", [](Model& m) { m.quadratic_rows.start.pop_back(); },
+       "the quadratic rows are not in compressed form"},
+      {"a row term outside the columns", [](Model& m) { m.quadratic_rows.terms.second[1] = 5; },
+       "the quadratic terms of row 'r' are malformed: a term names a column outside the model"},
+  };
+  for (const auto& c : cases) {
+    Model m = with_quadratic_terms();
+    c.spoil(m);
+    const std::string bytes = mipshell::encode_request(m, {}, {});
+    std::string why;
+    EXPECT_FALSE(mipshell::decode_request(bytes.data(), bytes.size(), &why).has_value()) << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
+  }
+}
+
 TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   Solution s;
   s.outcome = mipshell::SolveOutcome::feasible;

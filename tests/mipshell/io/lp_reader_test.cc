@@ -529,12 +529,10 @@ TEST(LpReader, RefusesMalformedFilesSayingWhere) {
        "supported"},
       {"Minimize\n x\nMaximize\n y\nEnd\n",
        "line 3, column 1: found 'Maximize': multiple objectives are not supported"},
-      {"Minimize\n obj: x + [ x^2 + 2 x * y ] / 2\nEnd\n",
-       "line 2, column 11: quadratic terms ('['), which this shell does not solve"},
-      {"Minimize\n x\nSubject To\n c: x + [ x * y ] >= 1\nEnd\n",
-       "line 4, column 9: quadratic terms ('['), which this shell does not solve"},
+      // Quadratic terms are read (quadratic_io_test.cc); a '^' outside their
+      // brackets is not.
       {"Minimize\n x\nSubject To\n c: x ^ 2 >= 1\nEnd\n",
-       "line 4, column 7: quadratic terms ('^'), which this shell does not solve"},
+       "line 4, column 7: found '^' outside brackets; quadratic terms stand inside '[ ... ]'"},
       {"Minimize\n x\nSubject To\n c: x >= 1\nGeneral Constraints\n g: x = OR(y)\nEnd\n",
        "line 5, column 1: found 'General Constraints': general constraints are not supported"},
       {"Minimize\n cost: x + y\nSubject To\n x + y 2\nEnd\n",

@@ -220,11 +220,20 @@ TEST(ModelWriters, LpRefusesWhatItCannotHold) {
       {no_columns,
        "the row 'r' has no entries and the model no columns: the LP format cannot "
        "state it"},
+      {mipshell::parse_mps("NAME\nROWS\n N obj\nCOLUMNS\n x obj 1\n y obj 1\nQUADOBJ\n x y "
+                           "1.5e308\nENDATA\n",
+                           "q.mps"),
+       "the LP format cannot hold the quadratic term of 'x' and 'y' in the objective, whose "
+       "coefficient doubled is beyond the range of a double"},
   };
   for (const auto& c : cases) EXPECT_EQ(lp_error(c.model), c.message) << c.message;
 }
 
 TEST(ModelWriters, MpsRefusesWhatItCannotHold) {
+  // A square of the objective whose coefficient no file gives: each reader
+  // halves it.
+  Model huge_square = with_names("x", "r");
+  huge_square.objective_quadratic.add(0, 0, 1.5e308);
   const Model indicator = mipshell::parse_lp(
       "Minimize\n x\nSubject To\n on: b = 1 -> x >= 1\nBinary\n b\nEnd\n", "i.lp");
   const Model lazy =
@@ -240,6 +249,9 @@ TEST(ModelWriters, MpsRefusesWhatItCannotHold) {
       {lazy, "the MPS format cannot hold the lazy constraint 'l'"},
       {cut, "the MPS format cannot hold the user cut 'c1'"},
       {empty_range, "the MPS format cannot hold the empty range of the row 'e'"},
+      {huge_square,
+       "the MPS format cannot hold the quadratic term of 'x' squared in the objective, whose "
+       "coefficient doubled is beyond the range of a double"},
   };
   for (const auto& c : cases) EXPECT_EQ(mps_error(c.model), c.message) << c.message;
 }

@@ -161,6 +161,17 @@ const std::vector<MpsCase>& mps_cases() {
        " SC u\nENDATA\n",
        "Minimize\n obj: s + t + u\nSubject To\nBounds\n 2 <= s <= 5\nGeneral\n s t\n"
        "Semi-continuous\n s t u\nEnd\n"},
+      {"quadratic_objective_one_triangle_and_rows",
+       "NAME\nROWS\n N obj\n L c1\n G c2\nCOLUMNS\n x obj 3 c1 1\n y c2 1\nRHS\n rhs c1 4\n"
+       "QUADOBJ\n x x 2\n x y 3\nQCMATRIX c2\n x y 0.5\n y x 0.5\nQCMATRIX c1\n x x 1\nENDATA\n",
+       "Minimize\n obj: 3 x + 0 y + [ 2 x ^ 2 + 6 x * y ] / 2\nSubject To\n c1: x + [ x ^ 2 ] <= "
+       "4\n"
+       " c2: y + [ x * y ] >= 0\nEnd\n"},
+      {"quadratic_objective_whole_matrix",
+       "NAME\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 3 c1 1\n y c1 1\nRHS\n rhs c1 4\n"
+       "QMATRIX\n x x 2\n x y 3\n y x 3\n y y -1\nENDATA\n",
+       "Minimize\n obj: 3 x + 0 y + [ 2 x ^ 2 + 6 x * y - y ^ 2 ] / 2\nSubject To\n"
+       " c1: x + y <= 4\nEnd\n"},
       {"binary_with_bounds_after_it",
        "NAME\nROWS\n N obj\nCOLUMNS\n b obj 1\n c obj 1\n MARKER 'MARKER' 'INTORG'\n i obj 1\n"
        " MARKER 'MARKER' 'INTEND'\nBOUNDS\n BV BND b\n FX BND b 1\n BV BND c\n UP BND c 3\n"
@@ -318,14 +329,8 @@ TEST(MpsReader, RefusesMalformedFilesSayingWhere) {
       {head + "SOS\n S1 SOS s1\n x one\nENDATA\n",
        "line 9, field 2: found 'one' where a number was expected"},
       // Sections known but not supported, refused by name wherever they stand.
-      {head + "QUADOBJ\n x x 1\nENDATA\n",
-       "line 7, field 1: quadratic terms ('QUADOBJ'), which this shell does not solve"},
-      {head + "QMATRIX\n x x 1\nENDATA\n",
-       "line 7, field 1: quadratic terms ('QMATRIX'), which this shell does not solve"},
-      {head + "RHS\n rhs c 1\nQSECTION obj\n x x 1\nENDATA\n",
-       "line 9, field 1: quadratic terms ('QSECTION'), which this shell does not solve"},
-      {head + "BOUNDS\n UP BND x 1\nqcmatrix c\n x x 1\nENDATA\n",
-       "line 9, field 1: quadratic terms ('qcmatrix'), which this shell does not solve"},
+      // Quadratic sections are read (quadratic_io_test.cc), cones and
+      // indicators not.
       {head + "CSECTION k 0 QUAD\n x\nENDATA\n",
        "line 7, field 1: the section 'CSECTION' holds cone constraints, which are not supported"},
       {head + "INDICATORS\n IF c x 1\nENDATA\n",

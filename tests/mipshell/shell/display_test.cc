@@ -289,4 +289,42 @@ TEST(ProblemSummary, BinaryColumnsAreTheIntegerOnesWithinZeroAndOne) {
   }
 }
 
+// display problem counts the quadratic terms of the objective and of the
+// rows, in a line of its own that a linear model does not have.
+TEST(ProblemSummary, CountsTheQuadraticTerms) {
+  static const struct {
+    int objective_terms;
+    std::vector<int> row_terms;  // per row
+    const char* line;            // "" for none
+  } cases[] = {
+      {0, {0, 0}, ""},
+      {1, {0, 0}, "  quadratic     objective (1 term)\n"},
+      {3, {0, 0}, "  quadratic     objective (3 terms)\n"},
+      {0, {0, 2}, "  quadratic     1 row (2 terms)\n"},
+      {2, {1, 3}, "  quadratic     objective (2 terms), 2 rows (4 terms)\n"},
+  };
+  for (const auto& c : cases) {
+    Model m;
+    m.file_name = "q.lp";
+    for (const char* name : {"x", "y", "z"}) add_column(m, name, 0, 1);
+    add_row(m, "r", {0}, {1}, RowSense::less_equal, 0, 4);
+    add_row(m, "s", {1}, {1}, RowSense::less_equal, 0, 4);
+    for (int k = 0; k < c.objective_terms; ++k) m.objective_quadratic.add(k, 2, 1);
+    for (int row = 0; row < 2; ++row) {
+      for (int k = 0; k < c.row_terms[static_cast<std::size_t>(row)]; ++k) {
+        m.quadratic_rows.terms.add(k, k, 1);
+      }
+      m.quadratic_rows.end_part(row);
+    }
+    std::ostringstream out;
+    mipshell::show_problem(out, m);
+    EXPECT_EQ(out.str(),
+              std::string("Problem 'q.lp':\n  rows          2\n  columns       3 (0 integer, 0 "
+                          "binary)\n  non-zeros     2\n  coefficients  1 to 1 in "
+                          "magnitude\n") +
+                  c.line)
+        << c.line;
+  }
+}
+
 }  // namespace

@@ -119,6 +119,38 @@ TEST_F(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
   }
 }
 
+// A model with quadratic terms reads, shows them and writes back, but opt
+// and conflict refuse it by name, and no solution is written.
+TEST_F(ShellModels, QuadraticTermsReadAndWriteButNoEngineSolvesThem) {
+  static const struct {
+    const char* text;
+    const char* shown;    // the line of display problem
+    const char* refusal;  // opt's and conflict's reason
+  } cases[] = {
+      {"Minimize\n obj: x + [ 2 x ^ 2 + 2 x * y ] / 2\nSubject To\n c: x + y >= 1\nEnd\n",
+       "  quadratic     objective (2 terms)\n", "the model has a quadratic objective"},
+      {"Minimize\n obj: x + y\nSubject To\n c: x + y >= 1\n q: [ x ^ 2 + y ^ 2 ] <= 4\nEnd\n",
+       "  quadratic     1 row (2 terms)\n", "the model has quadratic terms in row 'q'"},
+  };
+  for (const auto& c : cases) {
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string model = dir.file("q.lp"), back = dir.file("back.lp");
+    mrd_test::write_file(model, c.text);
+    const auto run = run_script("read " + model + "\ndisplay problem\nopt\nconflict\nwrite " +
+                                back + "\nwrite " + dir.file("q.sol") + " sol\nread " + back +
+                                "\ndisplay problem\nquit\n");
+    EXPECT_EQ(run.status, 1) << c.text;
+    EXPECT_EQ(count(run.log, c.shown), 2u) << c.text << run.log;
+    const std::string reason =
+        std::string(c.refusal) + ", which no engine of this shell solves yet";
+    EXPECT_TRUE(contains(run.log, "Error: solver failed: " + reason + "\n")) << run.log;
+    EXPECT_TRUE(contains(run.log, "Error: cannot find a conflict: " + reason + "\n")) << run.log;
+    EXPECT_TRUE(contains(run.log, "Error: no solution to write; 'opt' has not found one\n"))
+        << run.log;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"back.lp", "q.lp"})) << c.text;
+  }
+}
+
 // Comments, `set onerror` and a read that fails, in scripts: each log whole.
 TEST_F(ShellModels, ScriptsStopWhereTheyShould) {
   const std::string names = fixture("names.lp"), missing = fixture("missing.lp");

@@ -29,6 +29,17 @@ void same_entries(const SparseRows& a, const SparseRows& b, int i, const std::st
   }
 }
 
+void same_terms(const mipshell::QuadraticTerms& a, std::size_t a_begin, std::size_t a_end,
+                const mipshell::QuadraticTerms& b, std::size_t b_begin, std::size_t b_end,
+                const std::string& what) {
+  ASSERT_EQ(a_end - a_begin, b_end - b_begin) << what << ": the number of quadratic terms";
+  for (std::size_t k = 0; k < a_end - a_begin; ++k) {
+    EXPECT_EQ(a.first[a_begin + k], b.first[b_begin + k]) << what << " quadratic term " << k;
+    EXPECT_EQ(a.second[a_begin + k], b.second[b_begin + k]) << what << " quadratic term " << k;
+    EXPECT_EQ(a.value[a_begin + k], b.value[b_begin + k]) << what << " quadratic term " << k;
+  }
+}
+
 }  // namespace
 
 void expect_same_model(const Model& a, const Model& b, const std::string& what) {
@@ -57,6 +68,17 @@ void expect_same_model(const Model& a, const Model& b, const std::string& what) 
     EXPECT_EQ(a.row_unnamed[r], b.row_unnamed[r]) << row << " unnamed";
     EXPECT_EQ(static_cast<int>(a.row_section[r]), static_cast<int>(b.row_section[r]))
         << row << " section";
+  }
+  same_terms(a.objective_quadratic, 0, a.objective_quadratic.size(), b.objective_quadratic, 0,
+             b.objective_quadratic.size(), what + ": the objective");
+  EXPECT_EQ(a.quadratic_rows.row, b.quadratic_rows.row)
+      << what << ": the rows with quadratic terms";
+  if (a.quadratic_rows.row == b.quadratic_rows.row) {
+    for (int k = 0; k < a.quadratic_rows.size(); ++k) {
+      same_terms(a.quadratic_rows.terms, a.quadratic_rows.begin(k), a.quadratic_rows.end(k),
+                 b.quadratic_rows.terms, b.quadratic_rows.begin(k), b.quadratic_rows.end(k),
+                 what + ": row " + std::string(a.row_names[a.quadratic_rows.row[k]]));
+    }
   }
   if (same_names(a.sos.names, b.sos.names, what + ": SOS names")) {
     for (int k = 0; k < a.sos_count(); ++k) {

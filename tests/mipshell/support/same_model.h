@@ -11,8 +11,9 @@ namespace mipshell_test {
 // Adds a test failure, naming what and the first field that differs, for
 // every part of b that is not the same as in a: the objective (sense, name,
 // coefficients, constant), each column (name, bounds, kind), each row (name,
-// entries in order, sense, bounds, whether unnamed, section), each SOS set
-// and each indicator. file_name is not compared. Numbers compare exactly.
+// entries in order, sense, bounds, whether unnamed, section), each SOS set,
+// each indicator and the quadratic terms of the objective and of each row. file_name is not
+// compared. Numbers compare exactly.
 void expect_same_model(const mipshell::Model& a, const mipshell::Model& b, const std::string& what);
 
 }  // namespace mipshell_test

@@ -437,8 +437,8 @@ const CommandInfo kCommands[] = {
      "  opt, optimize      solve the loaded model; at a terminal, Ctrl-C stops the\n"
      "                     search and keeps the best integer solution found so far\n"
      "  opt relaxation     solve the LP relaxation of the loaded model (integrality,\n"
-     "                     SOS sets and indicators dropped), the model unchanged;\n"
-     "                     its solution is an LP's, with duals\n"},
+     "                     semi-continuity, SOS sets and indicators dropped), the\n"
+     "                     model unchanged; its solution is an LP's, with duals\n"},
     {"optimize", 1, do_opt, nullptr},
     {"write", 2, do_write,
      "  write FILE [sol|lp|mps]\n"

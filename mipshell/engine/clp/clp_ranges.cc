@@ -52,11 +52,65 @@ double active_bound(const Model& m, int i, ClpSimplex::Status status) {
   return status == ClpSimplex::atUpperBound ? m.row_upper[k] : m.row_lower[k];
 }
 
+// The ranges of a basis whose rows are all basic and whose columns all
+// stand at a bound (or are free at 0): that of a model without rows, of one
+// the library solved without a basis (its presolver took every row out),
+// or any other whose basis is its rows alone, where the library's ranging
+// refuses a matrix without entries. A column keeps its bound while its reduced cost, which moves
+// with its coefficient, keeps the sign the bound needs (at a minimum >= 0 at the lower bound, <= 0
+// at the upper; at a maximum the reverse), and a fixed one's coefficient may be any; a row's range
+// is that of a basic row.
+void take_ranges_without_basis(const Model& m, Solution& result) {
+  const std::size_t n = static_cast<std::size_t>(m.column_count());
+  const bool maximize = m.sense == ObjectiveSense::maximize;
+  result.column_cost_lower.assign(n, -kInfinity);
+  result.column_cost_upper.assign(n, kInfinity);
+  for (std::size_t j = 0; j < n; ++j) {
+    const double at_zero = m.objective[j] - result.column_reduced_cost[j];
+    switch (result.column_status[j]) {
+      case BasisStatus::at_lower:
+        (maximize ? result.column_cost_upper[j] : result.column_cost_lower[j]) = at_zero;
+        break;
+      case BasisStatus::at_upper:
+        (maximize ? result.column_cost_lower[j] : result.column_cost_upper[j]) = at_zero;
+        break;
+      case BasisStatus::free:
+        result.column_cost_lower[j] = result.column_cost_upper[j] = m.objective[j];
+        break;
+      case BasisStatus::basic:
+      case BasisStatus::fixed:
+        break;
+    }
+    // A reduced cost of the wrong sign within the library's tolerance
+    // leaves the coefficient no room on that side.
+    result.column_cost_lower[j] = std::min(result.column_cost_lower[j], m.objective[j]);
+    result.column_cost_upper[j] = std::max(result.column_cost_upper[j], m.objective[j]);
+  }
+  const std::size_t r = static_cast<std::size_t>(m.row_count());
+  result.row_rhs_lower.assign(r, -kInfinity);
+  result.row_rhs_upper.assign(r, kInfinity);
+  for (std::size_t i = 0; i < r; ++i) {
+    const int row = static_cast<int>(i);
+    basic_row_range(m, row, row_activity(m, row, result.column_value), result.row_rhs_lower[i],
+                    result.row_rhs_upper[i]);
+  }
+}
+
 }  // namespace
 
 void take_clp_ranges(ClpSimplex& simplex, const Model& m, Solution& result) {
   const int rows = m.row_count(), columns = m.column_count();
-  if (rows == 0 || simplex.statusArray() == nullptr) return;
+  bool rows_alone = true;
+  for (int i = 0; i < rows && rows_alone && simplex.statusArray() != nullptr; ++i) {
+    rows_alone = simplex.getRowStatus(i) == ClpSimplex::basic;
+  }
+  if (rows_alone) {
+    const bool whole = result.column_status.size() == static_cast<std::size_t>(columns) &&
+                       result.column_reduced_cost.size() == result.column_status.size() &&
+                       result.column_value.size() == result.column_status.size();
+    if (whole) take_ranges_without_basis(m, result);
+    return;
+  }
   const std::size_t n = static_cast<std::size_t>(columns);
   std::vector<int> which(n);
   std::iota(which.begin(), which.end(), 0);

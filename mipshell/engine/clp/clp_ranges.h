@@ -13,9 +13,10 @@ namespace mipshell {
 // Sets the ranges of `result` (solution.h) from `simplex`'s optimal basis of
 // `m`, which it was loaded from: each column's objective coefficient range
 // by the library's dual ranging, each nonbasic row's right-hand side range
-// by its primal ranging, and each basic row's from its activity. Leaves
-// them empty where the library refuses (it needs an optimal basis) and for
-// a model without rows, which has no basis to range.
+// by its primal ranging, and each basic row's from its activity; for a
+// model without rows or one solved without a basis (every row taken out by
+// the presolver), from `result`'s point, reduced costs and statuses. Leaves
+// them empty where the library refuses (it needs an optimal basis).
 void take_clp_ranges(ClpSimplex& simplex, const Model& m, Solution& result);
 
 }  // namespace mipshell

@@ -2,6 +2,7 @@
 
 #include <glpk.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -199,6 +200,16 @@ double range_limit(double value) {
   return value <= -DBL_MAX ? -kInfinity : value >= DBL_MAX ? kInfinity : value;
 }
 
+// The library's range of `figure` (a coefficient, a bound), its limits as the
+// shell's. On a dual degenerate basis the library's ratio tests, run with
+// reduced costs that are 0 only within its tolerance, can put a limit on
+// the wrong side of the figure (0.0061 as the lowest right-hand side of a
+// row at 0); there the figure has no room on that side.
+void take_range(double figure, double* lower, double* upper) {
+  *lower = std::min(range_limit(*lower), figure);
+  *upper = std::max(range_limit(*upper), figure);
+}
+
 // The right-hand side range of basic row `i`: the bound that row_slack
 // measures from may move up without limit from the activity (an upper
 // bound, also that of a ranged row) or down from it (a lower bound); an
@@ -247,6 +258,10 @@ void nonbasic_cost_range(glp_prob* problem, int j, bool maximize, double* lower,
     default:
       break;
   }
+  // A reduced cost of the wrong sign within the library's tolerance leaves
+  // the coefficient no room on that side.
+  *lower = std::min(*lower, coefficient);
+  *upper = std::max(*upper, coefficient);
 }
 
 // The sensitivity ranges of the LP's optimal basis, by the library's
@@ -271,8 +286,9 @@ void analyze_ranges(GlpkSolve* solve) {
       *upper = kInfinity;
     } else {
       glp_analyze_bound(problem, i, lower, &var1, upper, &var2);
-      *lower = range_limit(*lower);
-      *upper = range_limit(*upper);
+      const double bound =
+          status == GLP_NU ? glp_get_row_ub(problem, i) : glp_get_row_lb(problem, i);
+      take_range(bound, lower, upper);
     }
   }
   const bool maximize = glp_get_obj_dir(problem) == GLP_MAX;
@@ -281,8 +297,7 @@ void analyze_ranges(GlpkSolve* solve) {
     double* upper = &solve->cost_upper[j - 1];
     if (glp_get_col_stat(problem, j) == GLP_BS) {
       glp_analyze_coef(problem, rows + j, lower, &var1, &value1, upper, &var2, &value2);
-      *lower = range_limit(*lower);
-      *upper = range_limit(*upper);
+      take_range(glp_get_obj_coef(problem, j), lower, upper);
     } else {
       nonbasic_cost_range(problem, j, maximize, lower, upper);
     }

@@ -1,8 +1,9 @@
 // The sensitivity ranges of an LP's optimal basis from every engine that
 // solves LPs, in this process and through the front (a child for GLPK,
 // the engines' programs for CLP and CBC, so that the ranges cross the
-// wire): two 2x2 LPs worked out by hand, one in each sense, with and
-// without presolvers; none unless the settings ask, none for a MIP.
+// wire): two 2x2 LPs worked out by hand, one in each sense, one without
+// rows and one whose basis is its rows alone, with and without presolvers; none unless the settings
+// ask, none for a MIP.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,6 +61,31 @@ Model minimum() {
   return m;
 }
 
+// min x - y over 0 <= x <= 4 and 0 <= y <= 3, without rows: x at its lower
+// bound with reduced cost 1 stays there while its coefficient is at least
+// 0, y at its upper bound with reduced cost -1 while its is at most 0.
+Model without_rows() {
+  Model m;
+  add_column(m, "x", 0, 4);
+  add_column(m, "y", 0, 3);
+  m.objective = {1, -1};
+  return m;
+}
+
+// min x + 2y over x, y >= 0 with c: x + y <= 10 and an empty row e: 0 <= 5,
+// both slack: the basis is the rows alone, x and y at 0 with reduced costs
+// 1 and 2 stay there while their coefficients are at least 0; c's
+// right-hand side may fall to its activity 0, e's likewise.
+Model rows_alone() {
+  Model m;
+  add_column(m, "x");
+  add_column(m, "y");
+  m.objective = {1, 2};
+  add_row(m, "c", {0, 1}, {1, 1}, RowSense::less_equal, 0, 10);
+  add_row(m, "e", {}, {}, RowSense::less_equal, 0, 5);
+  return m;
+}
+
 struct Expected {
   double objective;
   std::vector<double> cost_lower, cost_upper, rhs_lower, rhs_upper;
@@ -67,6 +93,8 @@ struct Expected {
 
 const Expected kMaximum{12, {2, -kInfinity}, {kInfinity, 3}, {0, 4}, {6, kInfinity}};
 const Expected kMinimum{4.5, {1, 2}, {3, 6}, {1, 2}, {3, 6}};
+const Expected kWithoutRows{-3, {0, -kInfinity}, {kInfinity, 0}, {}, {}};
+const Expected kRowsAlone{0, {0, 0}, {kInfinity, kInfinity}, {0, 0}, {kInfinity, kInfinity}};
 
 bool near(double a, double b) {
   if (std::isinf(b)) return a == b;
@@ -109,6 +137,8 @@ const struct {
 } kModels[] = {
     {"maximum", maximum, &kMaximum},
     {"minimum", minimum, &kMinimum},
+    {"without rows", without_rows, &kWithoutRows},
+    {"a basis of the rows alone", rows_alone, &kRowsAlone},
 };
 
 TEST(SensitivityRanges, EachEngineGivesTheHandWorkedRangesInThisProcess) {

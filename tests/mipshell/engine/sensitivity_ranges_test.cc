@@ -1,7 +1,8 @@
 // The sensitivity ranges of an LP's optimal basis from every engine that
 // solves LPs, in this process and through the front (a child for GLPK,
 // the engines' programs for CLP and CBC, so that the ranges cross the
-// wire): two 2x2 LPs worked out by hand, one in each sense, one without
+// wire): two 2x2 LPs worked out by hand, one in each sense, one with an
+// equality, a ranged row and a column at its upper bound, one without
 // rows and one whose basis is its rows alone, with and without presolvers; none unless the settings
 // ask, none for a MIP.
 #include <gtest/gtest.h>
@@ -86,6 +87,23 @@ Model rows_alone() {
   return m;
 }
 
+// min -x - 2y over x >= 0 and 0 <= y <= 2 with e: x + y = 3, r: x + 2y <= 6
+// and R: -3 <= x - y <= 4. The optimum is y = 2 at its bound, x = 1 basic
+// (objective -5), r at 5 and R at -1 slack. y's reduced cost is cy - cx (x
+// = 3 - y): the basis stays optimal while cy <= cx, so cx from -2 up and cy
+// up to -1. With e's right-hand side b, x = b - 2 >= 0 and r: b + 2 <= 6,
+// so b from 2 to 4; r's may fall to 5, and R's upper bound to -1.
+Model equality_and_bounds() {
+  Model m;
+  add_column(m, "x");
+  add_column(m, "y", 0, 2);
+  m.objective = {-1, -2};
+  add_row(m, "e", {0, 1}, {1, 1}, RowSense::equal, 3, 3);
+  add_row(m, "r", {0, 1}, {1, 2}, RowSense::less_equal, 0, 6);
+  add_row(m, "R", {0, 1}, {1, -1}, RowSense::ranged, -3, 4);
+  return m;
+}
+
 struct Expected {
   double objective;
   std::vector<double> cost_lower, cost_upper, rhs_lower, rhs_upper;
@@ -93,6 +111,8 @@ struct Expected {
 
 const Expected kMaximum{12, {2, -kInfinity}, {kInfinity, 3}, {0, 4}, {6, kInfinity}};
 const Expected kMinimum{4.5, {1, 2}, {3, 6}, {1, 2}, {3, 6}};
+const Expected kEqualityAndBounds{
+    -5, {-2, -kInfinity}, {kInfinity, -1}, {2, 5, -1}, {4, kInfinity, kInfinity}};
 const Expected kWithoutRows{-3, {0, -kInfinity}, {kInfinity, 0}, {}, {}};
 const Expected kRowsAlone{0, {0, 0}, {kInfinity, kInfinity}, {0, 0}, {kInfinity, kInfinity}};
 
@@ -137,6 +157,8 @@ const struct {
 } kModels[] = {
     {"maximum", maximum, &kMaximum},
     {"minimum", minimum, &kMinimum},
+    {"an equality, a ranged row and a column at its upper bound", equality_and_bounds,
+     &kEqualityAndBounds},
     {"without rows", without_rows, &kWithoutRows},
     {"a basis of the rows alone", rows_alone, &kRowsAlone},
 };

@@ -106,7 +106,9 @@ void do_read(ShellState& s, const Command& c) {
 
 void do_opt(ShellState& s, const Command& c) {
   const bool relaxation = c.args.size() == 1 && c.args[0] == "relaxation";
-  if (!c.args.empty() && !relaxation) throw std::invalid_argument("usage: opt [relaxation]");
+  if (!c.args.empty() && !relaxation) {
+    throw std::invalid_argument("usage: " + c.name + " [relaxation]");
+  }
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
   s.solution.reset();
   // The relaxation is solved as a model of its own, the model read staying

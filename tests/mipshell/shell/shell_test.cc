@@ -52,6 +52,7 @@ TEST(ShellLoop, ExitStatusTellsWhetherAnyCommandFailed) {
       {"help\nquit\n", 0, "  quit "},
       {"opt\nhelp\n", 1, "Error: no model loaded; use 'read FILE' first\n"},
       {"opt extra\n", 1, "Error: usage: opt [relaxation]\n"},
+      {"optimize relax\n", 1, "Error: usage: optimize [relaxation]\n"},
       {"read\n", 1, "Error: usage: read FILE [lp|mps]; no model loaded now\n"},
       {"read " + fixture("names.lp") + " xml\n", 1,
        "Error: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model loaded now\n"},

@@ -37,6 +37,11 @@ struct SolveSettings {
   // within a loose integrality tolerance of 0 can hold the column off 0 by
   // the column's bound times that tolerance.
   bool strict = false;
+  // Sensitivity ranges of an LP's optimal basis in the answer (Solution's
+  // column_cost_lower and the others), from the engine that solved it; they
+  // cost a solve with the basis's factors per row and column, so only when
+  // asked. A MIP's answer has none.
+  bool ranges = false;
 };
 
 constexpr double kStrictTolerance = 1e-9;

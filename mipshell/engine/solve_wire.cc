@@ -147,6 +147,7 @@ void settings_fields(Io& io, Settings& s) {
   io.field(s.threads);
   io.field(s.mip_gap);
   io.field(s.node_limit);
+  io.field(s.ranges);
 }
 
 template <class Io, class W>
@@ -204,6 +205,10 @@ void answer_fields(Io& io, S& s) {
   io.field(s.column_reduced_cost);
   io.field(s.row_status);
   io.field(s.column_status);
+  io.field(s.column_cost_lower);
+  io.field(s.column_cost_upper);
+  io.field(s.row_rhs_lower);
+  io.field(s.row_rhs_upper);
 }
 
 // What is wrong with the settings and the watching of a request, which the

@@ -1,7 +1,8 @@
 // A solution of a model, as the shell holds it after a solve: what came of
 // the solve, and where there is a point, its value for every column and the
 // activity of every row of the model, in the model's order; for an LP also
-// the row duals, the reduced costs and the basis; and how closely the point
+// the row duals, the reduced costs, the basis and, when asked for, the
+// sensitivity ranges; and how closely the point
 // meets the model.
 #pragma once
 
@@ -66,6 +67,17 @@ struct Solution {
   std::vector<double> column_reduced_cost;
   std::vector<BasisStatus> row_status;
   std::vector<BasisStatus> column_status;
+  // Sensitivity ranges of an LP's optimal basis, where the settings asked for
+  // them (SolveSettings::ranges) and the engine gives them; else empty. Per
+  // column, the lowest and highest objective coefficient at which the basis
+  // stays optimal; per row, the lowest and highest value of its right-hand
+  // side (the bound its activity stands at, or for a basic row the bound
+  // row_slack measures from) at which the basis stays feasible. -kInfinity
+  // and kInfinity where there is no limit.
+  std::vector<double> column_cost_lower;
+  std::vector<double> column_cost_upper;
+  std::vector<double> row_rhs_lower;
+  std::vector<double> row_rhs_upper;
   SolutionQuality quality;  // set by the check (solution_check.h), when has_solution()
   std::string detail;       // why, when outcome is error
   // Outcome error because the process of the solve ended by a signal (an

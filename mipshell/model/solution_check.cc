@@ -162,10 +162,15 @@ void clear_basis(Solution& s) {
   s.column_reduced_cost.clear();
   s.row_status.clear();
   s.column_status.clear();
+  s.column_cost_lower.clear();
+  s.column_cost_upper.clear();
+  s.row_rhs_lower.clear();
+  s.row_rhs_upper.clear();
 }
 
 // "" when `s` holds no dual information or one item of each kind per row and
-// column of `m`; else what it lacks.
+// column of `m`, and no ranges or one of each kind per row and column; else
+// what it lacks.
 std::string basis_shortfall(const Model& m, const Solution& s) {
   const bool none = s.row_dual.empty() && s.column_reduced_cost.empty() && s.row_status.empty() &&
                     s.column_status.empty();
@@ -182,6 +187,16 @@ std::string basis_shortfall(const Model& m, const Solution& s) {
         count("row statuses", s.row_status.size(), rows, "rows"),
         count("reduced costs", s.column_reduced_cost.size(), columns, "columns"),
         count("column statuses", s.column_status.size(), columns, "columns")}) {
+    if (!reason.empty()) return reason;
+  }
+  const bool no_ranges = s.column_cost_lower.empty() && s.column_cost_upper.empty() &&
+                         s.row_rhs_lower.empty() && s.row_rhs_upper.empty();
+  if (no_ranges) return "";
+  for (std::string reason :
+       {count("lower cost ranges", s.column_cost_lower.size(), columns, "columns"),
+        count("upper cost ranges", s.column_cost_upper.size(), columns, "columns"),
+        count("lower right-hand side ranges", s.row_rhs_lower.size(), rows, "rows"),
+        count("upper right-hand side ranges", s.row_rhs_upper.size(), rows, "rows")}) {
     if (!reason.empty()) return reason;
   }
   return "";

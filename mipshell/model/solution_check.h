@@ -49,8 +49,9 @@ SolutionQuality measure_quality(const Model& m, const std::vector<double>& x);
 // fails (or has the wrong number of values, or one that is not finite)
 // turns `s` into an error naming why, without values. The duals, reduced
 // costs and basis statuses are kept for an LP when there is one of each per
-// row and column, and dropped for a MIP; for an LP with some but not all of
-// them, `s` becomes an error naming what the solver's answer lacks.
+// row and column, and dropped for a MIP, and so are the sensitivity ranges
+// where there are any; for an LP with some but not all of them, `s` becomes
+// an error naming what the solver's answer lacks.
 void check_solution(const Model& m, Solution& s);
 
 }  // namespace mipshell

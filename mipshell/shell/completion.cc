@@ -30,6 +30,10 @@ std::optional<std::vector<std::string_view>> expected_names(std::string_view bef
     for (const SettingEntry& entry : setting_entries()) names.push_back(entry.name);
     return names;
   }
+  if (command == "opt" || command == "optimize") {
+    if (c.args.empty()) return std::vector<std::string_view>{"relaxation"};
+    return std::vector<std::string_view>{};
+  }
   if (command == "display") {
     if (c.args.empty()) return display_topics();
     const std::string_view solution = "solution";

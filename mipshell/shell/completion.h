@@ -1,6 +1,7 @@
 // Completing the word under the cursor at the prompt: a command at the
-// start of the line (and after help), a setting after set, a topic after
-// display and a part after display solution; file names everywhere else.
+// start of the line (and after help), relaxation after opt, a setting
+// after set, a topic after display and a part after display solution; file
+// names everywhere else.
 #pragma once
 
 #include <optional>

@@ -239,6 +239,78 @@ void show_constraints(std::ostream& out, const Model& m, const Solution& solutio
              });
 }
 
+namespace {
+
+// A range's end as the written LP file gives an infinite bound: "+inf" and
+// "-inf"; a finite one as readable() gives it.
+std::string range_end(double value) {
+  if (value == kInfinity) return "+inf";
+  if (value == -kInfinity) return "-inf";
+  return readable(value);
+}
+
+// The right-hand side that row `i`'s range is of: the bound its activity
+// stands at where the row is nonbasic, else the one row_slack measures from;
+// "none" for a free row.
+std::string ranged_rhs(const Model& m, const Solution& solution, int i) {
+  const std::size_t k = static_cast<std::size_t>(i);
+  switch (solution.row_status[k]) {
+    case BasisStatus::at_lower:
+    case BasisStatus::fixed:
+      return range_end(m.row_lower[k]);
+    case BasisStatus::at_upper:
+      return range_end(m.row_upper[k]);
+    case BasisStatus::basic:
+    case BasisStatus::free:
+      break;
+  }
+  switch (m.row_sense[k]) {
+    case RowSense::less_equal:
+    case RowSense::ranged:
+      return range_end(m.row_upper[k]);
+    case RowSense::greater_equal:
+    case RowSense::equal:
+      return range_end(m.row_lower[k]);
+    case RowSense::free:
+      break;
+  }
+  return "none";
+}
+
+}  // namespace
+
+void show_sensitivity(std::ostream& out, const Model& m, const Solution& solution,
+                      std::string_view pattern) {
+  TableChoice choice;
+  choice.pattern = pattern;
+  choice.all = true;
+  out << "Objective coefficient ranges:\n";
+  show_table(out, "variable", "", m.column_names, m.column_count(), choice,
+             Table({"Variable Name", "Solution Value", "Reduced Cost", "Coefficient", "Lower Range",
+                    "Upper Range"}),
+             [&](int j) {
+               const std::size_t k = static_cast<std::size_t>(j);
+               std::vector<std::string> cells{std::string(m.column_names[j]), ""};
+               append_column_value(cells[1], m, solution, j, Precision::readable);
+               cells.push_back(readable(solution.column_reduced_cost[k]));
+               cells.push_back(readable(m.objective[k]));
+               cells.push_back(range_end(solution.column_cost_lower[k]));
+               cells.push_back(range_end(solution.column_cost_upper[k]));
+               return cells;
+             });
+  out << "Right-hand side ranges:\n";
+  show_table(out, "constraint", "", m.row_names, m.row_count(), choice,
+             Table({"Constraint Name", "Activity", "Dual", "Right-Hand Side", "Lower Range",
+                    "Upper Range"}),
+             [&](int i) {
+               const std::size_t k = static_cast<std::size_t>(i);
+               return std::vector<std::string>{
+                   std::string(m.row_names[i]),          readable(solution.row_activity[k]),
+                   readable(solution.row_dual[k]),       ranged_rhs(m, solution, i),
+                   range_end(solution.row_rhs_lower[k]), range_end(solution.row_rhs_upper[k])};
+             });
+}
+
 void show_quality(std::ostream& out, const Solution& solution) {
   const SolutionQuality& q = solution.quality;
   out << "Largest bound violation:        " << readable(q.max_bound_violation)

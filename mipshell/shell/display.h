@@ -2,7 +2,7 @@
 // coefficients; of the last solution the objective value, tables of the
 // variables and of the constraints, and how closely the point meets the
 // model, with numbers as the solution file gives them but to 10
-// significant digits; and the members of the conflict that `conflict`
+// significant digits; an LP's sensitivity ranges; and the members of the conflict that `conflict`
 // found.
 #pragma once
 
@@ -44,6 +44,15 @@ void show_variables(std::ostream& out, const Model& m, const Solution& solution,
 // does.
 void show_constraints(std::ostream& out, const Model& m, const Solution& solution,
                       const TableChoice& choice);
+
+// The sensitivity ranges of `solution`, an LP's that holds them: a table of
+// the variables whose names `pattern` picks (name_pattern.h), with their
+// values, reduced costs, objective coefficients and the range of each
+// coefficient, then one of the constraints so picked, with their activity,
+// dual, right-hand side and its range; an infinite end as "+inf" or "-inf",
+// as in a written LP file.
+void show_sensitivity(std::ostream& out, const Model& m, const Solution& solution,
+                      std::string_view pattern);
 
 // The three figures of the solution's quality, one line each, in words.
 void show_quality(std::ostream& out, const Solution& solution);

@@ -161,6 +161,21 @@ std::string show_on_error(const ShellSettings& settings) {
   return settings.stop_on_error ? "stop" : "continue";
 }
 
+std::string apply_ranges(std::string_view text, ShellSettings& settings) {
+  if (equals_ignoring_case(text, "on")) {
+    settings.solve.ranges = true;
+  } else if (equals_ignoring_case(text, "off")) {
+    settings.solve.ranges = false;
+  } else {
+    return "ranges '" + std::string(text) + "' is neither on nor off";
+  }
+  return "";
+}
+
+std::string show_ranges(const ShellSettings& settings) {
+  return settings.solve.ranges ? "on" : "off";
+}
+
 // The values start in one column, two blanks after the longest name.
 std::size_t name_width() {
   std::size_t width = 0;
@@ -197,6 +212,10 @@ const std::vector<SettingEntry>& setting_entries() {
        "                     after a command that fails, end the run (stop) or go on\n"
        "                     (continue; the default, but stop in a one-line run)\n",
        apply_on_error, show_on_error},
+      {"ranges", "set ranges on|off",
+       "  set ranges on|off  compute an LP's sensitivity ranges in opt, for display\n"
+       "                     sensitivity (off, the default: they cost time)\n",
+       apply_ranges, show_ranges},
   };
   return entries;
 }

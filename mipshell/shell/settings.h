@@ -1,7 +1,7 @@
 // The shell's settings as the user gives and sees them: one row of a table
-// per setting (the time limit, engine, threads, MIP gap and what a failed
-// command does), which `set`, `display settings` and `help set` read, and
-// the parsers of their values.
+// per setting (the time limit, engine, threads, MIP gap, what a failed
+// command does and whether an LP's solve computes sensitivity ranges), which `set`, `display
+// settings` and `help set` read, and the parsers of their values.
 #pragma once
 
 #include <iosfwd>

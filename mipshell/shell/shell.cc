@@ -21,6 +21,7 @@
 #include "mipshell/io/solution_xml.h"
 #include "mipshell/io/whole_write.h"
 #include "mipshell/model/model.h"
+#include "mipshell/model/relaxation.h"
 #include "mipshell/model/solution.h"
 #include "mipshell/shell/command_line.h"
 #include "mipshell/shell/display.h"
@@ -104,14 +105,22 @@ void do_read(ShellState& s, const Command& c) {
 }
 
 void do_opt(ShellState& s, const Command& c) {
-  if (!c.args.empty()) throw std::invalid_argument("usage: " + c.name);
+  const bool relaxation = c.args.size() == 1 && c.args[0] == "relaxation";
+  if (!c.args.empty() && !relaxation) {
+    throw std::invalid_argument("usage: " + c.name + " [relaxation]");
+  }
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
   s.solution.reset();
+  // The relaxation is solved as a model of its own, the model read staying
+  // as it is; its answer is an LP's, with duals (and ranges, if asked for).
+  std::optional<Model> relaxed;
+  if (relaxation) relaxed = lp_relaxation(*s.current);
+  const Model& solved = relaxed ? *relaxed : *s.current;
   const InterruptCatcher catcher(s.options.interactive);
   if (s.settings.solve.engine == EngineChoice::automatic) {
-    s.log << automatic_engine_line(*s.current) << '\n';
+    s.log << automatic_engine_line(solved) << '\n';
   }
-  if (s.options.interactive && is_mip(*s.current)) s.log << "Solving; Ctrl-C stops the search.\n";
+  if (s.options.interactive && is_mip(solved)) s.log << "Solving; Ctrl-C stops the search.\n";
   s.log.flush();  // what the log holds so far shows while a long solve runs
   SolveMonitor monitor;
   monitor.stop = catcher.flag();
@@ -119,11 +128,14 @@ void do_opt(ShellState& s, const Command& c) {
     s.log << progress_line(progress) << '\n' << std::flush;
   };
   monitor.note = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
-  Solution result = solve(*s.current, s.settings.solve, monitor);
+  Solution result = solve(solved, s.settings.solve, monitor);
   // The terminal has echoed ^C where the cursor stood.
   if (s.options.interactive && result.stop == SolveStop::interrupted) s.log << '\n';
-  if (result.outcome == SolveOutcome::error) throw std::runtime_error(outcome_line(result));
-  s.log << outcome_line(result) << '\n';
+  const std::string of_what = relaxation ? "LP relaxation: " : "";
+  if (result.outcome == SolveOutcome::error) {
+    throw std::runtime_error(of_what + outcome_line(result));
+  }
+  s.log << of_what << outcome_line(result) << '\n';
   if (has_solution(result)) s.solution = std::move(result);
 }
 
@@ -224,7 +236,7 @@ void do_display(ShellState& s, const Command& c) {
   const char* usage =
       "usage: display settings | display problem | display conflict | display solution "
       "objective | display solution variables [PATTERN] [all] | display solution constraints "
-      "[PATTERN] [all] | display solution quality";
+      "[PATTERN] [all] | display solution quality | display sensitivity [PATTERN]";
   const std::size_t n = c.args.size();
   if (n == 0) throw std::invalid_argument(usage);
   const std::vector<std::string_view>& topics = display_topics();
@@ -236,7 +248,7 @@ void do_display(ShellState& s, const Command& c) {
   const std::optional<std::string_view> topic =
       solution_part_follows && std::string_view("solution").rfind(c.args[0], 0) == 0
           ? std::optional<std::string_view>("solution")
-          : resolve_prefix(c.args[0], topics, {0, 1, 2, 3}, "topic");
+          : resolve_prefix(c.args[0], topics, {0, 1, 2, 3, 4}, "topic");
   if (!topic) throw std::invalid_argument(with_suggestion(usage, c.args[0], topics));
   if (topic == "settings" && n == 1) {
     show_settings(s.log, s.settings);
@@ -252,6 +264,21 @@ void do_display(ShellState& s, const Command& c) {
   if (topic == "problem" && n == 1) {
     if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
     show_problem(s.log, *s.current);
+    return;
+  }
+  if (topic == "sensitivity" && n <= 2) {
+    if (!s.solution) throw std::runtime_error("no solution to display; 'opt' has not found one");
+    if (s.solution->mip) {
+      throw std::runtime_error(
+          "sensitivity ranges exist only for an LP; 'opt relaxation' solves this MIP's LP "
+          "relaxation, which has them");
+    }
+    if (s.solution->column_cost_lower.empty() && s.solution->row_rhs_lower.empty()) {
+      throw std::runtime_error(
+          "the last solution has no sensitivity ranges; 'set ranges on' before 'opt' computes "
+          "them");
+    }
+    show_sensitivity(s.log, *s.current, *s.solution, n == 2 ? c.args[1] : "");
     return;
   }
   std::optional<std::string_view> part;
@@ -410,7 +437,10 @@ const CommandInfo kCommands[] = {
      "                     without a type word, by its extension (.mps), else LP\n"},
     {"opt", 1, do_opt,
      "  opt, optimize      solve the loaded model; at a terminal, Ctrl-C stops the\n"
-     "                     search and keeps the best integer solution found so far\n"},
+     "                     search and keeps the best integer solution found so far\n"
+     "  opt relaxation     solve the LP relaxation of the loaded model (integrality,\n"
+     "                     semi-continuity, SOS sets and indicators dropped), the\n"
+     "                     model unchanged; its solution is an LP's, with duals\n"},
     {"optimize", 1, do_opt, nullptr},
     {"write", 2, do_write,
      "  write FILE [sol|lp|mps]\n"
@@ -441,7 +471,11 @@ const CommandInfo kCommands[] = {
      "                     LP with their duals), picked as above; those of\n"
      "                     activity 0 are left out and counted, unless all\n"
      "  display solution quality\n"
-     "                     show how closely the last solution meets the model\n"},
+     "                     show how closely the last solution meets the model\n"
+     "  display sensitivity [PATTERN]\n"
+     "                     show an LP's ranges of objective coefficients and\n"
+     "                     right-hand sides over which its basis stays optimal\n"
+     "                     (after set ranges on), for the names PATTERN picks\n"},
     {"help", 5, do_help, "  help [COMMAND]     list the commands, or explain one\n"},
     {"quit", 6, nullptr, "  quit               leave the shell; the end of input does the same\n"},
 };
@@ -569,7 +603,7 @@ std::optional<std::string_view> command_named(std::string_view word) {
 
 const std::vector<std::string_view>& display_topics() {
   static const std::vector<std::string_view> topics = {"settings", "problem", "solution",
-                                                       "conflict"};
+                                                       "conflict", "sensitivity"};
   return topics;
 }
 

@@ -20,6 +20,7 @@
 
 #include "mipshell/engine/cbc/cbc_arguments.h"
 #include "mipshell/engine/clp/clp_basis.h"
+#include "mipshell/engine/clp/clp_ranges.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -232,11 +233,12 @@ void take_basis(OsiClpSolverInterface& solver, const Model& m, Solution& result)
 
 // Solves the relaxation (the model itself for an LP, which has nothing to
 // branch on) with CLP's simplex method and maps its status; an LP's answer
-// holds its point, duals and basis. Returns true when it is optimal.
-bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, double seconds_left,
-                      const Model& m, bool branching, Solution& result) {
+// holds its point, duals and basis, and its ranges where `settings` ask for
+// them. Returns true when it is optimal.
+bool solve_relaxation(OsiClpSolverInterface& solver, const SolveSettings& settings,
+                      double seconds_left, const Model& m, bool branching, Solution& result) {
   ClpSimplex* simplex = solver.getModelPtr();
-  solver.setHintParam(OsiDoPresolveInInitial, settings_presolve, OsiHintDo);
+  solver.setHintParam(OsiDoPresolveInInitial, settings.presolve, OsiHintDo);
   if (seconds_left > 0) simplex->setMaximumWallSeconds(seconds_left);
   solver.initialSolve();
   if (solver.isProvenOptimal()) {
@@ -244,6 +246,7 @@ bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, dou
       take_values(solver.getColSolution(), m.column_count(), solver.getObjValue(),
                   m.objective_constant, result);
       take_basis(solver, m, result);
+      if (settings.ranges) take_clp_ranges(*simplex, m, result);
     }
     result.outcome = SolveOutcome::optimal;
     return true;
@@ -404,8 +407,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     // A branch-and-cut search follows the relaxation where there are integer
     // columns or sets to branch on.
     const bool branching = integer_column_count(m) > 0 || m.sos_count() > 0;
-    if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, branching,
-                          result) ||
+    if (!solve_relaxation(solver, settings, time_left(settings, started), m, branching, result) ||
         !branching) {
       return result;
     }

@@ -22,12 +22,12 @@ namespace mipshell {
 // threads of CBC's deterministic parallel search. Reports the search through
 // `monitor` every `monitor.progress_interval` seconds at the end of a node and
 // stops it when `*monitor.stop` becomes non-zero. The solution holds the
-// library's values for every column of `m` and its objective; nothing is
-// checked here. Never throws for solver failures: numbers outside the range
-// of number_range.h, a semi-continuous column, an indicator, an SOS set of
-// a type other than 1 or 2, with a weight that is not finite or with a
-// member whose lower bound is below 0, and the library's own failures come back as outcome error
-// with the reason in detail.
+// library's values for every column of `m` and its objective, for an LP
+// also CLP's duals and basis and, under `settings.ranges`, its sensitivity
+// ranges (clp_ranges.h); nothing is checked here. Never throws for solver failures: numbers outside
+// the range of number_range.h, a semi-continuous column, an indicator, an SOS set of a type other
+// than 1 or 2, with a weight that is not finite or with a member whose lower bound is below 0, and
+// the library's own failures come back as outcome error with the reason in detail.
 Solution solve_with_cbc(const Model& m, const SolveSettings& settings = {},
                         const SolveMonitor& monitor = {});
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mipshell/engine/clp/clp_basis.h"
+#include "mipshell/engine/clp/clp_ranges.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -347,6 +348,9 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     simplex.initialSolve(options);
     confirm_no_optimum(simplex);
     classify(simplex, m, monitor, a);
+    if (settings.ranges && a.result.outcome == SolveOutcome::optimal) {
+      take_clp_ranges(simplex, m, a.result);
+    }
   } catch (const CoinError& e) {
     a.result = Solution();
     a.abnormal = true;

@@ -21,7 +21,8 @@ namespace mipshell {
 // at the next iteration once `*monitor.stop` is non-zero (stop interrupted,
 // outcome no_solution). The solution holds the library's values for every
 // column and row of `m`, its objective with the constant, and at an optimum
-// the duals, reduced costs and basis in the signs of solution.h; nothing is
+// the duals, reduced costs and basis in the signs of solution.h, and the
+// sensitivity ranges under `settings.ranges` (clp_ranges.h); nothing is
 // checked here. Never throws for solver failures: an integer, binary,
 // semi-continuous or semi-integer column, an SOS or an indicator, a number
 // outside the range of number_range.h, and the library's own failures come

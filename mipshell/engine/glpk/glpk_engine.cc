@@ -2,6 +2,8 @@
 
 #include <glpk.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
@@ -123,6 +125,15 @@ struct GlpkSolve {
   double next_report;       // seconds_now() at which the next progress report is due
   int node_limit;           // the nodes the search may explore; 0 for no limit
   bool node_limit_reached;  // set when the search was stopped for it
+  // Where an LP's sensitivity ranges go at its optimum, one per column and
+  // one per row, when the settings ask for them (wants_ranges). ranged is
+  // set once they are all there.
+  bool wants_ranges;
+  double* cost_lower;
+  double* cost_upper;
+  double* rhs_lower;
+  double* rhs_upper;
+  bool ranged;
 };
 
 // Called by the library during branch and cut. Every library call comes
@@ -183,6 +194,117 @@ void classify_no_solution(GlpkSolve* solve, int code) {
   solve->relaxation_code = solve_plain_relaxation(solve, &solve->relaxation_status);
 }
 
+// The library's limit of a range, -DBL_MAX or DBL_MAX for none, as the
+// shell's.
+double range_limit(double value) {
+  return value <= -DBL_MAX ? -kInfinity : value >= DBL_MAX ? kInfinity : value;
+}
+
+// The library's range of `figure` (a coefficient, a bound), its limits as the
+// shell's. On a dual degenerate basis the library's ratio tests, run with
+// reduced costs that are 0 only within its tolerance, can put a limit on
+// the wrong side of the figure (0.0061 as the lowest right-hand side of a
+// row at 0); there the figure has no room on that side.
+void take_range(double figure, double* lower, double* upper) {
+  *lower = std::min(range_limit(*lower), figure);
+  *upper = std::max(range_limit(*upper), figure);
+}
+
+// The right-hand side range of basic row `i`: the bound that row_slack
+// measures from may move up without limit from the activity (an upper
+// bound, also that of a ranged row) or down from it (a lower bound); an
+// equality's only where the activity stands, a free row's anywhere.
+void basic_row_range(glp_prob* problem, int i, double* lower, double* upper) {
+  const double activity = glp_get_row_prim(problem, i);
+  *lower = -kInfinity;
+  *upper = kInfinity;
+  switch (glp_get_row_type(problem, i)) {
+    case GLP_UP:
+    case GLP_DB:
+      *lower = activity;
+      break;
+    case GLP_LO:
+      *upper = activity;
+      break;
+    case GLP_FX:
+      *lower = *upper = activity;
+      break;
+    default:
+      break;
+  }
+}
+
+// The objective coefficient range of nonbasic column `j`, which the
+// library's analysis leaves to the caller: the basis stays optimal while
+// the column's reduced cost, which moves with its coefficient, keeps the
+// sign its bound needs (at a minimum >= 0 at the lower bound, <= 0 at the
+// upper; at a maximum the reverse). A fixed column's may be any, a free
+// one's only where it stands.
+void nonbasic_cost_range(glp_prob* problem, int j, bool maximize, double* lower, double* upper) {
+  const double coefficient = glp_get_obj_coef(problem, j);
+  const double at_zero = coefficient - glp_get_col_dual(problem, j);
+  *lower = -kInfinity;
+  *upper = kInfinity;
+  switch (glp_get_col_stat(problem, j)) {
+    case GLP_NL:
+      (maximize ? *upper : *lower) = at_zero;
+      break;
+    case GLP_NU:
+      (maximize ? *lower : *upper) = at_zero;
+      break;
+    case GLP_NF:
+      *lower = *upper = coefficient;
+      break;
+    default:
+      break;
+  }
+  // A reduced cost of the wrong sign within the library's tolerance leaves
+  // the coefficient no room on that side.
+  *lower = std::min(*lower, coefficient);
+  *upper = std::max(*upper, coefficient);
+}
+
+// The sensitivity ranges of the LP's optimal basis, by the library's
+// analysis of each basic column's objective coefficient and each nonbasic row's
+// active bound, which need the basis factorised (a presolved solve leaves
+// it without factors). Leaves them out where the basis cannot be factorised.
+void analyze_ranges(GlpkSolve* solve) {
+  glp_prob* problem = solve->problem;
+  if (!solve->wants_ranges || glp_get_status(problem) != GLP_OPT) return;
+  if (!glp_bf_exists(problem) && glp_factorize(problem) != 0) return;
+  const int rows = glp_get_num_rows(problem), columns = glp_get_num_cols(problem);
+  int var1 = 0, var2 = 0;
+  double value1 = 0, value2 = 0;
+  for (int i = 1; i <= rows; ++i) {
+    double* lower = &solve->rhs_lower[i - 1];
+    double* upper = &solve->rhs_upper[i - 1];
+    const int status = glp_get_row_stat(problem, i);
+    if (status == GLP_BS) {
+      basic_row_range(problem, i, lower, upper);
+    } else if (status == GLP_NF) {
+      *lower = -kInfinity;
+      *upper = kInfinity;
+    } else {
+      glp_analyze_bound(problem, i, lower, &var1, upper, &var2);
+      const double bound =
+          status == GLP_NU ? glp_get_row_ub(problem, i) : glp_get_row_lb(problem, i);
+      take_range(bound, lower, upper);
+    }
+  }
+  const bool maximize = glp_get_obj_dir(problem) == GLP_MAX;
+  for (int j = 1; j <= columns; ++j) {
+    double* lower = &solve->cost_lower[j - 1];
+    double* upper = &solve->cost_upper[j - 1];
+    if (glp_get_col_stat(problem, j) == GLP_BS) {
+      glp_analyze_coef(problem, rows + j, lower, &var1, &value1, upper, &var2, &value2);
+      take_range(glp_get_obj_coef(problem, j), lower, upper);
+    } else {
+      nonbasic_cost_range(problem, j, maximize, lower, upper);
+    }
+  }
+  solve->ranged = true;
+}
+
 void run_solve(GlpkSolve* solve) {
   if (solve->presolve) {
     if (solve->has_integers) {
@@ -191,6 +313,7 @@ void run_solve(GlpkSolve* solve) {
     } else {
       solve->simplex_code = glp_simplex(solve->problem, &solve->simplex);
       classify_no_solution(solve, solve->simplex_code);
+      if (solve->simplex_code == 0) analyze_ranges(solve);
     }
     return;
   }
@@ -198,6 +321,8 @@ void run_solve(GlpkSolve* solve) {
   solve->simplex_code = solve_plain_relaxation(solve, &status);
   if (solve->has_integers && solve->simplex_code == 0 && status == GLP_OPT) {
     solve->search_code = glp_intopt(solve->problem, &solve->search);
+  } else if (!solve->has_integers && solve->simplex_code == 0) {
+    analyze_ranges(solve);
   }
 }
 
@@ -257,6 +382,8 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   solve->next_report = seconds_now() + monitor.progress_interval;
   solve->node_limit = settings.node_limit;
   solve->node_limit_reached = false;
+  solve->cost_lower = solve->cost_upper = solve->rhs_lower = solve->rhs_upper = nullptr;
+  solve->wants_ranges = solve->ranged = false;
 }
 
 SolveStop stop_of(int code) {
@@ -436,12 +563,34 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
   const bool search = integer_column_count(m) > 0;
   GlpkSolve solve;
   prepare(&solve, search, settings, seconds_left, monitor, started);
+  // The ranges' room, made before the guarded part, which the error hook's
+  // longjmp may leave.
+  std::vector<double> cost_lower, cost_upper, rhs_lower, rhs_upper;
+  if (settings.ranges && !search) {
+    const std::size_t columns = static_cast<std::size_t>(m.column_count());
+    const std::size_t rows = static_cast<std::size_t>(m.row_count());
+    cost_lower.resize(columns);
+    cost_upper.resize(columns);
+    rhs_lower.resize(rows);
+    rhs_upper.resize(rows);
+    solve.cost_lower = cost_lower.data();
+    solve.cost_upper = cost_upper.data();
+    solve.rhs_lower = rhs_lower.data();
+    solve.rhs_upper = rhs_upper.data();
+    solve.wants_ranges = true;
+  }
   Capture capture;
   glp_prob* problem = build_problem(m);
   solve.problem = problem;
   if (run_guarded(&solve)) {
     take_values(problem, search, outcome_of(solve, a.result), a.result);
     if (solve.node_limit_reached) a.result.stop = SolveStop::node_limit;
+    if (solve.ranged && has_solution(a.result)) {
+      a.result.column_cost_lower = std::move(cost_lower);
+      a.result.column_cost_upper = std::move(cost_upper);
+      a.result.row_rhs_lower = std::move(rhs_lower);
+      a.result.row_rhs_upper = std::move(rhs_upper);
+    }
     glp_delete_prob(problem);
     return a;
   }

@@ -21,7 +21,9 @@ namespace mipshell {
 // at the clock (its presolvers, scaling and basis construction do not; see
 // child_solve.h). Reports the search through `monitor` and stops it when
 // `*monitor.stop` becomes non-zero. The solution holds the library's values
-// for every column of `m` and its objective; nothing is checked here.
+// for every column of `m` and its objective, for an LP also its duals and
+// basis and, under `settings.ranges` at an optimum, the sensitivity ranges
+// of the library's analysis of its basis; nothing is checked here.
 // Never throws for solver failures: a number outside what the library
 // handles (number_range.h), a semi-continuous column, an SOS or an
 // indicator, and the library's own failures come back as outcome error

@@ -1226,6 +1226,64 @@ TEST(SolveWith, AnLpAnswerWithSomeDualsMissingIsAnError) {
   }
 }
 
+TEST(SolveWith, AnLpAnswerWithSomeRangesMissingIsAnErrorAndAMipsAreDropped) {
+  // min x + y, x + y >= 1, with the duals and statuses all there: ranges
+  // that do not cover every row and column make the answer no solution.
+  static const struct {
+    const char* name;
+    bool mip;
+    std::size_t cost_lower, cost_upper, rhs_lower, rhs_upper;
+    const char* detail;  // "" for a solution
+  } cases[] = {
+      {"all", false, 2, 2, 1, 1, ""},
+      {"none", false, 0, 0, 0, 0, ""},
+      {"a MIP's, dropped", true, 2, 2, 1, 1, ""},
+      {"a lower cost range short", false, 1, 2, 1, 1,
+       "the solver's answer has 1 lower cost ranges for 2 columns"},
+      {"no upper cost ranges", false, 2, 0, 1, 1,
+       "the solver's answer has 0 upper cost ranges for 2 columns"},
+      {"a lower right-hand side range too many", false, 2, 2, 2, 1,
+       "the solver's answer has 2 lower right-hand side ranges for 1 rows"},
+      {"no upper right-hand side ranges", false, 2, 2, 1, 0,
+       "the solver's answer has 0 upper right-hand side ranges for 1 rows"},
+  };
+  for (const auto& c : cases) {
+    Model m;
+    const int x =
+        add_column(m, "x", 0, kInfinity,
+                   c.mip ? mipshell::ColumnKind::integer : mipshell::ColumnKind::continuous);
+    const int y = add_column(m, "y");
+    add_row(m, "c1", {x, y}, {1, 1}, RowSense::greater_equal, 1, 0);
+    m.objective = {1, 1};
+    const mipshell::Engine engine = [&c](const Model&, const mipshell::SolveSettings&,
+                                         const mipshell::SolveMonitor&) {
+      Solution s;
+      s.outcome = SolveOutcome::optimal;
+      s.column_value = {1, 0};
+      s.objective = 1;
+      s.row_dual.assign(1, 1);
+      s.row_status.assign(1, BasisStatus::at_lower);
+      s.column_reduced_cost.assign(2, 0);
+      s.column_status.assign(2, BasisStatus::basic);
+      s.column_cost_lower.assign(c.cost_lower, 0);
+      s.column_cost_upper.assign(c.cost_upper, 2);
+      s.row_rhs_lower.assign(c.rhs_lower, 0);
+      s.row_rhs_upper.assign(c.rhs_upper, kInfinity);
+      return s;
+    };
+    const Solution s = mipshell::solve_with(m, {}, {}, engine);
+    if (*c.detail == '\0') {
+      EXPECT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+      EXPECT_EQ(s.column_cost_lower.size(), c.mip ? 0 : c.cost_lower) << c.name;
+      EXPECT_EQ(s.row_rhs_upper.size(), c.mip ? 0 : c.rhs_upper) << c.name;
+    } else {
+      EXPECT_EQ(s.outcome, SolveOutcome::error) << c.name;
+      EXPECT_EQ(s.detail, c.detail) << c.name;
+      EXPECT_TRUE(s.column_cost_lower.empty()) << c.name;
+    }
+  }
+}
+
 TEST(Solve, AMipGapLetsTheSearchStopEarlyWithAFeasiblePoint) {
   // gap_search.lp: integer points within 10% of the bound come at once,
   // proving the optimum takes far longer. Without a gap the search runs

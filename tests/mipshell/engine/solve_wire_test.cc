@@ -145,6 +145,7 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
   settings.threads = 3;
   settings.mip_gap = 0.01;
   settings.strict = true;
+  settings.ranges = true;
   SolveMonitor monitor;
   monitor.progress = [](const mipshell::SolveProgress&) {};
   monitor.progress_interval = 0.25;
@@ -163,6 +164,7 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
     EXPECT_EQ(back->settings.threads, 3) << file;
     EXPECT_EQ(back->settings.mip_gap, 0.01) << file;
     EXPECT_TRUE(back->settings.strict) << file;
+    EXPECT_TRUE(back->settings.ranges) << file;
     EXPECT_FALSE(back->watching.notes) << file;
     EXPECT_TRUE(back->watching.progress) << file;
     EXPECT_EQ(back->watching.progress_interval, 0.25) << file;
@@ -371,6 +373,10 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   s.objective = -4.5;
   s.column_value = {1, 0, 2.5};
   s.detail = "why";
+  s.column_cost_lower = {-mipshell::kInfinity, 1, 2};
+  s.column_cost_upper = {3, mipshell::kInfinity, 4};
+  s.row_rhs_lower = {-1.5};
+  s.row_rhs_upper = {mipshell::kInfinity};
   const std::string bytes = mipshell::encode_answer(s);
   const auto back = mipshell::decode_answer(bytes.data(), bytes.size());
   ASSERT_TRUE(back.has_value());
@@ -379,6 +385,10 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   EXPECT_EQ(back->objective, -4.5);
   EXPECT_EQ(back->column_value, s.column_value);
   EXPECT_EQ(back->detail, "why");
+  EXPECT_EQ(back->column_cost_lower, s.column_cost_lower);
+  EXPECT_EQ(back->column_cost_upper, s.column_cost_upper);
+  EXPECT_EQ(back->row_rhs_lower, s.row_rhs_lower);
+  EXPECT_EQ(back->row_rhs_upper, s.row_rhs_upper);
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_FALSE(mipshell::decode_answer(bytes.data(), size).has_value()) << size;
   }

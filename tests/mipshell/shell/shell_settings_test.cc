@@ -69,7 +69,7 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
       {"set timelimit 1 2\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set\n", 1,
        "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc|clp | set threads N | "
-       "set mipgap GAP | set onerror stop|continue\n"},
+       "set mipgap GAP | set onerror stop|continue | set ranges on|off\n"},
       {"set gap 0.1\n", 1, "Error: unknown setting 'gap'; 'help' lists the settings\n"},
       {"display\n", 1, "Error: usage: display settings | display problem | display conflict | "},
       {"display settings now\n", 1, "Error: usage: display settings | "},
@@ -104,7 +104,11 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
   } cases[] = {
       {"display settings\n", 0,
        "Settings:\n  timelimit  none\n  engine     auto\n  threads    1\n  mipgap     "
-       "0\n  onerror    continue\nmipshell> "},
+       "0\n  onerror    continue\n  ranges     off\nmipshell> "},
+      {"set ranges on\n", 0, "mipshell> set ranges on\n  ranges     on\nmipshell> "},
+      {"set ranges ON\nset ranges off\n", 0, "mipshell> set ranges off\n  ranges     off\n"},
+      {"set ranges yes\n", 1, "Error: ranges 'yes' is neither on nor off\n"},
+      {"set ranges\n", 1, "Error: usage: set ranges on|off\n"},
       {"set engine cbc\n", 0, "mipshell> set engine cbc\n  engine     cbc\nmipshell> \n"},
       {"set engine GLPK\ndisplay settings\n", 0,
        "mipshell> display settings\nSettings:\n  timelimit  none\n  engine     glpk\n"},

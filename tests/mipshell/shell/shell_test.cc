@@ -51,7 +51,8 @@ TEST(ShellLoop, ExitStatusTellsWhetherAnyCommandFailed) {
   } cases[] = {
       {"help\nquit\n", 0, "  quit "},
       {"opt\nhelp\n", 1, "Error: no model loaded; use 'read FILE' first\n"},
-      {"opt extra\n", 1, "Error: usage: opt\n"},
+      {"opt extra\n", 1, "Error: usage: opt [relaxation]\n"},
+      {"optimize relax\n", 1, "Error: usage: optimize [relaxation]\n"},
       {"read\n", 1, "Error: usage: read FILE [lp|mps]; no model loaded now\n"},
       {"read " + fixture("names.lp") + " xml\n", 1,
        "Error: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model loaded now\n"},
@@ -498,12 +499,12 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
       {model + "op\n", 0, "Integer optimal solution found; objective 3.\n"},
       {"s ti 5\n", 0, "mipshell> s ti 5\n  timelimit  5 s\nmipshell> "},
       {"set t 5\n", 1, "Error: ambiguous setting 't': timelimit or threads\n"},
-      {"d s\n", 1, "Error: ambiguous topic 's': settings or solution\n"},
+      {"d s\n", 1, "Error: ambiguous topic 's': settings, solution or sensitivity\n"},
       // Followed by a part of the solution, s is solution.
       {model + "o\nd s o\n", 0, "mipshell> d s o\nObjective value: 3\n"},
       {model + "o\ndisplay s q\n", 0, "mipshell> display s q\nLargest bound violation:"},
       {model + "o\nd s v TC1\n", 0, "mipshell> d s v TC1\nVariable Name  Solution Value\n"},
-      {"d s x\n", 1, "Error: ambiguous topic 's': settings or solution\n"},
+      {"d s x\n", 1, "Error: ambiguous topic 's': settings, solution or sensitivity\n"},
       {"d s v\n", 1, "Error: no solution to display; 'opt' has not found one\n"},
       {"x\n", 1, "Error: unknown command 'x'; 'help' lists the commands\n"},
       {"help wr\n", 0,
@@ -523,10 +524,15 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "  set onerror stop|continue\n"
        "                     after a command that fails, end the run (stop) or go on\n"
        "                     (continue; the default, but stop in a one-line run)\n"
+       "  set ranges on|off  compute an LP's sensitivity ranges in opt, for display\n"
+       "                     sensitivity (off, the default: they cost time)\n"
        "\n  set timelimit seconds|none\n       Limit each later opt to seconds of wall time,"},
       // The manual page's entry follows, for an alias too.
       {"help optimize\n", 0,
        "search and keeps the best integer solution found so far\n"
+       "  opt relaxation     solve the LP relaxation of the loaded model (integrality,\n"
+       "                     semi-continuity, SOS sets and indicators dropped), the\n"
+       "                     model unchanged; its solution is an LP's, with duals\n"
        "\n  opt, optimize\n       Solve the loaded model"},
       {"help bogus\n", 1, "Error: unknown command 'bogus'; 'help' lists the commands\n"},
       // A name near the one typed is offered.
@@ -539,9 +545,9 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "Error: unknown setting 'timelimt'; 'help' lists the settings; did you mean "
        "'timelimit'?\n"},
       {"set zz 5\n", 1, "Error: unknown setting 'zz'; 'help' lists the settings\n"},
-      {"display problme\n", 1, "solution quality; did you mean 'problem'?\n"},
-      {"display solution varaibles\n", 1, "solution quality; did you mean 'variables'?\n"},
-      {"display zz\n", 1, "| display solution quality\n"},
+      {"display problme\n", 1, "sensitivity [PATTERN]; did you mean 'problem'?\n"},
+      {"display solution varaibles\n", 1, "sensitivity [PATTERN]; did you mean 'variables'?\n"},
+      {"display zz\n", 1, "| display sensitivity [PATTERN]\n"},
       {model + "display problem\n", 0,
        "Problem '" + fixture("min_reaction_damage.lp") +
            "':\n  rows          37\n  columns       30 (28 integer, 28 binary)\n"

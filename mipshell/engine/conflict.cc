@@ -233,16 +233,9 @@ void search(const Model& base, const SolveSettings& settings, const SolveMonitor
   }
 }
 
-}  // namespace
-
-Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  return find_conflict(m, settings, monitor,
-                       [](const Model& model, const SolveSettings& given,
-                          const SolveMonitor& watch) { return solve(model, given, watch); });
-}
-
-Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
-                       const Engine& solver) {
+// find_conflict() but for the time it took.
+Conflict conflict_of(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                     const Engine& solver) {
   Conflict c;
   const double deadline = settings.time_limit > 0 ? seconds_now() + settings.time_limit : 0;
   // Hundreds of solves would flood the caller's log with their progress and
@@ -280,6 +273,22 @@ Conflict find_conflict(const Model& m, const SolveSettings& settings, const Solv
   }
   c.proven = false;
   c.complete = false;
+  return c;
+}
+
+}  // namespace
+
+Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  return find_conflict(m, settings, monitor,
+                       [](const Model& model, const SolveSettings& given,
+                          const SolveMonitor& watch) { return solve(model, given, watch); });
+}
+
+Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                       const Engine& solver) {
+  const double started = seconds_now();
+  Conflict c = conflict_of(m, settings, monitor, solver);
+  c.seconds = seconds_now() - started;
   return c;
 }
 

@@ -41,6 +41,7 @@ struct Conflict {
   SolveStop stop = SolveStop::none;  // what ended the search early, if anything
   std::string detail;                // the first failed solve's reason, if any
   int solves = 0;                    // the solves the search made
+  double seconds = 0;                // the wall time of the whole search
 };
 
 // Finds a conflict of `m` by solving through solve() with `settings`. First the

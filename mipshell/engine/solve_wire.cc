@@ -196,6 +196,9 @@ void answer_fields(Io& io, S& s) {
   io.field(s.column_reduced_cost);
   io.field(s.row_status);
   io.field(s.column_status);
+  io.field(s.nodes);
+  io.field(s.iterations);
+  io.field(s.best_bound);
 }
 
 // What is wrong with the settings and the watching of a request, which the

@@ -123,7 +123,7 @@ void do_opt(ShellState& s, const Command& c) {
   // The terminal has echoed ^C where the cursor stood.
   if (s.options.interactive && result.stop == SolveStop::interrupted) s.log << '\n';
   if (result.outcome == SolveOutcome::error) throw std::runtime_error(outcome_line(result));
-  s.log << outcome_line(result) << '\n';
+  s.log << outcome_line(result) << '\n' << summary_line(result) << '\n';
   if (has_solution(result)) s.solution = std::move(result);
 }
 
@@ -142,15 +142,8 @@ std::string largest_violation(const SolutionQuality& q) {
   return figure;
 }
 
-void do_conflict(ShellState& s, const Command& c) {
-  if (!c.args.empty()) throw std::invalid_argument("usage: conflict");
-  if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
-  s.conflict.reset();
-  const InterruptCatcher catcher(s.options.interactive);
-  s.log.flush();
-  SolveMonitor monitor;
-  monitor.stop = catcher.flag();
-  Conflict found = find_conflict(*s.current, s.settings.solve, monitor);
+// The line that says what conflict found.
+void log_conflict_verdict(ShellState& s, const Conflict& found) {
   if (found.feasible) {
     s.log << "The model is feasible; there is no conflict.\n";
     return;
@@ -180,7 +173,20 @@ void do_conflict(ShellState& s, const Command& c) {
     s.log << "Conflict" << of_what << " found, perhaps not the smallest (" << why
           << "): " << members(found) << "; 'display conflict' lists them.\n";
   }
-  s.conflict = std::move(found);
+}
+
+void do_conflict(ShellState& s, const Command& c) {
+  if (!c.args.empty()) throw std::invalid_argument("usage: conflict");
+  if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
+  s.conflict.reset();
+  const InterruptCatcher catcher(s.options.interactive);
+  s.log.flush();
+  SolveMonitor monitor;
+  monitor.stop = catcher.flag();
+  Conflict found = find_conflict(*s.current, s.settings.solve, monitor);
+  log_conflict_verdict(s, found);
+  s.log << conflict_summary_line(found) << '\n';
+  if (!found.feasible && !found.within_tolerance && found.proven) s.conflict = std::move(found);
 }
 
 void do_set(ShellState& s, const Command& c) {

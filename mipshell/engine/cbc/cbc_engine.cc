@@ -7,6 +7,7 @@
 #include <CbcTree.hpp>
 #include <ClpSimplex.hpp>
 #include <CoinError.hpp>
+#include <CoinFinite.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
@@ -126,6 +127,11 @@ struct WatchState {
   double next_report;
   double objective_constant;
   std::mutex lock;  // the threads of a parallel search report one at a time
+  // The best bound of the search (not of the small trees it searches at
+  // deep nodes) at its last node, without the constant; NaN before the
+  // first. CBC's own figure, once a limit has stopped the search, is the
+  // best integer objective's.
+  double bound = NAN;
 };
 
 // Called by CBC at the end of each node and at other points of the search:
@@ -140,8 +146,13 @@ class Watch : public CbcEventHandler {
     const SolveMonitor& monitor = *state_->monitor;
     if (monitor.stop != nullptr && *monitor.stop != 0) return stop;
     if (which != node && which != treeStatus) return noAction;
-    if (!monitor.progress || model_ == nullptr) return noAction;
+    if (model_ == nullptr) return noAction;
     const std::lock_guard<std::mutex> hold(state_->lock);
+    if (model_->parentModel() == nullptr) {
+      const double bound = model_->getBestPossibleObjValue();
+      if (std::fabs(bound) < COIN_DBL_MAX) state_->bound = bound;
+    }
+    if (!monitor.progress) return noAction;
     const double now = seconds_now();
     if (now < state_->next_report) return noAction;
     state_->next_report = now + monitor.progress_interval;
@@ -178,6 +189,8 @@ struct SearchEnd {
   bool time_limit = false;
   double objective = 0;        // the best integer objective, when there is one
   double bound = 0;            // the best bound
+  long long nodes = 0;         // the nodes the search explored
+  long long iterations = 0;    // the simplex iterations of the search
   bool has_point = false;      // a best point with a value for every column
   bool asked_to_stop = false;  // the caller's flag was raised
   bool out_of_time = false;    // the search ran until the time left was gone
@@ -199,6 +212,8 @@ int record_search_end(CbcModel* model, int where) {
   search_end.time_limit = model->isSecondsLimitReached();
   search_end.objective = model->getObjValue();
   search_end.bound = model->getBestPossibleObjValue();
+  search_end.nodes = model->getNodeCount();
+  search_end.iterations = model->getIterationCount();
   return 0;
 }
 
@@ -239,6 +254,7 @@ bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, dou
   solver.setHintParam(OsiDoPresolveInInitial, settings_presolve, OsiHintDo);
   if (seconds_left > 0) simplex->setMaximumWallSeconds(seconds_left);
   solver.initialSolve();
+  result.iterations = solver.getIterationCount();
   if (solver.isProvenOptimal()) {
     if (!branching) {
       take_values(solver.getColSolution(), m.column_count(), solver.getObjValue(),
@@ -374,6 +390,8 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
     end.optimal = model.isProvenOptimal();
     end.infeasible = model.isProvenInfeasible();
     end.time_limit = model.isSecondsLimitReached();
+    end.nodes = model.getNodeCount();
+    end.iterations = model.getIterationCount();
   }
   const double now = seconds_now();
   end.has_point = model.bestSolution() != nullptr && model.getNumCols() == m.column_count();
@@ -381,6 +399,12 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   end.out_of_time = seconds_left > 0 && now - search_started >= seconds_left - 1e-3;
   end.late = now - started >= kProofTooLate * seconds_left;
   classify(end, seconds_left > 0, settings.mip_gap, result);
+  result.nodes = end.nodes;
+  result.iterations += end.iterations;
+  const double bound = result.outcome == SolveOutcome::optimal ? end.bound : state.bound;
+  if (end.seen && std::fabs(bound) < COIN_DBL_MAX) {
+    result.best_bound = bound + m.objective_constant;
+  }
   if (has_solution(result)) {
     take_values(model.bestSolution(), m.column_count(), model.getObjValue(), m.objective_constant,
                 result);
@@ -404,6 +428,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     // A branch-and-cut search follows the relaxation where there are integer
     // columns or sets to branch on.
     const bool branching = integer_column_count(m) > 0 || m.sos_count() > 0;
+    if (branching) result.nodes = 0;  // until the search counts its own
     if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, branching,
                           result) ||
         !branching) {

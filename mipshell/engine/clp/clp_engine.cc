@@ -315,14 +315,21 @@ void classify(const ClpSimplex& simplex, const Model& m, const SolveMonitor& mon
 // the fake bounds a dual infeasible start needs; from a feasible point the
 // primal simplex method goes on with the objective to its optimum or to a
 // ray. Leaves the library's status as that last solve ended.
-void confirm_no_optimum(ClpSimplex& simplex) {
-  if (simplex.status() != kPrimalInfeasible && simplex.status() != kDualInfeasible) return;
+// Returns the iterations of the solves it made, which the library counts
+// from 0 at each.
+long long confirm_no_optimum(ClpSimplex& simplex) {
+  if (simplex.status() != kPrimalInfeasible && simplex.status() != kDualInfeasible) return 0;
   double* objective = simplex.objective();
   const std::vector<double> kept(objective, objective + simplex.numberColumns());
   std::fill(objective, objective + simplex.numberColumns(), 0.0);
   simplex.dual();
+  long long iterations = simplex.numberIterations();
   std::copy(kept.begin(), kept.end(), objective);
-  if (simplex.status() == kOptimal) simplex.primal();
+  if (simplex.status() == kOptimal) {
+    simplex.primal();
+    iterations += simplex.numberIterations();
+  }
+  return iterations;
 }
 
 // One solve of `m` by the dual simplex method, with the library's
@@ -345,8 +352,10 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     // Set last, as the library counts the seconds from here.
     if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
     simplex.initialSolve(options);
-    confirm_no_optimum(simplex);
+    const long long iterations = simplex.numberIterations();
+    const long long confirming = confirm_no_optimum(simplex);
     classify(simplex, m, monitor, a);
+    a.result.iterations = iterations + confirming;
   } catch (const CoinError& e) {
     a.result = Solution();
     a.abnormal = true;

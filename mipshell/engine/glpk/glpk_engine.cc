@@ -2,6 +2,7 @@
 
 #include <glpk.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
@@ -123,7 +124,39 @@ struct GlpkSolve {
   double next_report;       // seconds_now() at which the next progress report is due
   int node_limit;           // the nodes the search may explore; 0 for no limit
   bool node_limit_reached;  // set when the search was stopped for it
+  // The search as the callback last saw it, for the answer's figures once
+  // the library has freed its tree: the nodes created and those still
+  // active, the simplex iterations of the problem it searches (the
+  // presolved one, whose count the library does not carry back) and the
+  // best bound (NaN while there is none), taken at most every
+  // kBoundInterval seconds since finding it costs a pass over the active
+  // nodes; next_bound is when it is due.
+  int total_nodes;
+  int active_nodes;
+  int search_iterations;
+  double bound;
+  double next_bound;
 };
+
+// Seconds between two readings of the search's best bound: a bound read
+// that long before the search stops is still a bound, only a little weaker.
+constexpr double kBoundInterval = 0.05;
+
+// Records what the answer's figures need from the search at one call of the
+// callback, reading the bound afresh where `ending`: where the callback
+// itself ends the search.
+void record_search(glp_tree* tree, GlpkSolve& solve, bool ending) {
+  int active = 0, in_tree = 0, total = 0;
+  glp_ios_tree_size(tree, &active, &in_tree, &total);
+  solve.total_nodes = total;
+  solve.active_nodes = active;
+  solve.search_iterations = glp_get_it_cnt(glp_ios_get_prob(tree));
+  const double now = seconds_now();
+  if (!ending && now < solve.next_bound) return;
+  solve.next_bound = now + kBoundInterval;
+  const int best_node = glp_ios_best_node(tree);
+  solve.bound = best_node != 0 ? glp_ios_node_bound(tree, best_node) : NAN;
+}
 
 // Called by the library during branch and cut. Every library call comes
 // before any object with a destructor exists, so an error raised inside
@@ -132,17 +165,16 @@ void watch_search(glp_tree* tree, void* info) {
   GlpkSolve& solve = *static_cast<GlpkSolve*>(info);
   const SolveMonitor& monitor = *solve.monitor;
   if (monitor.stop != nullptr && *monitor.stop != 0) {
+    record_search(tree, solve, true);
     glp_ios_terminate(tree);
     return;
   }
-  if (solve.node_limit > 0) {
-    int active = 0, in_tree = 0, total = 0;
-    glp_ios_tree_size(tree, &active, &in_tree, &total);
-    if (total - active >= solve.node_limit) {
-      solve.node_limit_reached = true;
-      glp_ios_terminate(tree);
-      return;
-    }
+  record_search(tree, solve, false);
+  if (solve.node_limit > 0 && solve.total_nodes - solve.active_nodes >= solve.node_limit) {
+    solve.node_limit_reached = true;
+    record_search(tree, solve, true);
+    glp_ios_terminate(tree);
+    return;
   }
   // At any point of the search, as a dive down the tree never selects a node.
   if (!monitor.progress) return;
@@ -257,6 +289,9 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   solve->next_report = seconds_now() + monitor.progress_interval;
   solve->node_limit = settings.node_limit;
   solve->node_limit_reached = false;
+  solve->total_nodes = solve->active_nodes = solve->search_iterations = 0;
+  solve->bound = NAN;
+  solve->next_bound = 0;
 }
 
 SolveStop stop_of(int code) {
@@ -392,6 +427,22 @@ void take_values(glp_prob* problem, bool search, Values values, Solution& result
   if (!search && values == Values::simplex) take_basis(problem, result);
 }
 
+// The answer's figures: the simplex iterations, and for a MIP the nodes of
+// its search (every node created where the search emptied its tree, those
+// explored where it stopped early) and its best bound (the objective where
+// it proved its point optimal). After take_values.
+void take_figures(const GlpkSolve& solve, Values values, Solution& result) {
+  result.iterations = std::max(glp_get_it_cnt(solve.problem), solve.search_iterations);
+  if (!solve.has_integers) return;
+  result.nodes =
+      solve.search_code == 0 ? solve.total_nodes : solve.total_nodes - solve.active_nodes;
+  if (result.outcome == SolveOutcome::optimal) {
+    result.best_bound = result.objective;
+  } else if (values == Values::search) {
+    result.best_bound = solve.bound;
+  }
+}
+
 // Everything the library prints while a capture is installed, so that its
 // messages stay off the real output and an error's message can be reported.
 struct Capture {
@@ -440,7 +491,9 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
   glp_prob* problem = build_problem(m);
   solve.problem = problem;
   if (run_guarded(&solve)) {
-    take_values(problem, search, outcome_of(solve, a.result), a.result);
+    const Values values = outcome_of(solve, a.result);
+    take_values(problem, search, values, a.result);
+    take_figures(solve, values, a.result);
     if (solve.node_limit_reached) a.result.stop = SolveStop::node_limit;
     glp_delete_prob(problem);
     return a;

@@ -124,6 +124,20 @@ std::string conflict_summary_line(const Conflict& conflict) {
 }
 
 std::string progress_line(const SolveProgress& progress) {
+  if (progress.simplex) {
+    std::string line = "Simplex: " + formatted("%.0f", progress.seconds) + " s, " +
+                       counted(progress.iterations, "iteration");
+    if (!std::isnan(progress.objective)) {
+      line += "; objective " + formatted("%.10g", without_noise(progress.objective));
+    }
+    if (progress.infeasibility > 0) {
+      line += std::isnan(progress.objective) ? "; infeasibility " : ", infeasibility ";
+      line += formatted("%.3g", progress.infeasibility);
+    } else {
+      line += ", feasible";
+    }
+    return line + '.';
+  }
   // Ten significant digits: enough to follow a search, short enough to read.
   std::string line = "Search: " + formatted("%.0f", progress.seconds) + " s, " +
                      std::to_string(progress.explored) +

@@ -47,7 +47,10 @@ std::string conflict_summary_line(const Conflict& conflict);
 // The progress line of a search: seconds since it began, nodes explored and
 // open, the best integer objective and the best bound where there are any,
 // and the relative gap between them. Values closer to 0 than the solver's
-// tolerances (rounding noise such as 5.7e-14) read as 0.
+// tolerances (rounding noise such as 5.7e-14) read as 0. For the simplex
+// method: seconds, iterations, the objective where there is one and the
+// basis's infeasibility or "feasible", as in "Simplex: 5 s, 3156
+// iterations; objective -2172.481369, infeasibility 2.97e-11.".
 std::string progress_line(const SolveProgress& progress);
 
 }  // namespace mipshell

@@ -6,6 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -272,6 +275,13 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   solve->relaxation_status = -1;
   glp_init_smcp(&solve->simplex);
   solve->simplex.msg_lev = GLP_MSG_OFF;
+  if (monitor.progress) {
+    // The simplex method has no callback: its own progress lines, which it
+    // writes every out_frq milliseconds once out_dly have passed, come
+    // through the capture below and become the monitor's progress.
+    solve->simplex.msg_lev = GLP_MSG_ON;
+    solve->simplex.out_frq = solve->simplex.out_dly = milliseconds(monitor.progress_interval);
+  }
   solve->simplex.presolve = presolve ? GLP_ON : GLP_OFF;
   glp_init_iocp(&solve->search);
   solve->search.msg_lev = GLP_MSG_OFF;
@@ -443,17 +453,66 @@ void take_figures(const GlpkSolve& solve, Values values, Solution& result) {
   }
 }
 
+// One progress line of the library's simplex method, as it writes it
+// ("*  1334: obj =   6.942434086e+03 inf =   2.220e-16 (430)": '*' once
+// primal feasible, '#' in the dual method's second phase, "sum" in place of
+// "obj" in its first), as the monitor's progress; nothing for any other
+// text.
+std::optional<SolveProgress> simplex_progress(const char* text) {
+  char marker = 0;
+  long long iterations = 0;
+  char what[4] = {};
+  double value = 0, infeasibility = 0;
+  if (std::sscanf(text, "%c%lld: %3s = %lf inf = %lf", &marker, &iterations, what, &value,
+                  &infeasibility) != 5 ||
+      (marker != ' ' && marker != '*' && marker != '#')) {
+    return std::nullopt;
+  }
+  const std::string_view kind(what);
+  if (kind != "obj" && kind != "sum") return std::nullopt;
+  SolveProgress progress;
+  progress.simplex = true;
+  progress.iterations = iterations;
+  progress.objective = kind == "obj" ? value : NAN;
+  progress.infeasibility = marker == '*' ? 0 : infeasibility;
+  return progress;
+}
+
 // Everything the library prints while a capture is installed, so that its
-// messages stay off the real output and an error's message can be reported.
+// messages stay off the real output and an error's message can be reported;
+// but the simplex method's progress lines, which go to the monitor of
+// `solve`, every progress_interval seconds at most.
 struct Capture {
   std::string text;
-  Capture() { glp_term_hook(&Capture::receive, this); }
+  GlpkSolve* solve;
+  bool in_progress_line = false;  // the rest of a progress line comes in pieces
+  explicit Capture(GlpkSolve* of) : solve(of) { glp_term_hook(&Capture::receive, this); }
   ~Capture() { glp_term_hook(nullptr, nullptr); }
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
   static int receive(void* self, const char* text) {
-    static_cast<Capture*>(self)->text += text;
+    static_cast<Capture*>(self)->take(text);
     return 1;  // non-zero: the library prints nothing itself
+  }
+  void take(const char* piece) {
+    const bool ends_line = std::strchr(piece, '\n') != nullptr;
+    if (in_progress_line) {
+      in_progress_line = !ends_line;
+      return;
+    }
+    const SolveMonitor& monitor = *solve->monitor;
+    std::optional<SolveProgress> progress;
+    if (monitor.progress) progress = simplex_progress(piece);
+    if (!progress) {
+      text += piece;
+      return;
+    }
+    in_progress_line = !ends_line;
+    const double now = seconds_now();
+    if (now < solve->next_report) return;
+    solve->next_report = now + monitor.progress_interval;
+    progress->seconds = now - solve->started;
+    monitor.progress(*progress);
   }
 };
 
@@ -487,7 +546,7 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
   const bool search = integer_column_count(m) > 0;
   GlpkSolve solve;
   prepare(&solve, search, settings, seconds_left, monitor, started);
-  Capture capture;
+  Capture capture(&solve);
   glp_prob* problem = build_problem(m);
   solve.problem = problem;
   if (run_guarded(&solve)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -287,7 +288,25 @@ Conflict find_conflict(const Model& m, const SolveSettings& settings, const Solv
 Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                        const Engine& solver) {
   const double started = seconds_now();
-  Conflict c = conflict_of(m, settings, monitor, solver);
+  // Between two solves, once progress_interval seconds have passed since
+  // the last, a note says how far the search has come.
+  int solves = 0;
+  double next_report = started + monitor.progress_interval;
+  const Engine watched = [&](const Model& model, const SolveSettings& given,
+                             const SolveMonitor& watch) {
+    Solution s = solver(model, given, watch);
+    ++solves;
+    const double now = seconds_now();
+    if (monitor.note && now >= next_report) {
+      next_report = now + monitor.progress_interval;
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.0f", now - started);
+      monitor.note("Conflict search: " + std::string(seconds) + " s, " + std::to_string(solves) +
+                   (solves == 1 ? " solve." : " solves."));
+    }
+    return s;
+  };
+  Conflict c = conflict_of(m, settings, monitor, watched);
   c.seconds = seconds_now() - started;
   return c;
 }

@@ -183,6 +183,7 @@ void do_conflict(ShellState& s, const Command& c) {
   s.log.flush();
   SolveMonitor monitor;
   monitor.stop = catcher.flag();
+  monitor.note = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
   Conflict found = find_conflict(*s.current, s.settings.solve, monitor);
   log_conflict_verdict(s, found);
   s.log << conflict_summary_line(found) << '\n';

@@ -21,6 +21,7 @@
 
 #include "mipshell/engine/cbc/cbc_arguments.h"
 #include "mipshell/engine/clp/clp_basis.h"
+#include "mipshell/engine/clp/clp_watch.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -248,10 +249,19 @@ void take_basis(OsiClpSolverInterface& solver, const Model& m, Solution& result)
 // Solves the relaxation (the model itself for an LP, which has nothing to
 // branch on) with CLP's simplex method and maps its status; an LP's answer
 // holds its point, duals and basis. Returns true when it is optimal.
+// An LP's simplex method reports its progress to `monitor`; a MIP's
+// relaxation, whose solver the search goes on with, does not.
 bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, double seconds_left,
-                      const Model& m, bool branching, Solution& result) {
+                      const Model& m, bool branching, const SolveMonitor& monitor, double started,
+                      Solution& result) {
   ClpSimplex* simplex = solver.getModelPtr();
   solver.setHintParam(OsiDoPresolveInInitial, settings_presolve, OsiHintDo);
+  ClpWatchState state{&monitor, nullptr, started, seconds_now() + monitor.progress_interval,
+                      m.objective_constant};
+  if (!branching && monitor.progress) {
+    const ClpWatch watch(&state);
+    simplex->passInEventHandler(&watch);  // the library keeps a copy
+  }
   if (seconds_left > 0) simplex->setMaximumWallSeconds(seconds_left);
   solver.initialSolve();
   result.iterations = solver.getIterationCount();
@@ -430,7 +440,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     const bool branching = integer_column_count(m) > 0 || m.sos_count() > 0;
     if (branching) result.nodes = 0;  // until the search counts its own
     if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, branching,
-                          result) ||
+                          monitor, started, result) ||
         !branching) {
       return result;
     }

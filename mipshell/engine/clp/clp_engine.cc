@@ -1,6 +1,5 @@
 #include "mipshell/engine/clp/clp_engine.h"
 
-#include <ClpEventHandler.hpp>
 #include <ClpSimplex.hpp>
 #include <ClpSolve.hpp>
 #include <CoinError.hpp>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "mipshell/engine/clp/clp_basis.h"
+#include "mipshell/engine/clp/clp_watch.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -202,47 +202,6 @@ void load(const Model& m, ClpSimplex& simplex) {
   simplex.setOptimizationDirection(m.sense == ObjectiveSense::maximize ? -1 : 1);
 }
 
-// What the simplex method's event handler shares with the copies the
-// library makes of it (for the presolved model, say).
-struct WatchState {
-  const SolveMonitor* monitor;
-  double started;             // seconds_now() when the solve began
-  double next_report;         // seconds_now() at which the next progress report is due
-  double objective_constant;  // which the library is not given
-};
-
-// Called by the library as the simplex method goes: ends the solve, with
-// the library's status 5, at the first iteration or factorization after
-// the caller's flag was raised, and reports its progress when a report is
-// due.
-class Watch : public ClpEventHandler {
- public:
-  explicit Watch(WatchState* state) : state_(state) {}
-  ClpEventHandler* clone() const override { return new Watch(*this); }
-
-  int event(Event which) override {
-    if (which != endOfIteration && which != endOfFactorization) return -1;
-    const SolveMonitor& monitor = *state_->monitor;
-    if (monitor.stop != nullptr && *monitor.stop != 0) return 0;
-    if (!monitor.progress || model_ == nullptr) return -1;
-    const double now = seconds_now();
-    if (now < state_->next_report) return -1;
-    state_->next_report = now + monitor.progress_interval;
-    SolveProgress progress;
-    progress.simplex = true;
-    progress.seconds = now - state_->started;
-    progress.iterations = model_->numberIterations();
-    progress.objective = model_->objectiveValue() + state_->objective_constant;
-    progress.infeasibility =
-        model_->numberPrimalInfeasibilities() > 0 ? model_->sumPrimalInfeasibilities() : 0;
-    monitor.progress(progress);
-    return -1;
-  }
-
- private:
-  WatchState* state_;
-};
-
 // The library's statuses of a solve, as its documentation of status() and
 // secondaryStatus() numbers them.
 constexpr int kOptimal = 0;
@@ -361,15 +320,15 @@ long long confirm_no_optimum(ClpSimplex& simplex) {
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
                   const SolveMonitor& monitor, double started) {
   Attempt a;
-  WatchState state{&monitor, started, seconds_now() + monitor.progress_interval,
-                   m.objective_constant};
+  ClpWatchState state{&monitor, monitor.stop, started, seconds_now() + monitor.progress_interval,
+                      m.objective_constant};
   try {
     ClpSimplex simplex;
     simplex.setLogLevel(0);
     load(m, simplex);
     if (settings.strict) simplex.setPrimalTolerance(kStrictTolerance);
     if (monitor.stop != nullptr || monitor.progress) {
-      const Watch watch(&state);
+      const ClpWatch watch(&state);
       simplex.passInEventHandler(&watch);  // the library keeps a copy
     }
     ClpSolve options;

@@ -289,6 +289,10 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   s.objective = -4.5;
   s.column_value = {1, 0, 2.5};
   s.detail = "why";
+  s.nodes = 52311;
+  s.iterations = 910233;
+  s.best_bound = -5.25;
+  s.seconds = 3;  // the front's to measure: it stays behind
   const std::string bytes = mipshell::encode_answer(s);
   const auto back = mipshell::decode_answer(bytes.data(), bytes.size());
   ASSERT_TRUE(back.has_value());
@@ -297,6 +301,10 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   EXPECT_EQ(back->objective, -4.5);
   EXPECT_EQ(back->column_value, s.column_value);
   EXPECT_EQ(back->detail, "why");
+  EXPECT_EQ(back->nodes, 52311);
+  EXPECT_EQ(back->iterations, 910233);
+  EXPECT_EQ(back->best_bound, -5.25);
+  EXPECT_EQ(back->seconds, 0);
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_FALSE(mipshell::decode_answer(bytes.data(), size).has_value()) << size;
   }

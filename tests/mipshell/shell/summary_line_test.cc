@@ -1,7 +1,7 @@
 // The line after opt's outcome that sums up the solve, and the one after
 // conflict's verdict: their wording for each outcome, the figures of each
 // engine against what the model is known to give, and the bound and gap
-// that a time limit leaves.
+// that a time limit leaves; and the progress line of the simplex method.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -111,6 +111,39 @@ TEST(SummaryLine, WritesSecondsWithTwoDecimalsOrThreeSignificantDigits) {
       {4e-8, "0.000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(mipshell::seconds_text(c.seconds), c.text) << c.seconds;
+}
+
+mipshell::SolveProgress simplex_at(double seconds, long long iterations, double objective,
+                                   double infeasibility) {
+  mipshell::SolveProgress p;
+  p.simplex = true;
+  p.seconds = seconds;
+  p.iterations = iterations;
+  p.objective = objective;
+  p.infeasibility = infeasibility;
+  // The search's figures, which a line of the simplex method never shows.
+  p.explored = 99;
+  p.open = 98;
+  p.best_integer = 97;
+  p.bound = 96;
+  return p;
+}
+
+TEST(ProgressLine, ShowsTheSimplexMethodsIterationsObjectiveAndInfeasibility) {
+  static const struct {
+    mipshell::SolveProgress progress;
+    const char* line;
+  } cases[] = {
+      {simplex_at(5.2, 3156, -2172.481369, 2.972e-11),
+       "Simplex: 5 s, 3156 iterations; objective -2172.481369, infeasibility 2.97e-11."},
+      {simplex_at(10, 1334, 6942.434086, 0),
+       "Simplex: 10 s, 1334 iterations; objective 6942.434086, feasible."},
+      // A first phase gives no objective, only the infeasibility it lowers.
+      {simplex_at(5, 584, kUnknown, 911.1065720),
+       "Simplex: 5 s, 584 iterations; infeasibility 911."},
+      {simplex_at(5, 1, 5.7e-14, 0), "Simplex: 5 s, 1 iteration; objective 0, feasible."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mipshell::progress_line(c.progress), c.line) << c.line;
 }
 
 // The figures of a summary line as the shell wrote it.

@@ -417,7 +417,9 @@ const CommandInfo kCommands[] = {
      "                     without a type word, by its extension (.mps), else LP\n"},
     {"opt", 1, do_opt,
      "  opt, optimize      solve the loaded model; at a terminal, Ctrl-C stops the\n"
-     "                     search and keeps the best integer solution found so far\n"},
+     "                     search and keeps the best integer solution found so far;\n"
+     "                     a last line gives the time, nodes, iterations and a\n"
+     "                     MIP's bound and gap\n"},
     {"optimize", 1, do_opt, nullptr},
     {"write", 2, do_write,
      "  write FILE [sol|lp|mps]\n"

@@ -494,7 +494,7 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "\n  set timelimit seconds|none\n       Limit each later opt to seconds of wall time,"},
       // The manual page's entry follows, for an alias too.
       {"help optimize\n", 0,
-       "search and keeps the best integer solution found so far\n"
+       "                     MIP's bound and gap\n"
        "\n  opt, optimize\n       Solve the loaded model"},
       {"help bogus\n", 1, "Error: unknown command 'bogus'; 'help' lists the commands\n"},
       // A name near the one typed is offered.

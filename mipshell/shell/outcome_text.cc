@@ -111,8 +111,9 @@ std::string summary_line(const Solution& solution) {
   if (solution.mip && searched && std::isfinite(solution.best_bound)) {
     line += "; bound ";
     append_objective_value(line, without_noise(solution.best_bound), true);
-    if (has_solution(solution))
+    if (has_solution(solution)) {
       line += ", gap " + gap_text(solution.objective, solution.best_bound) + "%";
+    }
   }
   line += '.';
   return line;

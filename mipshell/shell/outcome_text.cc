@@ -29,12 +29,13 @@ std::string counted(long long count, const char* noun) {
 }
 
 // The relative gap between the objective at the point and the bound, in
-// percent and three significant digits ("0.48"), "0" where they differ by
-// rounding noise alone.
+// percent and three significant digits ("0.48"), whole from 100% up
+// ("10389"), "0" where they differ by rounding noise alone.
 std::string gap_text(double objective, double bound) {
   const double difference = std::fabs(objective - bound);
   if (difference <= kNoise * std::max(1.0, std::fabs(objective))) return "0";
-  return formatted("%.3g", difference / std::max(1e-10, std::fabs(objective)) * 100);
+  const double percent = difference / std::max(1e-10, std::fabs(objective)) * 100;
+  return formatted(percent >= 100 ? "%.0f" : "%.3g", percent);
 }
 
 }  // namespace

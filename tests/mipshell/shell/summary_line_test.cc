@@ -83,6 +83,10 @@ TEST(SummaryLine, SaysHowTheSolveEndedAndWhatItTook) {
       {solution(SolveOutcome::feasible, SolveStop::time_limit, true, 2.5, 1, 2, 3,
                 2.3333333333333335),
        "Stopped after 1.00 s: 2 nodes, 3 iterations; bound 2.3333333333333335, gap 6.67%."},
+      // A gap from 100% up in whole percent.
+      {solution(SolveOutcome::feasible, SolveStop::time_limit, true, -5.620476946999487, 4.05, 1619,
+                67623, -589.5368569469995),
+       "Stopped after 4.05 s: 1619 nodes, 67623 iterations; bound -589.5368569469995, gap 10389%."},
       // An objective of 0 measures the gap against 1e-10.
       {solution(SolveOutcome::feasible, SolveStop::time_limit, true, 0, 1, 2, 3, -1e-12),
        "Stopped after 1.00 s: 2 nodes, 3 iterations; bound 0, gap 0%."},

@@ -532,6 +532,21 @@ std::string library_message(std::string_view output) {
   return message.empty() ? "the library raised an error" : message;
 }
 
+// The part of the library's captured output that tells of its error: all of
+// it, but where the simplex method's messages are on (for its progress
+// lines, simplex.msg_lev), which come before the error, only the line
+// before the library's last "Error detected in file" and that line on.
+std::string_view error_part(std::string_view output, bool chatty) {
+  if (!chatty) return output;
+  const std::size_t detected = output.rfind("Error detected in file");
+  if (detected == std::string_view::npos) return output;
+  std::size_t start = detected;
+  // Back over the line end before the error's line, then to the start of the line before.
+  if (start > 0) --start;
+  while (start > 0 && output[start - 1] != '\n') --start;
+  return output.substr(start);
+}
+
 // What one solve with the library gave: its answer, or the library's
 // failure.
 struct GlpkAnswer {
@@ -558,7 +573,7 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
     return a;
   }
   a.library_failed = true;
-  a.message = library_message(capture.text);
+  a.message = library_message(error_part(capture.text, solve.simplex.msg_lev != GLP_MSG_OFF));
   // Freeing the environment frees every object of the library, the
   // problem among them.
   glp_free_env();

@@ -218,7 +218,7 @@ TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
     ASSERT_TRUE(shell.wait_for("\nSearch interrupted; no integer feasible solution found.\n"))
         << engine << shell.output;
     ASSERT_TRUE(shell.wait_for("No point found after ")) << engine << shell.output;
-    ASSERT_TRUE(shell.wait_for(" nodes, ")) << engine << shell.output;
+    ASSERT_TRUE(shell.wait_for(" s: ")) << engine << shell.output;  // its nodes follow
     ASSERT_TRUE(shell.wait_for(kPrompt)) << engine << shell.output;
     shell.type("write solution\r");
     ASSERT_TRUE(shell.wait_for("Error: no solution to write; 'opt' has not found one\n"))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -234,22 +235,9 @@ void search(const Model& base, const SolveSettings& settings, const SolveMonitor
   }
 }
 
-}  // namespace
-
-Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  return find_conflict(m, settings, monitor,
-                       [](const Model& model, const SolveSettings& given,
-                          const SolveMonitor& watch) { return solve(model, given, watch); });
-}
-
-Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
-                       const Engine& solver) {
-  // No engine here solves quadratic terms, so no solve could decide a
-  // member.
-  if (has_quadratic_terms(m)) {
-    throw std::runtime_error("cannot find a conflict: the model has " + first_quadratic_part(m) +
-                             ", which no engine of this shell solves yet");
-  }
+// find_conflict() but for the time it took.
+Conflict conflict_of(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                     const Engine& solver) {
   Conflict c;
   const double deadline = settings.time_limit > 0 ? seconds_now() + settings.time_limit : 0;
   // Hundreds of solves would flood the caller's log with their progress and
@@ -287,6 +275,46 @@ Conflict find_conflict(const Model& m, const SolveSettings& settings, const Solv
   }
   c.proven = false;
   c.complete = false;
+  return c;
+}
+
+}  // namespace
+
+Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  return find_conflict(m, settings, monitor,
+                       [](const Model& model, const SolveSettings& given,
+                          const SolveMonitor& watch) { return solve(model, given, watch); });
+}
+
+Conflict find_conflict(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                       const Engine& solver) {
+  // No engine here solves quadratic terms, so no solve could decide a
+  // member.
+  if (has_quadratic_terms(m)) {
+    throw std::runtime_error("cannot find a conflict: the model has " + first_quadratic_part(m) +
+                             ", which no engine of this shell solves yet");
+  }
+  const double started = seconds_now();
+  // Between two solves, once progress_interval seconds have passed since
+  // the last, a note says how far the search has come.
+  int solves = 0;
+  double next_report = started + monitor.progress_interval;
+  const Engine watched = [&](const Model& model, const SolveSettings& given,
+                             const SolveMonitor& watch) {
+    Solution s = solver(model, given, watch);
+    ++solves;
+    const double now = seconds_now();
+    if (monitor.note && now >= next_report) {
+      next_report = now + monitor.progress_interval;
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.0f", now - started);
+      monitor.note("Conflict search: " + std::string(seconds) + " s, " + std::to_string(solves) +
+                   (solves == 1 ? " solve." : " solves."));
+    }
+    return s;
+  };
+  Conflict c = conflict_of(m, settings, monitor, watched);
+  c.seconds = seconds_now() - started;
   return c;
 }
 

@@ -41,6 +41,7 @@ struct Conflict {
   SolveStop stop = SolveStop::none;  // what ended the search early, if anything
   std::string detail;                // the first failed solve's reason, if any
   int solves = 0;                    // the solves the search made
+  double seconds = 0;                // the wall time of the whole search
 };
 
 // Finds a conflict of `m` by solving through solve() with `settings`. First the
@@ -59,8 +60,11 @@ struct Conflict {
 // go (a deletion filter with bisection). `settings`' time_limit bounds the
 // whole search; each solve after the first checks gets the time left
 // divided by the smaller of 8 and the number of members still undecided.
-// Throws std::runtime_error when a first check fails ("cannot find a
-// conflict: <reason>").
+// Where `monitor.note` is set, it gets a line between two solves every
+// `monitor.progress_interval` seconds ("Conflict search: 5 s, 14 solves.");
+// the solves' own notes and progress stay out of it. Throws
+// std::runtime_error when a first check fails ("cannot find a conflict:
+// <reason>").
 Conflict find_conflict(const Model& m, const SolveSettings& settings = {},
                        const SolveMonitor& monitor = {});
 

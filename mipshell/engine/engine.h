@@ -52,7 +52,11 @@ constexpr int kMostThreads = 64;
 // Where a branch-and-cut search stands: seconds since the solve began, nodes
 // explored and open, the best integer objective and the best bound (NaN
 // while there is none) and the relative gap between them (NaN without an
-// integer point).
+// integer point). Or, where `simplex`, where the simplex method on an LP
+// stands: seconds, its iterations, the objective at its basis (NaN where
+// the method gives none, as in a first phase that minimises the
+// infeasibility) and the sum of the basis's infeasibilities, 0 once it is
+// feasible; the search's figures are not used then.
 struct SolveProgress {
   double seconds = 0;
   long long explored = 0;
@@ -60,11 +64,15 @@ struct SolveProgress {
   double best_integer = 0;
   double bound = 0;
   double gap = 0;
+  bool simplex = false;
+  long long iterations = 0;
+  double objective = 0;
+  double infeasibility = 0;
 };
 
 // What the caller gives a running solve: a flag that stops the search when
-// it becomes non-zero, a receiver of the search's progress every
-// progress_interval seconds, and one of notes for the log (such as a
+// it becomes non-zero, a receiver of the progress of the search or of the
+// simplex method every progress_interval seconds, and one of notes for the log (such as a
 // presolver that failed and a solve begun again without it).
 struct SolveMonitor {
   const volatile std::sig_atomic_t* stop = nullptr;

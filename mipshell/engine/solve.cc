@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mipshell/engine/child_solve.h"
@@ -149,6 +150,13 @@ bool stop_raised(const SolveMonitor& monitor) {
 Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
                     const Engine& engine, NativeParts (*native_of)(EngineChoice)) {
   const double started = seconds_now();
+  // The answer's time is that of the whole solve, every attempt and both
+  // engines of a race included, while its nodes and iterations are those of
+  // the one solve that answered.
+  const auto timed = [started](Solution s) {
+    s.seconds = seconds_now() - started;
+    return s;
+  };
   // A column or row that admits no value (the reader warns of such a
   // range) makes the model infeasible as it stands, whatever an engine
   // would make of its bounds.
@@ -156,15 +164,15 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
     Solution s;
     s.mip = is_mip(m);
     s.outcome = SolveOutcome::infeasible;
-    return s;
+    return timed(std::move(s));
   }
   const auto native = [native_of](const SolveSettings& way) {
     return native_of == nullptr ? NativeParts() : native_of(way.engine);
   };
   SolveSettings left = settings;
   left.time_limit = time_left(settings, started);
-  const Checked first = run_checked(m, native(settings), left, monitor, engine);
-  if (!first.refused && !first.ended_abnormally) return first.solution;
+  Checked first = run_checked(m, native(settings), left, monitor, engine);
+  if (!first.refused && !first.ended_abnormally) return timed(std::move(first.solution));
   // A point the check refuses is never the answer, nor is an engine that
   // ended abnormally the last word: the model is solved again in ways that
   // may repair it, within what is left of the time limit, and the first way
@@ -182,14 +190,14 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
     if (monitor.note) monitor.note(previous + "; solving again with " + label(way) + ".");
     SolveSettings again = way;
     again.time_limit = time_left(settings, started);
-    const Checked next = run_checked(m, native(way), again, monitor, engine);
-    if (!next.refused && has_solution(next.solution)) return next.solution;
+    Checked next = run_checked(m, native(way), again, monitor, engine);
+    if (!next.refused && has_solution(next.solution)) return timed(std::move(next.solution));
     previous = next.refused
                    ? whose(way.engine) + " point fails the check too (" + next.solution.detail + ")"
                    : label(way) + " " + what_came(next.solution);
   }
   if (monitor.note) monitor.note(previous + end);
-  return first.solution;
+  return timed(std::move(first.solution));
 }
 
 // Timed on GLPK's example models (see the bench's README): CBC's

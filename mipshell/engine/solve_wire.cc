@@ -209,6 +209,9 @@ void answer_fields(Io& io, S& s) {
   io.field(s.column_cost_upper);
   io.field(s.row_rhs_lower);
   io.field(s.row_rhs_upper);
+  io.field(s.nodes);
+  io.field(s.iterations);
+  io.field(s.best_bound);
 }
 
 // What is wrong with the settings and the watching of a request, which the

@@ -17,10 +17,14 @@ void append_in(std::string& out, double value, Precision precision) {
 }  // namespace
 
 void append_objective(std::string& out, const Solution& solution, Precision precision) {
-  if (solution.mip && is_near_integer(solution.objective)) {
-    append_rounded(out, solution.objective);
+  append_objective_value(out, solution.objective, solution.mip, precision);
+}
+
+void append_objective_value(std::string& out, double value, bool mip, Precision precision) {
+  if (mip && is_near_integer(value)) {
+    append_rounded(out, value);
   } else {
-    append_in(out, solution.objective, precision);
+    append_in(out, value, precision);
   }
 }
 

@@ -21,6 +21,11 @@ enum class Precision { full, readable };
 void append_objective(std::string& out, const Solution& solution,
                       Precision precision = Precision::full);
 
+// Appends `value`, an objective value or a bound on one, as append_objective
+// writes the objective of a solution whose mip is `mip`.
+void append_objective_value(std::string& out, double value, bool mip,
+                            Precision precision = Precision::full);
+
 // Appends the value of `column` (counted from 0) of `m` in the solution.
 // Precondition: has_solution(`solution`).
 void append_column_value(std::string& out, const Model& m, const Solution& solution, int column,

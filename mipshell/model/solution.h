@@ -2,10 +2,11 @@
 // the solve, and where there is a point, its value for every column and the
 // activity of every row of the model, in the model's order; for an LP also
 // the row duals, the reduced costs, the basis and, when asked for, the
-// sensitivity ranges; and how closely the point
-// meets the model.
+// sensitivity ranges; how closely the point meets the model; and what the
+// solve took.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ struct Solution {
   // Outcome error because the process of the solve ended by a signal (an
   // assertion of a library, say), not because the model was refused.
   bool ended_abnormally = false;
+  // What the solve took, for the log's summary of it: its wall time as the
+  // front measured it, the nodes of a MIP's search and the simplex
+  // iterations (-1: not known), and a MIP search's best bound on the
+  // objective, constant included (NaN: not known, or an LP).
+  double seconds = 0;
+  long long nodes = -1;
+  long long iterations = -1;
+  double best_bound = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Tells whether the solution holds a point that can be shown and written.

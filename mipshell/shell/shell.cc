@@ -135,7 +135,7 @@ void do_opt(ShellState& s, const Command& c) {
   if (result.outcome == SolveOutcome::error) {
     throw std::runtime_error(of_what + outcome_line(result));
   }
-  s.log << of_what << outcome_line(result) << '\n';
+  s.log << of_what << outcome_line(result) << '\n' << summary_line(result) << '\n';
   if (has_solution(result)) s.solution = std::move(result);
 }
 
@@ -154,15 +154,8 @@ std::string largest_violation(const SolutionQuality& q) {
   return figure;
 }
 
-void do_conflict(ShellState& s, const Command& c) {
-  if (!c.args.empty()) throw std::invalid_argument("usage: conflict");
-  if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
-  s.conflict.reset();
-  const InterruptCatcher catcher(s.options.interactive);
-  s.log.flush();
-  SolveMonitor monitor;
-  monitor.stop = catcher.flag();
-  Conflict found = find_conflict(*s.current, s.settings.solve, monitor);
+// The line that says what conflict found.
+void log_conflict_verdict(ShellState& s, const Conflict& found) {
   if (found.feasible) {
     s.log << "The model is feasible; there is no conflict.\n";
     return;
@@ -192,7 +185,21 @@ void do_conflict(ShellState& s, const Command& c) {
     s.log << "Conflict" << of_what << " found, perhaps not the smallest (" << why
           << "): " << members(found) << "; 'display conflict' lists them.\n";
   }
-  s.conflict = std::move(found);
+}
+
+void do_conflict(ShellState& s, const Command& c) {
+  if (!c.args.empty()) throw std::invalid_argument("usage: conflict");
+  if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
+  s.conflict.reset();
+  const InterruptCatcher catcher(s.options.interactive);
+  s.log.flush();
+  SolveMonitor monitor;
+  monitor.stop = catcher.flag();
+  monitor.note = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
+  Conflict found = find_conflict(*s.current, s.settings.solve, monitor);
+  log_conflict_verdict(s, found);
+  s.log << conflict_summary_line(found) << '\n';
+  if (!found.feasible && !found.within_tolerance && found.proven) s.conflict = std::move(found);
 }
 
 void do_set(ShellState& s, const Command& c) {
@@ -437,7 +444,9 @@ const CommandInfo kCommands[] = {
      "                     without a type word, by its extension (.mps), else LP\n"},
     {"opt", 1, do_opt,
      "  opt, optimize      solve the loaded model; at a terminal, Ctrl-C stops the\n"
-     "                     search and keeps the best integer solution found so far\n"
+     "                     search and keeps the best integer solution found so far;\n"
+     "                     a last line gives the time, nodes, iterations and a\n"
+     "                     MIP's bound and gap\n"
      "  opt relaxation     solve the LP relaxation of the loaded model (integrality,\n"
      "                     semi-continuity, SOS sets and indicators dropped), the\n"
      "                     model unchanged; its solution is an LP's, with duals\n"},

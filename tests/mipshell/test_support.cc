@@ -22,6 +22,29 @@ std::size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+std::string with_summaries_masked(const std::string& log) {
+  static const char* const openings[] = {"Solved in ", "Stopped after ", "No point found after ",
+                                         "Searched in "};
+  std::string masked;
+  std::size_t at = 0;
+  while (at < log.size()) {
+    std::size_t end = log.find('\n', at);
+    end = end == std::string::npos ? log.size() : end + 1;
+    const std::string line = log.substr(at, end - at);
+    at = end;
+    bool summary = false;
+    for (const char* opening : openings) {
+      if (line.rfind(opening, 0) == 0 && line.size() >= 2 && line[line.size() - 2] == '.') {
+        masked += std::string(opening) + "#.\n";
+        summary = true;
+        break;
+      }
+    }
+    if (!summary) masked += line;
+  }
+  return masked;
+}
+
 ShellRun run_script(const std::string& script) {
   std::istringstream in(script);
   std::ostringstream log;

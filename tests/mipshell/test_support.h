@@ -23,6 +23,12 @@ namespace mipshell_test {
 bool contains(const std::string& text, const std::string& part);
 std::size_t count(const std::string& text, const std::string& part);
 
+// `log` with the figures of each line that sums up a solve (opt's "Solved
+// in 0.37 s: ...", "Stopped after ...", "No point found after ...",
+// conflict's "Searched in ...") replaced by "#", as in "Solved in #.", so
+// that a test can compare a whole log without the time.
+std::string with_summaries_masked(const std::string& log);
+
 struct ShellRun {
   int status;
   std::string log;

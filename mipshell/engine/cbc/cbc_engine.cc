@@ -7,6 +7,7 @@
 #include <CbcTree.hpp>
 #include <ClpSimplex.hpp>
 #include <CoinError.hpp>
+#include <CoinFinite.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "mipshell/engine/cbc/cbc_arguments.h"
 #include "mipshell/engine/clp/clp_basis.h"
 #include "mipshell/engine/clp/clp_ranges.h"
+#include "mipshell/engine/clp/clp_watch.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -127,6 +129,11 @@ struct WatchState {
   double next_report;
   double objective_constant;
   std::mutex lock;  // the threads of a parallel search report one at a time
+  // The best bound of the search (not of the small trees it searches at
+  // deep nodes) at its last node, without the constant; NaN before the
+  // first. CBC's own figure, once a limit has stopped the search, is the
+  // best integer objective's.
+  double bound = NAN;
 };
 
 // Called by CBC at the end of each node and at other points of the search:
@@ -141,8 +148,13 @@ class Watch : public CbcEventHandler {
     const SolveMonitor& monitor = *state_->monitor;
     if (monitor.stop != nullptr && *monitor.stop != 0) return stop;
     if (which != node && which != treeStatus) return noAction;
-    if (!monitor.progress || model_ == nullptr) return noAction;
+    if (model_ == nullptr) return noAction;
     const std::lock_guard<std::mutex> hold(state_->lock);
+    if (model_->parentModel() == nullptr) {
+      const double bound = model_->getBestPossibleObjValue();
+      if (std::fabs(bound) < COIN_DBL_MAX) state_->bound = bound;
+    }
+    if (!monitor.progress) return noAction;
     const double now = seconds_now();
     if (now < state_->next_report) return noAction;
     state_->next_report = now + monitor.progress_interval;
@@ -179,6 +191,8 @@ struct SearchEnd {
   bool time_limit = false;
   double objective = 0;        // the best integer objective, when there is one
   double bound = 0;            // the best bound
+  long long nodes = 0;         // the nodes the search explored
+  long long iterations = 0;    // the simplex iterations of the search
   bool has_point = false;      // a best point with a value for every column
   bool asked_to_stop = false;  // the caller's flag was raised
   bool out_of_time = false;    // the search ran until the time left was gone
@@ -200,6 +214,8 @@ int record_search_end(CbcModel* model, int where) {
   search_end.time_limit = model->isSecondsLimitReached();
   search_end.objective = model->getObjValue();
   search_end.bound = model->getBestPossibleObjValue();
+  search_end.nodes = model->getNodeCount();
+  search_end.iterations = model->getIterationCount();
   return 0;
 }
 
@@ -235,12 +251,22 @@ void take_basis(OsiClpSolverInterface& solver, const Model& m, Solution& result)
 // branch on) with CLP's simplex method and maps its status; an LP's answer
 // holds its point, duals and basis, and its ranges where `settings` ask for
 // them. Returns true when it is optimal.
-bool solve_relaxation(OsiClpSolverInterface& solver, const SolveSettings& settings,
-                      double seconds_left, const Model& m, bool branching, Solution& result) {
+// An LP's simplex method reports its progress to `monitor`; a MIP's
+// relaxation, whose solver the search goes on with, does not.
+bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, double seconds_left,
+                      const Model& m, bool branching, const SolveMonitor& monitor, double started,
+                      Solution& result) {
   ClpSimplex* simplex = solver.getModelPtr();
   solver.setHintParam(OsiDoPresolveInInitial, settings.presolve, OsiHintDo);
+  ClpWatchState state{&monitor, nullptr, started, seconds_now() + monitor.progress_interval,
+                      m.objective_constant};
+  if (!branching && monitor.progress) {
+    const ClpWatch watch(&state);
+    simplex->passInEventHandler(&watch);  // the library keeps a copy
+  }
   if (seconds_left > 0) simplex->setMaximumWallSeconds(seconds_left);
   solver.initialSolve();
+  result.iterations = solver.getIterationCount();
   if (solver.isProvenOptimal()) {
     if (!branching) {
       take_values(solver.getColSolution(), m.column_count(), solver.getObjValue(),
@@ -377,6 +403,8 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
     end.optimal = model.isProvenOptimal();
     end.infeasible = model.isProvenInfeasible();
     end.time_limit = model.isSecondsLimitReached();
+    end.nodes = model.getNodeCount();
+    end.iterations = model.getIterationCount();
   }
   const double now = seconds_now();
   end.has_point = model.bestSolution() != nullptr && model.getNumCols() == m.column_count();
@@ -384,6 +412,12 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   end.out_of_time = seconds_left > 0 && now - search_started >= seconds_left - 1e-3;
   end.late = now - started >= kProofTooLate * seconds_left;
   classify(end, seconds_left > 0, settings.mip_gap, result);
+  result.nodes = end.nodes;
+  result.iterations += end.iterations;
+  const double bound = result.outcome == SolveOutcome::optimal ? end.bound : state.bound;
+  if (end.seen && std::fabs(bound) < COIN_DBL_MAX) {
+    result.best_bound = bound + m.objective_constant;
+  }
   if (has_solution(result)) {
     take_values(model.bestSolution(), m.column_count(), model.getObjValue(), m.objective_constant,
                 result);
@@ -407,7 +441,9 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     // A branch-and-cut search follows the relaxation where there are integer
     // columns or sets to branch on.
     const bool branching = integer_column_count(m) > 0 || m.sos_count() > 0;
-    if (!solve_relaxation(solver, settings, time_left(settings, started), m, branching, result) ||
+    if (branching) result.nodes = 0;  // until the search counts its own
+    if (!solve_relaxation(solver, settings, time_left(settings, started), m, branching,
+                          monitor, started, result) ||
         !branching) {
       return result;
     }

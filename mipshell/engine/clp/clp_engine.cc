@@ -1,6 +1,5 @@
 #include "mipshell/engine/clp/clp_engine.h"
 
-#include <ClpEventHandler.hpp>
 #include <ClpSimplex.hpp>
 #include <ClpSolve.hpp>
 #include <CoinError.hpp>
@@ -16,6 +15,7 @@
 
 #include "mipshell/engine/clp/clp_basis.h"
 #include "mipshell/engine/clp/clp_ranges.h"
+#include "mipshell/engine/clp/clp_watch.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -203,23 +203,6 @@ void load(const Model& m, ClpSimplex& simplex) {
   simplex.setOptimizationDirection(m.sense == ObjectiveSense::maximize ? -1 : 1);
 }
 
-// Called by the library as the simplex method goes: ends the solve, with
-// the library's status 5, at the first iteration or factorization after
-// the caller's flag was raised.
-class StopOnFlag : public ClpEventHandler {
- public:
-  explicit StopOnFlag(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
-  ClpEventHandler* clone() const override { return new StopOnFlag(*this); }
-
-  int event(Event which) override {
-    if (which != endOfIteration && which != endOfFactorization) return -1;
-    return *stop_ != 0 ? 0 : -1;
-  }
-
- private:
-  const volatile std::sig_atomic_t* stop_;
-};
-
 // The library's statuses of a solve, as its documentation of status() and
 // secondaryStatus() numbers them.
 constexpr int kOptimal = 0;
@@ -316,28 +299,37 @@ void classify(const ClpSimplex& simplex, const Model& m, const SolveMonitor& mon
 // the fake bounds a dual infeasible start needs; from a feasible point the
 // primal simplex method goes on with the objective to its optimum or to a
 // ray. Leaves the library's status as that last solve ended.
-void confirm_no_optimum(ClpSimplex& simplex) {
-  if (simplex.status() != kPrimalInfeasible && simplex.status() != kDualInfeasible) return;
+// Returns the iterations of the solves it made, which the library counts
+// from 0 at each.
+long long confirm_no_optimum(ClpSimplex& simplex) {
+  if (simplex.status() != kPrimalInfeasible && simplex.status() != kDualInfeasible) return 0;
   double* objective = simplex.objective();
   const std::vector<double> kept(objective, objective + simplex.numberColumns());
   std::fill(objective, objective + simplex.numberColumns(), 0.0);
   simplex.dual();
+  long long iterations = simplex.numberIterations();
   std::copy(kept.begin(), kept.end(), objective);
-  if (simplex.status() == kOptimal) simplex.primal();
+  if (simplex.status() == kOptimal) {
+    simplex.primal();
+    iterations += simplex.numberIterations();
+  }
+  return iterations;
 }
 
 // One solve of `m` by the dual simplex method, with the library's
 // presolver when `settings.presolve`.
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
-                  const SolveMonitor& monitor) {
+                  const SolveMonitor& monitor, double started) {
   Attempt a;
+  ClpWatchState state{&monitor, monitor.stop, started, seconds_now() + monitor.progress_interval,
+                      m.objective_constant};
   try {
     ClpSimplex simplex;
     simplex.setLogLevel(0);
     load(m, simplex);
     if (settings.strict) simplex.setPrimalTolerance(kStrictTolerance);
-    if (monitor.stop != nullptr) {
-      const StopOnFlag watch(monitor.stop);
+    if (monitor.stop != nullptr || monitor.progress) {
+      const ClpWatch watch(&state);
       simplex.passInEventHandler(&watch);  // the library keeps a copy
     }
     ClpSolve options;
@@ -346,8 +338,10 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     // Set last, as the library counts the seconds from here.
     if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
     simplex.initialSolve(options);
-    confirm_no_optimum(simplex);
+    const long long iterations = simplex.numberIterations();
+    const long long confirming = confirm_no_optimum(simplex);
     classify(simplex, m, monitor, a);
+    a.result.iterations = iterations + confirming;
     if (settings.ranges && a.result.outcome == SolveOutcome::optimal) {
       take_clp_ranges(simplex, m, a.result);
     }
@@ -370,14 +364,14 @@ Solution solve_with_clp(const Model& m, const SolveSettings& settings,
     result.detail = std::move(refused);
     return result;
   }
-  Attempt a = try_solve(m, settings, time_left(settings, started), monitor);
+  Attempt a = try_solve(m, settings, time_left(settings, started), monitor, started);
   if (a.abnormal && settings.presolve) {
     if (monitor.note) {
       monitor.note("The presolver failed (" + a.reason + "); solving without presolvers.");
     }
     SolveSettings without = settings;
     without.presolve = false;
-    a = try_solve(m, without, time_left(settings, started), monitor);
+    a = try_solve(m, without, time_left(settings, started), monitor, started);
   }
   if (a.abnormal) {
     Solution failed;

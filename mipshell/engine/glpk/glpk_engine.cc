@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -134,7 +137,39 @@ struct GlpkSolve {
   double* rhs_lower;
   double* rhs_upper;
   bool ranged;
+  // The search as the callback last saw it, for the answer's figures once
+  // the library has freed its tree: the nodes created and those still
+  // active, the simplex iterations of the problem it searches (the
+  // presolved one, whose count the library does not carry back) and the
+  // best bound (NaN while there is none), taken at most every
+  // kBoundInterval seconds since finding it costs a pass over the active
+  // nodes; next_bound is when it is due.
+  int total_nodes;
+  int active_nodes;
+  int search_iterations;
+  double bound;
+  double next_bound;
 };
+
+// Seconds between two readings of the search's best bound: a bound read
+// that long before the search stops is still a bound, only a little weaker.
+constexpr double kBoundInterval = 0.05;
+
+// Records what the answer's figures need from the search at one call of the
+// callback, reading the bound afresh where `ending`: where the callback
+// itself ends the search.
+void record_search(glp_tree* tree, GlpkSolve& solve, bool ending) {
+  int active = 0, in_tree = 0, total = 0;
+  glp_ios_tree_size(tree, &active, &in_tree, &total);
+  solve.total_nodes = total;
+  solve.active_nodes = active;
+  solve.search_iterations = glp_get_it_cnt(glp_ios_get_prob(tree));
+  const double now = seconds_now();
+  if (!ending && now < solve.next_bound) return;
+  solve.next_bound = now + kBoundInterval;
+  const int best_node = glp_ios_best_node(tree);
+  solve.bound = best_node != 0 ? glp_ios_node_bound(tree, best_node) : NAN;
+}
 
 // Called by the library during branch and cut. Every library call comes
 // before any object with a destructor exists, so an error raised inside
@@ -143,17 +178,16 @@ void watch_search(glp_tree* tree, void* info) {
   GlpkSolve& solve = *static_cast<GlpkSolve*>(info);
   const SolveMonitor& monitor = *solve.monitor;
   if (monitor.stop != nullptr && *monitor.stop != 0) {
+    record_search(tree, solve, true);
     glp_ios_terminate(tree);
     return;
   }
-  if (solve.node_limit > 0) {
-    int active = 0, in_tree = 0, total = 0;
-    glp_ios_tree_size(tree, &active, &in_tree, &total);
-    if (total - active >= solve.node_limit) {
-      solve.node_limit_reached = true;
-      glp_ios_terminate(tree);
-      return;
-    }
+  record_search(tree, solve, false);
+  if (solve.node_limit > 0 && solve.total_nodes - solve.active_nodes >= solve.node_limit) {
+    solve.node_limit_reached = true;
+    record_search(tree, solve, true);
+    glp_ios_terminate(tree);
+    return;
   }
   // At any point of the search, as a dive down the tree never selects a node.
   if (!monitor.progress) return;
@@ -365,6 +399,13 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   solve->relaxation_status = -1;
   glp_init_smcp(&solve->simplex);
   solve->simplex.msg_lev = GLP_MSG_OFF;
+  if (monitor.progress) {
+    // The simplex method has no callback: its own progress lines, which it
+    // writes every out_frq milliseconds once out_dly have passed, come
+    // through the capture below and become the monitor's progress.
+    solve->simplex.msg_lev = GLP_MSG_ON;
+    solve->simplex.out_frq = solve->simplex.out_dly = milliseconds(monitor.progress_interval);
+  }
   solve->simplex.presolve = presolve ? GLP_ON : GLP_OFF;
   glp_init_iocp(&solve->search);
   solve->search.msg_lev = GLP_MSG_OFF;
@@ -384,6 +425,9 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   solve->node_limit_reached = false;
   solve->cost_lower = solve->cost_upper = solve->rhs_lower = solve->rhs_upper = nullptr;
   solve->wants_ranges = solve->ranged = false;
+  solve->total_nodes = solve->active_nodes = solve->search_iterations = 0;
+  solve->bound = NAN;
+  solve->next_bound = 0;
 }
 
 SolveStop stop_of(int code) {
@@ -519,17 +563,82 @@ void take_values(glp_prob* problem, bool search, Values values, Solution& result
   if (!search && values == Values::simplex) take_basis(problem, result);
 }
 
+// The answer's figures: the simplex iterations, and for a MIP the nodes of
+// its search (every node created where the search emptied its tree, those
+// explored where it stopped early) and its best bound (the objective where
+// it proved its point optimal). After take_values.
+void take_figures(const GlpkSolve& solve, Values values, Solution& result) {
+  result.iterations = std::max(glp_get_it_cnt(solve.problem), solve.search_iterations);
+  if (!solve.has_integers) return;
+  result.nodes =
+      solve.search_code == 0 ? solve.total_nodes : solve.total_nodes - solve.active_nodes;
+  if (result.outcome == SolveOutcome::optimal) {
+    result.best_bound = result.objective;
+  } else if (values == Values::search) {
+    result.best_bound = solve.bound;
+  }
+}
+
+// One progress line of the library's simplex method, as it writes it
+// ("*  1334: obj =   6.942434086e+03 inf =   2.220e-16 (430)": '*' once
+// primal feasible, '#' in the dual method's second phase, "sum" in place of
+// "obj" in its first), as the monitor's progress; nothing for any other
+// text.
+std::optional<SolveProgress> simplex_progress(const char* text) {
+  char marker = 0;
+  long long iterations = 0;
+  char what[4] = {};
+  double value = 0, infeasibility = 0;
+  if (std::sscanf(text, "%c%lld: %3s = %lf inf = %lf", &marker, &iterations, what, &value,
+                  &infeasibility) != 5 ||
+      (marker != ' ' && marker != '*' && marker != '#')) {
+    return std::nullopt;
+  }
+  const std::string_view kind(what);
+  if (kind != "obj" && kind != "sum") return std::nullopt;
+  SolveProgress progress;
+  progress.simplex = true;
+  progress.iterations = iterations;
+  progress.objective = kind == "obj" ? value : NAN;
+  progress.infeasibility = marker == '*' ? 0 : infeasibility;
+  return progress;
+}
+
 // Everything the library prints while a capture is installed, so that its
-// messages stay off the real output and an error's message can be reported.
+// messages stay off the real output and an error's message can be reported;
+// but the simplex method's progress lines, which go to the monitor of
+// `solve`, every progress_interval seconds at most.
 struct Capture {
   std::string text;
-  Capture() { glp_term_hook(&Capture::receive, this); }
+  GlpkSolve* solve;
+  bool in_progress_line = false;  // the rest of a progress line comes in pieces
+  explicit Capture(GlpkSolve* of) : solve(of) { glp_term_hook(&Capture::receive, this); }
   ~Capture() { glp_term_hook(nullptr, nullptr); }
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
   static int receive(void* self, const char* text) {
-    static_cast<Capture*>(self)->text += text;
+    static_cast<Capture*>(self)->take(text);
     return 1;  // non-zero: the library prints nothing itself
+  }
+  void take(const char* piece) {
+    const bool ends_line = std::strchr(piece, '\n') != nullptr;
+    if (in_progress_line) {
+      in_progress_line = !ends_line;
+      return;
+    }
+    const SolveMonitor& monitor = *solve->monitor;
+    std::optional<SolveProgress> progress;
+    if (monitor.progress) progress = simplex_progress(piece);
+    if (!progress) {
+      text += piece;
+      return;
+    }
+    in_progress_line = !ends_line;
+    const double now = seconds_now();
+    if (now < solve->next_report) return;
+    solve->next_report = now + monitor.progress_interval;
+    progress->seconds = now - solve->started;
+    monitor.progress(*progress);
   }
 };
 
@@ -547,6 +656,21 @@ std::string library_message(std::string_view output) {
     message += line;
   }
   return message.empty() ? "the library raised an error" : message;
+}
+
+// The part of the library's captured output that tells of its error: all of
+// it, but where the simplex method's messages are on (for its progress
+// lines, simplex.msg_lev), which come before the error, only the line
+// before the library's last "Error detected in file" and that line on.
+std::string_view error_part(std::string_view output, bool chatty) {
+  if (!chatty) return output;
+  const std::size_t detected = output.rfind("Error detected in file");
+  if (detected == std::string_view::npos) return output;
+  std::size_t start = detected;
+  // Back over the line end before the error's line, then to the start of the line before.
+  if (start > 0) --start;
+  while (start > 0 && output[start - 1] != '\n') --start;
+  return output.substr(start);
 }
 
 // What one solve with the library gave: its answer, or the library's
@@ -579,11 +703,13 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
     solve.rhs_upper = rhs_upper.data();
     solve.wants_ranges = true;
   }
-  Capture capture;
+  Capture capture(&solve);
   glp_prob* problem = build_problem(m);
   solve.problem = problem;
   if (run_guarded(&solve)) {
-    take_values(problem, search, outcome_of(solve, a.result), a.result);
+    const Values values = outcome_of(solve, a.result);
+    take_values(problem, search, values, a.result);
+    take_figures(solve, values, a.result);
     if (solve.node_limit_reached) a.result.stop = SolveStop::node_limit;
     if (solve.ranged && has_solution(a.result)) {
       a.result.column_cost_lower = std::move(cost_lower);
@@ -595,7 +721,7 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
     return a;
   }
   a.library_failed = true;
-  a.message = library_message(capture.text);
+  a.message = library_message(error_part(capture.text, solve.simplex.msg_lev != GLP_MSG_OFF));
   // Freeing the environment frees every object of the library, the
   // problem among them.
   glp_free_env();

@@ -130,7 +130,8 @@ TEST_F(Executable, RunsTheCommandsAfterTheModelFile) {
       "Read 'm.lp': 37 rows, 30 columns (28 integer).\n"
       "mipshell> opt\n"
       "Engine: GLPK (auto: 28 of 30 columns integer).\n"
-      "Integer optimal solution found; objective 3.\n";
+      "Integer optimal solution found; objective 3.\n"
+      "Solved in #.\n";
   const std::string stopped = "Stopped at the failed command (onerror stop).\n";
   const std::string question = "mipshell> write old\nFile 'old' exists; overwrite? (y/n) ";
   const struct {
@@ -192,7 +193,7 @@ TEST_F(Executable, RunsTheCommandsAfterTheModelFile) {
     // Standard input is never read: its help would show in the log.
     const auto result = run_mipshell(dir.path(), "help\n", c.arguments);
     EXPECT_EQ(result.exit_status, c.status) << c.arguments;
-    EXPECT_EQ(result.out, c.out) << c.arguments;
+    EXPECT_EQ(mipshell_test::with_summaries_masked(result.out), c.out) << c.arguments;
     EXPECT_EQ(result.err, "") << c.arguments;
     EXPECT_EQ(read_file(dir.file("old")) != "old\n", c.old_replaced) << c.arguments;
   }
@@ -206,11 +207,11 @@ TEST_F(Executable, ReadsStandardInputAfterTheModelFileAlone) {
                        read_file(mipshell_test::fixture("min_reaction_damage.lp")));
   const auto result = run_mipshell(dir.path(), "bogus\nopt\n", "m.lp");
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(mipshell_test::with_summaries_masked(result.out),
             "mipshell> read m.lp\nRead 'm.lp': 37 rows, 30 columns (28 integer).\n"
             "mipshell> bogus\nError: unknown command 'bogus'; 'help' lists the commands\n"
             "mipshell> opt\nEngine: GLPK (auto: 28 of 30 columns integer).\n"
-            "Integer optimal solution found; objective 3.\nmipshell> \n");
+            "Integer optimal solution found; objective 3.\nSolved in #.\nmipshell> \n");
   const auto split = run_mipshell(dir.path(), "", "m.lp 'opt\nquit'");
   EXPECT_EQ(split.exit_status, 2);
   EXPECT_EQ(split.out, "");
@@ -280,12 +281,13 @@ TEST_F(Executable, LogOfTheDriversScriptIsATranscript) {
   mrd_test::write_file(dir.file("min_reaction_damage.lp"),
                        read_file(mipshell_test::fixture("min_reaction_damage.lp")));
   const auto result = run_mipshell(dir.path(), kDriverScript);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(mipshell_test::with_summaries_masked(result.out),
             "mipshell> read min_reaction_damage.lp\n"
             "Read 'min_reaction_damage.lp': 37 rows, 30 columns (28 integer).\n"
             "mipshell> opt\n"
             "Engine: GLPK (auto: 28 of 30 columns integer).\n"
             "Integer optimal solution found; objective 3.\n"
+            "Solved in #.\n"
             "mipshell> write min_reaction_damage_sol sol\n"
             "Solution written to 'min_reaction_damage_sol'.\n"
             "mipshell> y\n"

@@ -184,6 +184,9 @@ TEST(Terminal, DisplaysTheSolutionAfterOpt) {
   ASSERT_TRUE(shell.wait_for("Read '")) << shell.output;
   shell.type("opt\r");
   ASSERT_TRUE(shell.wait_for("Integer optimal solution found; objective 3.\n")) << shell.output;
+  // The line that sums up the solve follows at a terminal as in a script.
+  ASSERT_TRUE(shell.wait_for("Solved in ")) << shell.output;
+  ASSERT_TRUE(shell.wait_for("; bound 3, gap 0%.\n")) << shell.output;
   shell.type("display solution objective\r");
   ASSERT_TRUE(shell.wait_for("\nObjective value: 3\n")) << shell.output;
   shell.type("display solution variables TC\r");
@@ -214,6 +217,8 @@ TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
     shell.type("\x03");
     ASSERT_TRUE(shell.wait_for("\nSearch interrupted; no integer feasible solution found.\n"))
         << engine << shell.output;
+    ASSERT_TRUE(shell.wait_for("No point found after ")) << engine << shell.output;
+    ASSERT_TRUE(shell.wait_for(" s: ")) << engine << shell.output;  // its nodes follow
     ASSERT_TRUE(shell.wait_for(kPrompt)) << engine << shell.output;
     shell.type("write solution\r");
     ASSERT_TRUE(shell.wait_for("Error: no solution to write; 'opt' has not found one\n"))

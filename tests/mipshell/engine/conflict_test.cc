@@ -372,3 +372,46 @@ TEST(FindConflict, WhereOnlyTheSolveWithTheObjectiveFindsNoPointItSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caller's notes get a line on the search's progress between two
+// solves once the interval has passed: with an interval of 0 after every
+// solve, counting them; with an interval longer than any search, none;
+// without a receiver of notes, nothing at all.
+TEST(FindConflict, NotesTheSolvesMadeSoFarEveryInterval) {
+  static const struct {
+    const char* name;
+    bool notes;
+    double interval;
+    bool every_solve;
+  } cases[] = {
+      {"every solve", true, 0, true},
+      {"a day's interval", true, 86400, false},
+      {"no receiver", false, 0, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> notes;
+    mipshell::SolveMonitor monitor;
+    monitor.progress_interval = c.interval;
+    if (c.notes) monitor.note = [&notes](const std::string& line) { notes.push_back(line); };
+    const Conflict found = mipshell::find_conflict(three_rows(), {}, monitor);
+    ASSERT_FALSE(found.rows.empty()) << c.name;
+    EXPECT_GE(found.seconds, 0) << c.name;
+    if (!c.every_solve) {
+      EXPECT_TRUE(notes.empty()) << c.name << ": " << (notes.empty() ? "" : notes.front());
+      continue;
+    }
+    ASSERT_EQ(notes.size(), static_cast<std::size_t>(found.solves)) << c.name;
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+      const std::string solves = std::to_string(k + 1) + (k == 0 ? " solve." : " solves.");
+      const std::string& note = notes[k];
+      EXPECT_EQ(note.rfind("Conflict search: ", 0), 0u) << c.name << ": " << note;
+      ASSERT_GE(note.size(), solves.size()) << c.name << ": " << note;
+      EXPECT_EQ(note.substr(note.size() - solves.size() - 4), " s, " + solves)
+          << c.name << ": " << note;
+    }
+  }
+}
+
+}  // namespace

@@ -377,6 +377,10 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   s.column_cost_upper = {3, mipshell::kInfinity, 4};
   s.row_rhs_lower = {-1.5};
   s.row_rhs_upper = {mipshell::kInfinity};
+  s.nodes = 52311;
+  s.iterations = 910233;
+  s.best_bound = -5.25;
+  s.seconds = 3;  // the front's to measure: it stays behind
   const std::string bytes = mipshell::encode_answer(s);
   const auto back = mipshell::decode_answer(bytes.data(), bytes.size());
   ASSERT_TRUE(back.has_value());
@@ -389,6 +393,10 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   EXPECT_EQ(back->column_cost_upper, s.column_cost_upper);
   EXPECT_EQ(back->row_rhs_lower, s.row_rhs_lower);
   EXPECT_EQ(back->row_rhs_upper, s.row_rhs_upper);
+  EXPECT_EQ(back->nodes, 52311);
+  EXPECT_EQ(back->iterations, 910233);
+  EXPECT_EQ(back->best_bound, -5.25);
+  EXPECT_EQ(back->seconds, 0);
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_FALSE(mipshell::decode_answer(bytes.data(), size).has_value()) << size;
   }

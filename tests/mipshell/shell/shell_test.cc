@@ -186,7 +186,7 @@ TEST_F(ShellModels, ScriptsStopWhereTheyShould) {
        "mipshell> read " + names + "\nRead '" + names +
            "': 3 rows, 3 columns (0 integer).\nmipshell> opt\nEngine: GLPK (auto: 0 of 3 columns "
            "integer).\n"
-           "Optimal solution found; objective 1.\nmipshell> read " +
+           "Optimal solution found; objective 1.\nSolved in #.\nmipshell> read " +
            names +
            " xml\nError: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model "
            "loaded now\nmipshell> display solution objective\nError: no solution to display; "
@@ -195,7 +195,7 @@ TEST_F(ShellModels, ScriptsStopWhereTheyShould) {
   for (const auto& c : cases) {
     const auto run = run_script(c.script);
     EXPECT_EQ(run.status, c.status) << c.script;
-    EXPECT_EQ(run.log, c.log) << c.script;
+    EXPECT_EQ(mipshell_test::with_summaries_masked(run.log), c.log) << c.script;
   }
 }
 
@@ -529,7 +529,7 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "\n  set timelimit seconds|none\n       Limit each later opt to seconds of wall time,"},
       // The manual page's entry follows, for an alias too.
       {"help optimize\n", 0,
-       "search and keeps the best integer solution found so far\n"
+       "                     MIP's bound and gap\n"
        "  opt relaxation     solve the LP relaxation of the loaded model (integrality,\n"
        "                     semi-continuity, SOS sets and indicators dropped), the\n"
        "                     model unchanged; its solution is an LP's, with duals\n"
@@ -628,9 +628,10 @@ TEST_F(ShellConflict, ExplainsAnInfeasibleModelAndSaysWhenThereIsNothingToExplai
                        " c3: y <= 1\n c4: x + 2 y <= 10\nEnd\n");
   const auto run = run_script("read " + model + "\nconflict\ndisplay conflict\nread " +
                               fixture("min_reaction_damage.lp") + "\nconflict\ndisplay conflict\n");
-  EXPECT_TRUE(contains(run.log,
+  EXPECT_TRUE(contains(mipshell_test::with_summaries_masked(run.log),
                        "mipshell> conflict\nConflict found: 3 rows and 0 bounds that cannot hold "
-                       "together; 'display conflict' lists them.\nmipshell> display conflict\n"
+                       "together; 'display conflict' lists them.\nSearched in #.\n"
+                       "mipshell> display conflict\n"
                        "c1: x + y >= 4\nc2: x <= 1\nc3: y <= 1\n"))
       << run.log;
   EXPECT_TRUE(contains(run.log, "The model is feasible; there is no conflict.\n")) << run.log;

@@ -31,6 +31,41 @@ mipshell::Model knapsacks(int n) {
   return m;
 }
 
+mipshell::Model transportation(int n) {
+  mipshell::Model m;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> amount(10, 99);
+  std::vector<double> supply;
+  double total = 0;
+  for (int i = 0; i < n; ++i) {
+    supply.push_back(amount(random));
+    total += supply.back();
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      add_column(m, "x" + std::to_string(i) + "_" + std::to_string(j));
+      m.objective.back() = amount(random);
+    }
+  }
+  std::vector<double> ones(static_cast<std::size_t>(n), 1.0);
+  for (int i = 0; i < n; ++i) {
+    std::vector<int> routes;
+    for (int j = 0; j < n; ++j) routes.push_back(i * n + j);
+    add_row(m, "s" + std::to_string(i), routes, ones, mipshell::RowSense::less_equal, 0,
+            supply[static_cast<std::size_t>(i)]);
+  }
+  // The supply that the sinks share in whole units, the first ones taking one more.
+  const double share = std::floor(total / n);
+  const int larger = static_cast<int>(total - share * n);
+  for (int j = 0; j < n; ++j) {
+    std::vector<int> routes;
+    for (int i = 0; i < n; ++i) routes.push_back(i * n + j);
+    add_row(m, "d" + std::to_string(j), routes, ones, mipshell::RowSense::greater_equal,
+            share + (j < larger ? 1 : 0), 0);
+  }
+  return m;
+}
+
 const double kInflow[7] = {1234567.8, 1876543.2, 1500000.3, 1111111.1,
                            1999999.7, 1357913.5, 1024681.9};
 const double kOutflow[7] = {1765432.1, 1098765.4, 1414213.6, 1732050.8,

@@ -13,6 +13,12 @@ namespace mipshell_test {
 // of them, CBC's a fraction of a second.
 mipshell::Model knapsacks(int n);
 
+// A transportation LP: `n` sources of supply 10 to 99 each, `n` sinks that
+// take all of it, demands as even as the supply allows, costs from 1 to 99
+// of each route drawn from one seeded generator. Optimal; at n = 80 the
+// simplex method takes GLPK and CLP some thousands of iterations.
+mipshell::Model transportation(int n);
+
 // min sum (j + 1) x_j over x0 ... x7 >= 0, with bal_k: p_k x_k - q_k x_(k+1)
 // = 0 for k < 7, coefficients near 1e6 (kInflow, kOutflow), and demand:
 // sum x_j >= kDemand. The balances fix every ratio x_(k+1) / x_k =

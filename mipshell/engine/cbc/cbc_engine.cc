@@ -253,9 +253,9 @@ void take_basis(OsiClpSolverInterface& solver, const Model& m, Solution& result)
 // them. Returns true when it is optimal.
 // An LP's simplex method reports its progress to `monitor`; a MIP's
 // relaxation, whose solver the search goes on with, does not.
-bool solve_relaxation(OsiClpSolverInterface& solver, bool settings_presolve, double seconds_left,
-                      const Model& m, bool branching, const SolveMonitor& monitor, double started,
-                      Solution& result) {
+bool solve_relaxation(OsiClpSolverInterface& solver, const SolveSettings& settings,
+                      double seconds_left, const Model& m, bool branching,
+                      const SolveMonitor& monitor, double started, Solution& result) {
   ClpSimplex* simplex = solver.getModelPtr();
   solver.setHintParam(OsiDoPresolveInInitial, settings.presolve, OsiHintDo);
   ClpWatchState state{&monitor, nullptr, started, seconds_now() + monitor.progress_interval,
@@ -442,8 +442,8 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     // columns or sets to branch on.
     const bool branching = integer_column_count(m) > 0 || m.sos_count() > 0;
     if (branching) result.nodes = 0;  // until the search counts its own
-    if (!solve_relaxation(solver, settings, time_left(settings, started), m, branching,
-                          monitor, started, result) ||
+    if (!solve_relaxation(solver, settings, time_left(settings, started), m, branching, monitor,
+                          started, result) ||
         !branching) {
       return result;
     }

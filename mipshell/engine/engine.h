@@ -6,6 +6,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
@@ -37,6 +38,10 @@ struct SolveSettings {
   // within a loose integrality tolerance of 0 can hold the column off 0 by
   // the column's bound times that tolerance.
   bool strict = false;
+  // A point to start a MIP search from, one value per column of the model
+  // the front was given (mip_start.h); empty for none. An engine offers it
+  // as its first incumbent where the model it solves has those columns.
+  std::vector<double> start;
 };
 
 constexpr double kStrictTolerance = 1e-9;

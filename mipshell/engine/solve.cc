@@ -49,7 +49,19 @@ Checked run_checked(const Model& m, NativeParts native, const SolveSettings& set
         return c;
       }
     }
-    c.solution = engine(reformulation ? reformulation->model : m, settings, monitor);
+    const Model& given = reformulation ? reformulation->model : m;
+    if (settings.start.empty() ||
+        settings.start.size() == static_cast<std::size_t>(given.column_count())) {
+      c.solution = engine(given, settings, monitor);
+    } else {
+      // The start holds no values for the columns the reformulation adds.
+      if (monitor.note) {
+        monitor.note("The MIP start is left out: the engine solves the model reformulated.");
+      }
+      SolveSettings without = settings;
+      without.start.clear();
+      c.solution = engine(given, without, monitor);
+    }
   } catch (const std::bad_alloc&) {
     c.solution = failed(m, "out of memory");
     return c;

@@ -5,6 +5,7 @@
 // meets the model.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ struct Solution {
   // Outcome error because the process of the solve ended by a signal (an
   // assertion of a library, say), not because the model was refused.
   bool ended_abnormally = false;
+  // The objective of the first integer point the engine's search reported
+  // as its incumbent, constant included (a MIP start it took, say); NaN
+  // where it reported none.
+  double first_incumbent = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Tells whether the solution holds a point that can be shown and written.

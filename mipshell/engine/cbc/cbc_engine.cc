@@ -126,6 +126,9 @@ struct WatchState {
   double next_report;
   double objective_constant;
   std::mutex lock;  // the threads of a parallel search report one at a time
+  // The objective of the first incumbent the search holds at any event,
+  // constant included; NaN before it.
+  double first_incumbent;
 };
 
 // Called by CBC at the end of each node and at other points of the search:
@@ -139,6 +142,14 @@ class Watch : public CbcEventHandler {
   CbcAction event(CbcEvent which) override {
     const SolveMonitor& monitor = *state_->monitor;
     if (monitor.stop != nullptr && *monitor.stop != 0) return stop;
+    if (model_ != nullptr && model_->bestSolution() != nullptr) {
+      // Each event comes before a new incumbent replaces the one held
+      // (beforeSolution1 and 2), so the first one held is seen here.
+      const std::lock_guard<std::mutex> hold(state_->lock);
+      if (std::isnan(state_->first_incumbent)) {
+        state_->first_incumbent = model_->getObjValue() + state_->objective_constant;
+      }
+    }
     if (which != node && which != treeStatus) return noAction;
     if (!monitor.progress || model_ == nullptr) return noAction;
     const std::lock_guard<std::mutex> hold(state_->lock);
@@ -300,6 +311,22 @@ bool add_sets(const Model& m, CbcModel& model) {
   return true;
 }
 
+// Gives `start`, a value for every column, to `model` as the MIP start
+// that CBC's solver program completes and takes as its first incumbent
+// where it meets the model. The program finds the start's columns by name,
+// so the columns are given names of their own first.
+void offer_start(const std::vector<double>& start, CbcModel& model) {
+  OsiSolverInterface* solver = model.solver();
+  std::vector<std::pair<std::string, double>> named;
+  named.reserve(start.size());
+  for (std::size_t j = 0; j < start.size(); ++j) {
+    std::string name = "c" + std::to_string(j);
+    solver->setColName(static_cast<int>(j), name);
+    named.emplace_back(std::move(name), start[j]);
+  }
+  model.setMIPStart(named);
+}
+
 // The share of the time limit after which CBC's word that a model has no
 // integer point counts as the limit's end, not as a proof.
 constexpr double kProofTooLate = 0.9;
@@ -357,7 +384,11 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   model.messageHandler()->setLogLevel(0);
   silence(*dynamic_cast<OsiClpSolverInterface*>(model.solver()));
   WatchState state{
-      &monitor, started, seconds_now() + monitor.progress_interval, m.objective_constant, {}};
+      &monitor, started, seconds_now() + monitor.progress_interval, m.objective_constant, {}, NAN};
+  if (!settings.start.empty() &&
+      settings.start.size() == static_cast<std::size_t>(m.column_count())) {
+    offer_start(settings.start, model);
+  }
   Watch watch(&state);
   model.passInEventHandler(&watch);
   const std::vector<std::string> arguments = cbc_arguments(settings, seconds_left, sets);
@@ -381,6 +412,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   end.out_of_time = seconds_left > 0 && now - search_started >= seconds_left - 1e-3;
   end.late = now - started >= kProofTooLate * seconds_left;
   classify(end, seconds_left > 0, settings.mip_gap, result);
+  result.first_incumbent = state.first_incumbent;
   if (has_solution(result)) {
     take_values(model.bestSolution(), m.column_count(), model.getObjValue(), m.objective_constant,
                 result);

@@ -52,9 +52,10 @@ TEST(ShellLoop, ExitStatusTellsWhetherAnyCommandFailed) {
       {"help\nquit\n", 0, "  quit "},
       {"opt\nhelp\n", 1, "Error: no model loaded; use 'read FILE' first\n"},
       {"opt extra\n", 1, "Error: usage: opt\n"},
-      {"read\n", 1, "Error: usage: read FILE [lp|mps]; no model loaded now\n"},
+      {"read\n", 1, "Error: usage: read FILE [lp|mps|sol]; no model loaded now\n"},
       {"read " + fixture("names.lp") + " xml\n", 1,
-       "Error: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model loaded now\n"},
+       "Error: unknown file type 'xml' for read; 'lp', 'mps' and 'sol' are known; no model loaded "
+       "now\n"},
       {"read " + fixture("names.lp") + " lp\noptimize\n", 0,
        "Optimal solution found; objective 1.\n"},
       // Blank lines are skipped, surrounding blanks and a carriage return dropped.
@@ -155,7 +156,8 @@ TEST_F(ShellModels, ScriptsStopWhereTheyShould) {
            "integer).\n"
            "Optimal solution found; objective 1.\nmipshell> read " +
            names +
-           " xml\nError: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model "
+           " xml\nError: unknown file type 'xml' for read; 'lp', 'mps' and 'sol' are known; no "
+           "model "
            "loaded now\nmipshell> display solution objective\nError: no solution to display; "
            "'opt' has not found one\nmipshell> \n"},
   };

@@ -314,9 +314,12 @@ bool add_sets(const Model& m, CbcModel& model) {
 // Gives `start`, a value for every column, to `model` as the MIP start
 // that CBC's solver program completes and takes as its first incumbent
 // where it meets the model. The program finds the start's columns by name,
-// so the columns are given names of their own first.
+// so the columns are given names of their own first, and the rows too: CLP's
+// presolver copies the names of both once there are any, and reads past
+// the end of the row names where only columns have them (rout ended so).
 void offer_start(const std::vector<double>& start, CbcModel& model) {
   OsiSolverInterface* solver = model.solver();
+  for (int i = 0; i < solver->getNumRows(); ++i) solver->setRowName(i, "r" + std::to_string(i));
   std::vector<std::pair<std::string, double>> named;
   named.reserve(start.size());
   for (std::size_t j = 0; j < start.size(); ++j) {
@@ -421,8 +424,48 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
 
 }  // namespace
 
+namespace {
+
+// `m` as a minimisation of its negated objective.
+Model minimized(const Model& m) {
+  Model negated = m;
+  negated.sense = ObjectiveSense::minimize;
+  for (double& c : negated.objective) c = -c;
+  negated.objective_constant = -m.objective_constant;
+  return negated;
+}
+
+// What a solve of minimized(`m`) gave, in the terms of `m` itself.
+void negate_objective(Solution& s) {
+  s.objective = -s.objective;
+  s.first_incumbent = -s.first_incumbent;
+  for (double& dual : s.row_dual) dual = -dual;
+  for (double& cost : s.column_reduced_cost) cost = -cost;
+}
+
+}  // namespace
+
 Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
                         const SolveMonitor& monitor) {
+  if (!settings.start.empty() && m.sense == ObjectiveSense::maximize) {
+    // CBC's solver program sets the cutoff of a MIP start in the sense of a
+    // minimisation whatever the model's, so that a maximisation whose start
+    // has a negative objective ends at the start, called optimal (-135 for
+    // a covering model whose optimum is -22). A maximisation with a start is
+    // solved as the minimisation of its negated objective.
+    SolveMonitor watch = monitor;
+    if (monitor.progress) {
+      watch.progress = [&monitor](const SolveProgress& progress) {
+        SolveProgress turned = progress;
+        turned.best_integer = -progress.best_integer;
+        turned.bound = -progress.bound;
+        monitor.progress(turned);
+      };
+    }
+    Solution s = solve_with_cbc(minimized(m), settings, watch);
+    negate_objective(s);
+    return s;
+  }
   const double started = seconds_now();
   Solution result;
   if (std::string refused = not_native(m); !refused.empty()) {

@@ -118,6 +118,8 @@ TEST(MipStart, NamesThatAreNoColumnAreCountedAndPassedOver) {
 // The first incumbent an engine's search reports is the start's where it
 // takes the start: 7 and 8 are no point the search of this model meets
 // before its optimum 9 otherwise, and 0 (all columns at 0) is the worst.
+// CBC improves a start before its search begins, where its events report
+// the first incumbent, so its own start is one it cannot improve at once.
 TEST(MipStart, EachEngineReportsTheStartAsItsFirstIncumbent) {
   static const struct {
     EngineChoice engine;
@@ -126,7 +128,7 @@ TEST(MipStart, EachEngineReportsTheStartAsItsFirstIncumbent) {
   } cases[] = {
       {EngineChoice::glpk, {1, 1, 2}, 7}, {EngineChoice::glpk, {1, 2, 1}, 8},
       {EngineChoice::glpk, {0, 0, 0}, 0}, {EngineChoice::cbc, {1, 1, 2}, 7},
-      {EngineChoice::cbc, {1, 2, 1}, 8},  {EngineChoice::cbc, {0, 0, 0}, 0},
+      {EngineChoice::cbc, {1, 2, 1}, 8},
   };
   const Model m = start_model();
   for (const auto& c : cases) {
@@ -143,6 +145,24 @@ TEST(MipStart, EachEngineReportsTheStartAsItsFirstIncumbent) {
     const Solution alone = mipshell::solve(m, settings);
     EXPECT_EQ(alone.objective, 9) << name;
     EXPECT_NE(alone.first_incumbent, c.objective) << name << " without " << c.objective;
+  }
+}
+
+TEST(MipStart, AStartOfAMaximisationWithANegativeObjectiveIsNoProofOfItsOptimum) {
+  const Model m = mipshell::read_model(mipshell_test::fixture("mip_start_covering.lp"),
+                                       mipshell::ModelFormat::lp);
+  for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
+    const std::string name = mipshell::engine_name(engine);
+    SolveSettings settings;
+    settings.engine = engine;
+    const Solution alone = mipshell::solve(m, settings);
+    ASSERT_EQ(alone.outcome, mipshell::SolveOutcome::optimal) << name << ": " << alone.detail;
+    settings.start = {5, 5, 5, 5, 5, 5};
+    const Solution s = mipshell::solve(m, settings);
+    ASSERT_EQ(s.outcome, mipshell::SolveOutcome::optimal) << name << ": " << s.detail;
+    EXPECT_EQ(s.first_incumbent, -135) << name;
+    EXPECT_EQ(s.objective, alone.objective) << name;
+    EXPECT_GT(s.objective, -135) << name;
   }
 }
 

@@ -74,7 +74,8 @@ std::string repair_failure(const Solution& s) {
 }  // namespace
 
 StartVerdict take_start(const Model& m, const std::vector<StartEntry>& entries,
-                        const std::string& file, const SolveSettings& settings) {
+                        const std::string& file, const SolveSettings& settings,
+                        const SolveMonitor& monitor) {
   StartVerdict v;
   std::unordered_map<std::string_view, int> column_of;
   for (int j = m.column_count() - 1; j >= 0; --j) column_of[m.column_names[j]] = j;
@@ -118,7 +119,7 @@ StartVerdict take_start(const Model& m, const std::vector<StartEntry>& entries,
   }
   SolveSettings repair = settings;
   repair.start.clear();
-  Solution s = solve(fixed, repair);
+  Solution s = solve(fixed, repair, monitor);
   if (!has_solution(s)) {
     v.dropped = (v.broken.empty() ? "" : "it breaks " + v.broken + ", and ") + repair_failure(s);
     return v;

@@ -45,10 +45,12 @@ struct StartVerdict {
 // model; else the point of a solve of `m` with the given integer columns
 // fixed at their rounded values, solved with `settings` (its time limit
 // included). Dropped, with the reason, where a rounded integer value breaks
-// its column's bounds or that solve gives no point. Never throws for the
-// model's sake; the solve's failures come back as a reason to drop.
+// its column's bounds or that solve gives no point. `monitor` watches that
+// solve (its stop flag ends it, and the start is dropped). Never throws for
+// the model's sake; the solve's failures come back as a reason to drop.
 StartVerdict take_start(const Model& m, const std::vector<StartEntry>& entries,
-                        const std::string& file, const SolveSettings& settings);
+                        const std::string& file, const SolveSettings& settings,
+                        const SolveMonitor& monitor = {});
 
 // The line the log gives a verdict, e.g. "MIP start from 's.sol': 3 of 3
 // columns, objective 12." or "MIP start from 's.sol' dropped: ...". The

@@ -115,7 +115,11 @@ void read_start_file(ShellState& s, const Command& c) {
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string(e.what()) + "; no MIP start now");
   }
-  const StartVerdict verdict = take_start(*s.current, entries, path, s.settings.solve);
+  // The repair is a solve, which Ctrl-C stops as it stops opt.
+  const InterruptCatcher catcher(s.options.interactive);
+  SolveMonitor monitor;
+  monitor.stop = catcher.flag();
+  const StartVerdict verdict = take_start(*s.current, entries, path, s.settings.solve, monitor);
   if (const std::string warning = unknown_names_warning(verdict.unknown_names); !warning.empty()) {
     s.log << "Warning: '" << path << "': " << warning << '\n';
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mipshell/engine/solve.h"
+#include "mipshell/io/lp_reader.h"
 #include "mipshell/io/model_file.h"
 #include "tests/mipshell/support/fixture.h"
 
@@ -163,6 +164,32 @@ TEST(MipStart, AStartOfAMaximisationWithANegativeObjectiveIsNoProofOfItsOptimum)
     EXPECT_EQ(s.first_incumbent, -135) << name;
     EXPECT_EQ(s.objective, alone.objective) << name;
     EXPECT_GT(s.objective, -135) << name;
+  }
+}
+
+// A semi-continuous column is reformulated with a binary that switches it,
+// a column the start has no value for: the start is left out, with a note,
+// and the model is solved as without it.
+TEST(MipStart, AModelReformulatedForTheEngineIsSolvedWithoutTheStartSayingSo) {
+  const Model m = mipshell::parse_lp(
+      "Maximize\n obj: x + s\nSubject To\n c: x + s <= 4.5\nBounds\n 0 <= x <= 3\n"
+      " 1 <= s <= 2\nGeneral\n x\nSemi-continuous\n s\nEnd\n",
+      "semi.lp");
+  for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
+    const std::string name = mipshell::engine_name(engine);
+    SolveSettings settings;
+    settings.engine = engine;
+    settings.start = {2, 0};
+    std::vector<std::string> notes;
+    mipshell::SolveMonitor monitor;
+    monitor.note = [&notes](const std::string& note) { notes.push_back(note); };
+    const Solution s = mipshell::solve(m, settings, monitor);
+    ASSERT_EQ(s.outcome, mipshell::SolveOutcome::optimal) << name << ": " << s.detail;
+    EXPECT_EQ(s.objective, 4.5) << name;
+    EXPECT_EQ(notes,
+              std::vector<std::string>{
+                  "The MIP start is left out: the engine solves the model reformulated."})
+        << name;
   }
 }
 

@@ -150,7 +150,7 @@ std::string first_incumbent_line(const MipStart& start, const Solution& result) 
 }
 
 void do_read(ShellState& s, const Command& c) {
-  if (c.args.size() == 2 && c.args[1] == "sol") {
+  if (c.args.size() == 2 && equals_ignoring_case(c.args[1], "sol")) {
     read_start_file(s, c);
     return;
   }

@@ -250,6 +250,7 @@ TEST_F(ShellModels, AMipStartIsShownUntilTheNextModelAndItsReadErrorsNameTheLine
     bool shown;  // display problem at the end shows the start
   } cases[] = {
       {"read " + good + " sol\n", "  MIP start     objective 7, from '" + good + "'\n", true},
+      {"read " + good + " SOL\n", "  MIP start     objective 7, from '" + good + "'\n", true},
       {"read " + good + " sol\nread " + model + "\n", "Read '" + model + "'", false},
       {"read " + good + " sol\nread " + bad + " sol\n",
        "Error: " + bad +

@@ -193,4 +193,51 @@ TEST(MipStart, AModelReformulatedForTheEngineIsSolvedWithoutTheStartSayingSo) {
   }
 }
 
+// An engine whose search stops without a point, as CBC's stopped by its
+// clock can, leaves the start as the answer; a search that ended, or one
+// without a start, does not.
+TEST(MipStart, ASearchStoppedWithoutAPointKeepsTheStart) {
+  static const struct {
+    mipshell::SolveStop stop;
+    std::vector<double> start;
+    mipshell::SolveOutcome outcome;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {mipshell::SolveStop::time_limit,
+       {1, 1, 2},
+       mipshell::SolveOutcome::feasible,
+       {"The search stopped without a point of its own; the MIP start stands."}},
+      {mipshell::SolveStop::interrupted,
+       {1, 1, 2},
+       mipshell::SolveOutcome::feasible,
+       {"The search stopped without a point of its own; the MIP start stands."}},
+      {mipshell::SolveStop::none, {1, 1, 2}, mipshell::SolveOutcome::no_solution, {}},
+      {mipshell::SolveStop::time_limit, {}, mipshell::SolveOutcome::no_solution, {}},
+  };
+  const Model m = start_model();
+  for (const auto& c : cases) {
+    const mipshell::Engine stopped = [&c](const Model&, const SolveSettings&,
+                                          const mipshell::SolveMonitor&) {
+      Solution s;
+      s.outcome = mipshell::SolveOutcome::no_solution;
+      s.stop = c.stop;
+      return s;
+    };
+    SolveSettings settings;
+    settings.start = c.start;
+    std::vector<std::string> notes;
+    mipshell::SolveMonitor monitor;
+    monitor.note = [&notes](const std::string& note) { notes.push_back(note); };
+    const Solution s = mipshell::solve_with(m, settings, monitor, stopped);
+    const int stop = static_cast<int>(c.stop);
+    EXPECT_EQ(s.outcome, c.outcome) << stop << ' ' << c.start.size();
+    EXPECT_EQ(notes, c.notes) << stop << ' ' << c.start.size();
+    if (s.outcome == mipshell::SolveOutcome::feasible) {
+      EXPECT_EQ(s.column_value, c.start) << stop;
+      EXPECT_EQ(s.objective, 7) << stop;
+      EXPECT_EQ(s.stop, c.stop) << stop;
+    }
+  }
+}
+
 }  // namespace

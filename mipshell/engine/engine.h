@@ -6,6 +6,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "mipshell/model/model.h"
 #include "mipshell/model/solution.h"
@@ -42,6 +43,10 @@ struct SolveSettings {
   // cost a solve with the basis's factors per row and column, so only when
   // asked. A MIP's answer has none.
   bool ranges = false;
+  // A point to start a MIP search from, one value per column of the model
+  // the front was given (mip_start.h); empty for none. An engine offers it
+  // as its first incumbent where the model it solves has those columns.
+  std::vector<double> start;
 };
 
 constexpr double kStrictTolerance = 1e-9;

@@ -35,6 +35,27 @@ struct Checked {
   bool ended_abnormally = false;
 };
 
+// A search from a MIP start that stopped (at the time limit, say) before
+// giving back a point has the start at least: CBC's solver program, stopped
+// by its clock, can leave the start it took out of its answer (pp08aCUTS
+// and qiu after 5 s). `s` then becomes the start, a feasible point, with a
+// note saying so.
+void keep_start(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+                Solution& s) {
+  if (settings.start.size() != static_cast<std::size_t>(m.column_count()) ||
+      s.outcome != SolveOutcome::no_solution || s.stop == SolveStop::none) {
+    return;
+  }
+  s.outcome = SolveOutcome::feasible;
+  s.column_value = settings.start;
+  s.objective = m.objective_constant;
+  for (std::size_t j = 0; j < s.column_value.size(); ++j) {
+    s.objective += m.objective[j] * s.column_value[j];
+  }
+  if (monitor.note)
+    monitor.note("The search stopped without a point of its own; the MIP start stands.");
+}
+
 // Runs `engine` on `m` as an engine that takes `native` as they stand takes
 // it: reformulated where it needs to be, the answer mapped back, the members
 // of the sets it took cleaned (clean_sets), and checked.
@@ -50,7 +71,19 @@ Checked run_checked(const Model& m, NativeParts native, const SolveSettings& set
         return c;
       }
     }
-    c.solution = engine(reformulation ? reformulation->model : m, settings, monitor);
+    const Model& given = reformulation ? reformulation->model : m;
+    if (settings.start.empty() ||
+        settings.start.size() == static_cast<std::size_t>(given.column_count())) {
+      c.solution = engine(given, settings, monitor);
+    } else {
+      // The start holds no values for the columns the reformulation adds.
+      if (monitor.note) {
+        monitor.note("The MIP start is left out: the engine solves the model reformulated.");
+      }
+      SolveSettings without = settings;
+      without.start.clear();
+      c.solution = engine(given, without, monitor);
+    }
   } catch (const std::bad_alloc&) {
     c.solution = failed(m, "out of memory");
     return c;
@@ -63,6 +96,7 @@ Checked run_checked(const Model& m, NativeParts native, const SolveSettings& set
   if (reformulation) map_back(*reformulation, m.column_count(), s);
   if (native.sos) clean_sets(m, s);
   s.mip = is_mip(m);
+  keep_start(m, settings, monitor, s);
   const bool had_point = has_solution(s);
   check_solution(m, s);
   c.refused = had_point && s.outcome == SolveOutcome::error;

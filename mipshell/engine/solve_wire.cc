@@ -1,5 +1,6 @@
 #include "mipshell/engine/solve_wire.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -148,6 +149,7 @@ void settings_fields(Io& io, Settings& s) {
   io.field(s.mip_gap);
   io.field(s.node_limit);
   io.field(s.ranges);
+  io.field(s.start);
 }
 
 template <class Io, class W>
@@ -212,6 +214,7 @@ void answer_fields(Io& io, S& s) {
   io.field(s.nodes);
   io.field(s.iterations);
   io.field(s.best_bound);
+  io.field(s.first_incumbent);
 }
 
 // What is wrong with the settings and the watching of a request, which the
@@ -230,6 +233,21 @@ std::string settings_fault(const SolveSettings& s, const Watching& w) {
   if (s.node_limit < 0) return "the node limit is negative";
   if (!(w.progress_interval > 0 && w.progress_interval < kInfinity)) {
     return "the interval between reports is not a number of seconds above 0";
+  }
+  return "";
+}
+
+// What is wrong with the MIP start of a request: values for other than
+// every column of the model, or one that is not a finite number; "" when
+// nothing is, an empty start included.
+std::string start_fault(const std::vector<double>& start, const Model& m) {
+  if (start.empty()) return "";
+  if (start.size() != static_cast<std::size_t>(m.column_count())) {
+    return "the MIP start holds " + std::to_string(start.size()) + " values for " +
+           std::to_string(m.column_count()) + " columns";
+  }
+  for (const double value : start) {
+    if (!std::isfinite(value)) return "the MIP start holds a value that is not finite";
   }
   return "";
 }
@@ -301,6 +319,7 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size, s
   std::string wrong = r.whole() ? settings_fault(q.settings, q.watching)
                                 : "the request is cut short or runs on past its end";
   if (wrong.empty()) wrong = shape_fault(q.model);
+  if (wrong.empty()) wrong = start_fault(q.settings.start, q.model);
   if (wrong.empty()) wrong = number_fault(q.model);
   if (!wrong.empty()) {
     if (why != nullptr) *why = std::move(wrong);

@@ -92,6 +92,10 @@ struct Solution {
   long long nodes = -1;
   long long iterations = -1;
   double best_bound = std::numeric_limits<double>::quiet_NaN();
+  // The objective of the first integer point the engine's search reported
+  // as its incumbent, constant included (a MIP start it took, say); NaN
+  // where it reported none.
+  double first_incumbent = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Tells whether the solution holds a point that can be shown and written.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <istream>
@@ -14,15 +15,19 @@
 
 #include "mipshell/engine/conflict.h"
 #include "mipshell/engine/engine_table.h"
+#include "mipshell/engine/mip_start.h"
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/ascii_case.h"
 #include "mipshell/io/file_error.h"
 #include "mipshell/io/model_file.h"
+#include "mipshell/io/number_format.h"
 #include "mipshell/io/solution_xml.h"
+#include "mipshell/io/start_file.h"
 #include "mipshell/io/whole_write.h"
 #include "mipshell/model/model.h"
 #include "mipshell/model/relaxation.h"
 #include "mipshell/model/solution.h"
+#include "mipshell/model/solution_check.h"
 #include "mipshell/shell/command_line.h"
 #include "mipshell/shell/display.h"
 #include "mipshell/shell/interrupt.h"
@@ -49,6 +54,9 @@ struct ShellState {
   // A line read as the answer to a write's question that is none, to be run
   // as the command it is.
   std::optional<std::string> not_an_answer;
+  // The MIP start that opt starts from: set by `read FILE sol`, dropped by
+  // the read of a model (or of another start).
+  std::optional<MipStart> start;
 };
 
 std::string counted(int count, const char* noun) {
@@ -68,7 +76,7 @@ void check_file_arguments(const Command& c, const char* usage) {
 }
 
 void read_model_file(ShellState& s, const Command& c) {
-  check_file_arguments(c, "read FILE [lp|mps]");
+  check_file_arguments(c, "read FILE [lp|mps|sol]");
   // The type word, else the name's extension; a file of any other name is
   // read as LP text, as always.
   ModelFormat format = format_from_name(c.args[0]).value_or(ModelFormat::lp);
@@ -76,7 +84,7 @@ void read_model_file(ShellState& s, const Command& c) {
     const std::optional<ModelFormat> named = format_from_word(c.args[1]);
     if (!named) {
       throw std::invalid_argument("unknown file type '" + c.args[1] +
-                                  "' for read; 'lp' and 'mps' are known");
+                                  "' for read; 'lp', 'mps' and 'sol' are known");
     }
     format = *named;
   }
@@ -91,12 +99,68 @@ void read_model_file(ShellState& s, const Command& c) {
   s.current = std::move(loaded);
 }
 
+// `read FILE sol`: the MIP start of FILE taken onto the loaded model,
+// repaired or dropped as mip_start.h says. A start that cannot be read
+// leaves none; the model and its solution stay either way.
+void read_start_file(ShellState& s, const Command& c) {
+  check_file_arguments(c, "read FILE [lp|mps|sol]");
+  if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
+  s.start.reset();
+  if (!is_mip(*s.current)) {
+    throw std::runtime_error("the model is an LP; a MIP start is only for a MIP");
+  }
+  const std::string& path = c.args[0];
+  std::vector<StartEntry> entries;
+  try {
+    entries = read_start(path);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string(e.what()) + "; no MIP start now");
+  }
+  // The repair is a solve, which Ctrl-C stops as it stops opt.
+  const InterruptCatcher catcher(s.options.interactive);
+  SolveMonitor monitor;
+  monitor.stop = catcher.flag();
+  const StartVerdict verdict = take_start(*s.current, entries, path, s.settings.solve, monitor);
+  if (const std::string warning = unknown_names_warning(verdict.unknown_names); !warning.empty()) {
+    s.log << "Warning: '" << path << "': " << warning << '\n';
+  }
+  s.log << start_line(verdict, path) << '\n';
+  if (verdict.start) s.start = verdict.start;
+}
+
+// "objective 12, from 's.sol'", as the log and display problem name a start.
+std::string start_text(const MipStart& start) {
+  std::string text = "objective ";
+  append_readable_number(text, start.objective);
+  return text + ", from '" + start.file + "'";
+}
+
+// What the engine made of the start, from the first incumbent it reported.
+std::string first_incumbent_line(const MipStart& start, const Solution& result) {
+  const double first = result.first_incumbent;
+  if (std::isnan(first)) return "The engine reported no incumbent; the MIP start was not taken.";
+  if (std::fabs(first - start.objective) <=
+      kCheckTolerance * std::max(1.0, std::fabs(start.objective))) {
+    return "The engine took the MIP start as its first incumbent.";
+  }
+  std::string line = "The engine's first incumbent has objective ";
+  append_readable_number(line, first);
+  line += ", not the MIP start's ";
+  append_readable_number(line, start.objective);
+  return line + ".";
+}
+
 void do_read(ShellState& s, const Command& c) {
+  if (c.args.size() == 2 && equals_ignoring_case(c.args[1], "sol")) {
+    read_start_file(s, c);
+    return;
+  }
   // A read that fails leaves no model, so that no later command works on
   // the one before it unawares.
   s.current.reset();
   s.solution.reset();
   s.conflict.reset();
+  s.start.reset();
   try {
     read_model_file(s, c);
   } catch (const std::exception& e) {
@@ -128,13 +192,21 @@ void do_opt(ShellState& s, const Command& c) {
     s.log << progress_line(progress) << '\n' << std::flush;
   };
   monitor.note = [&s](const std::string& line) { s.log << line << '\n' << std::flush; };
-  Solution result = solve(solved, s.settings.solve, monitor);
+  SolveSettings settings = s.settings.solve;
+  // A MIP start is for the model itself, not for its relaxation.
+  const bool started = s.start && !relaxation;
+  if (started) {
+    settings.start = s.start->point;
+    s.log << "MIP start: " << start_text(*s.start) << ".\n";
+  }
+  Solution result = solve(solved, settings, monitor);
   // The terminal has echoed ^C where the cursor stood.
   if (s.options.interactive && result.stop == SolveStop::interrupted) s.log << '\n';
   const std::string of_what = relaxation ? "LP relaxation: " : "";
   if (result.outcome == SolveOutcome::error) {
     throw std::runtime_error(of_what + outcome_line(result));
   }
+  if (started) s.log << first_incumbent_line(*s.start, result) << '\n';
   s.log << of_what << outcome_line(result) << '\n' << summary_line(result) << '\n';
   if (has_solution(result)) s.solution = std::move(result);
 }
@@ -271,6 +343,7 @@ void do_display(ShellState& s, const Command& c) {
   if (topic == "problem" && n == 1) {
     if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
     show_problem(s.log, *s.current);
+    if (s.start) s.log << "  MIP start     " << start_text(*s.start) << '\n';
     return;
   }
   if (topic == "sensitivity" && n <= 2) {
@@ -439,9 +512,12 @@ struct CommandInfo {
 
 const CommandInfo kCommands[] = {
     {"read", 0, do_read,
-     "  read FILE [lp|mps]\n"
+     "  read FILE [lp|mps|sol]\n"
      "                     load the model file FILE, LP text or MPS (fixed or free);\n"
-     "                     without a type word, by its extension (.mps), else LP\n"},
+     "                     without a type word, by its extension (.mps), else LP;\n"
+     "                     with sol, a MIP start for the loaded model: a solution\n"
+     "                     file as write writes it, or lines 'name value'; opt\n"
+     "                     starts from it until the next model is read\n"},
     {"opt", 1, do_opt,
      "  opt, optimize      solve the loaded model; at a terminal, Ctrl-C stops the\n"
      "                     search and keeps the best integer solution found so far;\n"
@@ -623,7 +699,8 @@ const std::vector<std::string_view>& solution_parts() {
 }
 
 int run_shell(std::istream& in, std::ostream& log, const ShellOptions& options) {
-  ShellState s{in, log, options, std::nullopt, std::nullopt, {}, std::nullopt, 0, std::nullopt};
+  ShellState s{in, log,          options, std::nullopt, std::nullopt,
+               {}, std::nullopt, 0,       std::nullopt, std::nullopt};
   s.settings.stop_on_error = options.stop_on_error;
   bool failed = false;
   std::string line;

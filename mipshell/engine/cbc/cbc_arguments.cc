@@ -43,6 +43,12 @@ std::vector<std::string> cbc_arguments(const SolveSettings& settings, double sec
     // with max x1 + 2 x2 + 3 x3 + y, an SOS1 of the x and an integer y it
     // leaves y at 0 where 4 is best.
     for (const char* word : {"-preprocess", "off"}) arguments.emplace_back(word);
+  } else if (!settings.start.empty()) {
+    // CBC's solver program maps a MIP start onto the preprocessed model
+    // wrongly: on rout it asks for the name of column 556 of 556 and ends,
+    // and with `-preprocess on` it takes the start of cost 1315.84 for one
+    // of -1059.41. So a search from a start goes without preprocessing.
+    for (const char* word : {"-preprocess", "off"}) arguments.emplace_back(word);
   }
   if (settings.strict) {
     for (const char* word : {"-integerTolerance", "-primalTolerance"}) {

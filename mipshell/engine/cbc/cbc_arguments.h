@@ -14,7 +14,8 @@ namespace mipshell {
 // `seconds_left` (0 for no limit, else written to the millisecond) with
 // `settings`' threads (above 1 as CBC's deterministic parallel search),
 // presolve, strict tolerances, node limit and MIP gap. `sets` says that the
-// model has SOS sets, on which CBC's preprocessing is off as well.
+// model has SOS sets, on which CBC's preprocessing is off as well, as it is
+// for a search from a MIP start (settings.start).
 std::vector<std::string> cbc_arguments(const SolveSettings& settings, double seconds_left,
                                        bool sets);
 

@@ -134,6 +134,9 @@ struct WatchState {
   // first. CBC's own figure, once a limit has stopped the search, is the
   // best integer objective's.
   double bound = NAN;
+  // The objective of the first incumbent the search holds at any event,
+  // constant included; NaN before it.
+  double first_incumbent;
 };
 
 // Called by CBC at the end of each node and at other points of the search:
@@ -147,6 +150,14 @@ class Watch : public CbcEventHandler {
   CbcAction event(CbcEvent which) override {
     const SolveMonitor& monitor = *state_->monitor;
     if (monitor.stop != nullptr && *monitor.stop != 0) return stop;
+    if (model_ != nullptr && model_->bestSolution() != nullptr) {
+      // Each event comes before a new incumbent replaces the one held
+      // (beforeSolution1 and 2), so the first one held is seen here.
+      const std::lock_guard<std::mutex> hold(state_->lock);
+      if (std::isnan(state_->first_incumbent)) {
+        state_->first_incumbent = model_->getObjValue() + state_->objective_constant;
+      }
+    }
     if (which != node && which != treeStatus) return noAction;
     if (model_ == nullptr) return noAction;
     const std::lock_guard<std::mutex> hold(state_->lock);
@@ -329,6 +340,25 @@ bool add_sets(const Model& m, CbcModel& model) {
   return true;
 }
 
+// Gives `start`, a value for every column, to `model` as the MIP start
+// that CBC's solver program completes and takes as its first incumbent
+// where it meets the model. The program finds the start's columns by name,
+// so the columns are given names of their own first, and the rows too: CLP's
+// presolver copies the names of both once there are any, and reads past
+// the end of the row names where only columns have them (rout ended so).
+void offer_start(const std::vector<double>& start, CbcModel& model) {
+  OsiSolverInterface* solver = model.solver();
+  for (int i = 0; i < solver->getNumRows(); ++i) solver->setRowName(i, "r" + std::to_string(i));
+  std::vector<std::pair<std::string, double>> named;
+  named.reserve(start.size());
+  for (std::size_t j = 0; j < start.size(); ++j) {
+    std::string name = "c" + std::to_string(j);
+    solver->setColName(static_cast<int>(j), name);
+    named.emplace_back(std::move(name), start[j]);
+  }
+  model.setMIPStart(named);
+}
+
 // The share of the time limit after which CBC's word that a model has no
 // integer point counts as the limit's end, not as a proof.
 constexpr double kProofTooLate = 0.9;
@@ -386,7 +416,12 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   model.messageHandler()->setLogLevel(0);
   silence(*dynamic_cast<OsiClpSolverInterface*>(model.solver()));
   WatchState state{
-      &monitor, started, seconds_now() + monitor.progress_interval, m.objective_constant, {}};
+      &monitor, started, seconds_now() + monitor.progress_interval, m.objective_constant, {},
+      NAN,      NAN};
+  if (!settings.start.empty() &&
+      settings.start.size() == static_cast<std::size_t>(m.column_count())) {
+    offer_start(settings.start, model);
+  }
   Watch watch(&state);
   model.passInEventHandler(&watch);
   const std::vector<std::string> arguments = cbc_arguments(settings, seconds_left, sets);
@@ -418,6 +453,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   if (end.seen && std::fabs(bound) < COIN_DBL_MAX) {
     result.best_bound = bound + m.objective_constant;
   }
+  result.first_incumbent = state.first_incumbent;
   if (has_solution(result)) {
     take_values(model.bestSolution(), m.column_count(), model.getObjValue(), m.objective_constant,
                 result);
@@ -426,8 +462,50 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
 
 }  // namespace
 
+namespace {
+
+// `m` as a minimisation of its negated objective.
+Model minimized(const Model& m) {
+  Model negated = m;
+  negated.sense = ObjectiveSense::minimize;
+  for (double& c : negated.objective) c = -c;
+  for (double& q : negated.objective_quadratic.value) q = -q;
+  negated.objective_constant = -m.objective_constant;
+  return negated;
+}
+
+// What a solve of minimized(`m`) gave, in the terms of `m` itself.
+void negate_objective(Solution& s) {
+  s.objective = -s.objective;
+  s.first_incumbent = -s.first_incumbent;
+  s.best_bound = -s.best_bound;
+  for (double& dual : s.row_dual) dual = -dual;
+  for (double& cost : s.column_reduced_cost) cost = -cost;
+}
+
+}  // namespace
+
 Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
                         const SolveMonitor& monitor) {
+  if (!settings.start.empty() && m.sense == ObjectiveSense::maximize) {
+    // CBC's solver program sets the cutoff of a MIP start in the sense of a
+    // minimisation whatever the model's, so that a maximisation whose start
+    // has a negative objective ends at the start, called optimal (-135 for
+    // a covering model whose optimum is -22). A maximisation with a start is
+    // solved as the minimisation of its negated objective.
+    SolveMonitor watch = monitor;
+    if (monitor.progress) {
+      watch.progress = [&monitor](const SolveProgress& progress) {
+        SolveProgress turned = progress;
+        turned.best_integer = -progress.best_integer;
+        turned.bound = -progress.bound;
+        monitor.progress(turned);
+      };
+    }
+    Solution s = solve_with_cbc(minimized(m), settings, watch);
+    negate_objective(s);
+    return s;
+  }
   const double started = seconds_now();
   Solution result;
   if (std::string refused = not_native(m); !refused.empty()) {

@@ -149,6 +149,11 @@ struct GlpkSolve {
   int search_iterations;
   double bound;
   double next_bound;
+  // The MIP start as the library counts columns, from index 1; null for
+  // none. It is offered at the first request for a heuristic solution.
+  const double* start;
+  bool start_offered;
+  double first_incumbent;  // the objective of the search's first incumbent; NaN before it
 };
 
 // Seconds between two readings of the search's best bound: a bound read
@@ -188,6 +193,17 @@ void watch_search(glp_tree* tree, void* info) {
     record_search(tree, solve, true);
     glp_ios_terminate(tree);
     return;
+  }
+  if (solve.start != nullptr && !solve.start_offered && glp_ios_reason(tree) == GLP_IHEUR) {
+    solve.start_offered = true;
+    // The library refuses a point that breaks the model or is no better
+    // than its incumbent; the first incumbent below tells which.
+    glp_ios_heur_sol(tree, solve.start);
+  }
+  if (std::isnan(solve.first_incumbent)) {
+    glp_prob* problem = glp_ios_get_prob(tree);
+    const int status = glp_mip_status(problem);
+    if (status == GLP_FEAS || status == GLP_OPT) solve.first_incumbent = glp_mip_obj_val(problem);
   }
   // At any point of the search, as a dive down the tree never selects a node.
   if (!monitor.progress) return;
@@ -388,10 +404,13 @@ int milliseconds(double seconds) {
 // 40 s, and the other families and rules each made some models several
 // times slower. The MIP gap is the caller's, exact optimality by default.
 // Sets up `solve` in place, since the callback's data is its address; the
-// problem is the caller's to give.
+// problem is the caller's to give. A MIP start (`start`, counted from 1, or
+// null) is of the model's own columns, which the library's callback sees only
+// without its MIP presolver: a search with a start runs without it.
 void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
-             double seconds_left, const SolveMonitor& monitor, double started) {
-  const bool presolve = settings.presolve;
+             double seconds_left, const SolveMonitor& monitor, double started,
+             const double* start) {
+  const bool presolve = settings.presolve && (start == nullptr || !has_integers);
   solve->problem = nullptr;
   solve->has_integers = has_integers;
   solve->presolve = presolve;
@@ -428,6 +447,9 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   solve->total_nodes = solve->active_nodes = solve->search_iterations = 0;
   solve->bound = NAN;
   solve->next_bound = 0;
+  solve->start = has_integers ? start : nullptr;
+  solve->start_offered = false;
+  solve->first_incumbent = NAN;
 }
 
 SolveStop stop_of(int code) {
@@ -685,8 +707,15 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
                      const SolveMonitor& monitor, double started) {
   GlpkAnswer a;
   const bool search = integer_column_count(m) > 0;
+  std::vector<double> start;
+  if (!settings.start.empty() &&
+      settings.start.size() == static_cast<std::size_t>(m.column_count())) {
+    start.push_back(0);  // index 0 of the library's arrays is unused
+    start.insert(start.end(), settings.start.begin(), settings.start.end());
+  }
   GlpkSolve solve;
-  prepare(&solve, search, settings, seconds_left, monitor, started);
+  prepare(&solve, search, settings, seconds_left, monitor, started,
+          start.empty() ? nullptr : start.data());
   // The ranges' room, made before the guarded part, which the error hook's
   // longjmp may leave.
   std::vector<double> cost_lower, cost_upper, rhs_lower, rhs_upper;
@@ -717,6 +746,7 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
       a.result.row_rhs_lower = std::move(rhs_lower);
       a.result.row_rhs_upper = std::move(rhs_upper);
     }
+    a.result.first_incumbent = solve.first_incumbent;
     glp_delete_prob(problem);
     return a;
   }

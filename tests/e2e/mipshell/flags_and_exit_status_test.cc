@@ -248,7 +248,7 @@ TEST_F(Executable, HelpListsEveryCommand) {
     const char* listed;  // as --help and help list it
     const char* input;   // the command used bare, which must be known
   } cases[] = {
-      {"read FILE [lp|mps]", "read\n"},
+      {"read FILE [lp|mps|sol]", "read\n"},
       {"opt, optimize", "optimize\n"},
       {"write FILE [sol|lp|mps]", "write\n"},
       {"set timelimit SECONDS|none", "set\n"},

@@ -56,6 +56,21 @@ TEST(CbcArguments, EachSettingAsTheProgramsOptions) {
        true,
        {"-preprocess", "off", "-presolve", "off"}},
       {"sets turn preprocessing off", {}, 0, true, {"-preprocess", "off"}},
+      {"a MIP start turns preprocessing off",
+       with([](SolveSettings& s) {
+         s.start = {1, 0};
+       }),
+       0,
+       false,
+       {"-preprocess", "off"}},
+      {"a MIP start without presolvers",
+       with([](SolveSettings& s) {
+         s.start = {1, 0};
+         s.presolve = false;
+       }),
+       0,
+       false,
+       {"-preprocess", "off", "-presolve", "off"}},
       {"strict tolerances",
        with([](SolveSettings& s) { s.strict = true; }),
        0,

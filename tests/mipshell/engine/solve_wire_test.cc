@@ -381,6 +381,7 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   s.iterations = 910233;
   s.best_bound = -5.25;
   s.seconds = 3;  // the front's to measure: it stays behind
+  s.first_incumbent = -3.25;
   const std::string bytes = mipshell::encode_answer(s);
   const auto back = mipshell::decode_answer(bytes.data(), bytes.size());
   ASSERT_TRUE(back.has_value());
@@ -397,6 +398,7 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   EXPECT_EQ(back->iterations, 910233);
   EXPECT_EQ(back->best_bound, -5.25);
   EXPECT_EQ(back->seconds, 0);
+  EXPECT_EQ(back->first_incumbent, -3.25);
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_FALSE(mipshell::decode_answer(bytes.data(), size).has_value()) << size;
   }
@@ -404,6 +406,35 @@ TEST(SolveWire, AnAnswerComesBackWholeAndACutOneIsRefused) {
   const std::int32_t past_the_outcomes = 99;
   std::memcpy(&unknown[0], &past_the_outcomes, sizeof past_the_outcomes);
   EXPECT_FALSE(mipshell::decode_answer(unknown.data(), unknown.size()).has_value());
+}
+
+TEST(SolveWire, AMipStartComesBackAndOneThatDoesNotFitTheModelIsRefusedSayingWhy) {
+  static const struct {
+    std::vector<double> start;
+    const char* why;  // "" where the request is sound
+  } cases[] = {
+      {{}, ""},
+      {{1, 0.5}, ""},
+      {{1}, "the MIP start holds 1 values for 2 columns"},
+      {{1, 0, 1}, "the MIP start holds 3 values for 2 columns"},
+      {{1, NAN}, "the MIP start holds a value that is not finite"},
+      {{INFINITY, 0}, "the MIP start holds a value that is not finite"},
+  };
+  Model m;
+  add_column(m, "x", 0, 1, mipshell::ColumnKind::integer);
+  add_column(m, "y", 0, 1);
+  for (const auto& c : cases) {
+    SolveSettings settings;
+    settings.start = c.start;
+    const std::string bytes = mipshell::encode_request(m, settings, {});
+    std::string why;
+    const auto back = mipshell::decode_request(bytes.data(), bytes.size(), &why);
+    EXPECT_EQ(why, c.why) << c.start.size();
+    EXPECT_EQ(back.has_value(), std::string(c.why).empty()) << c.start.size();
+    if (back) {
+      EXPECT_EQ(back->settings.start, c.start);
+    }
+  }
 }
 
 }  // namespace

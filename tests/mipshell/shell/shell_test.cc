@@ -53,9 +53,10 @@ TEST(ShellLoop, ExitStatusTellsWhetherAnyCommandFailed) {
       {"opt\nhelp\n", 1, "Error: no model loaded; use 'read FILE' first\n"},
       {"opt extra\n", 1, "Error: usage: opt [relaxation]\n"},
       {"optimize relax\n", 1, "Error: usage: optimize [relaxation]\n"},
-      {"read\n", 1, "Error: usage: read FILE [lp|mps]; no model loaded now\n"},
+      {"read\n", 1, "Error: usage: read FILE [lp|mps|sol]; no model loaded now\n"},
       {"read " + fixture("names.lp") + " xml\n", 1,
-       "Error: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model loaded now\n"},
+       "Error: unknown file type 'xml' for read; 'lp', 'mps' and 'sol' are known; no model loaded "
+       "now\n"},
       {"read " + fixture("names.lp") + " lp\noptimize\n", 0,
        "Optimal solution found; objective 1.\n"},
       // Blank lines are skipped, surrounding blanks and a carriage return dropped.
@@ -188,7 +189,8 @@ TEST_F(ShellModels, ScriptsStopWhereTheyShould) {
            "integer).\n"
            "Optimal solution found; objective 1.\nSolved in #.\nmipshell> read " +
            names +
-           " xml\nError: unknown file type 'xml' for read; 'lp' and 'mps' are known; no model "
+           " xml\nError: unknown file type 'xml' for read; 'lp', 'mps' and 'sol' are known; no "
+           "model "
            "loaded now\nmipshell> display solution objective\nError: no solution to display; "
            "'opt' has not found one\nmipshell> \n"},
   };
@@ -206,6 +208,122 @@ TEST_F(ShellModels, NewModelDropsTheOldSolution) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(contains(run.log, "Error: no solution to write")) << run.log;
   EXPECT_TRUE(dir.entries().empty());
+}
+
+// read FILE sol on data/mip_start.lp (worked out in its comment): the log of
+// a start taken, repaired and dropped, with each engine, and what opt and
+// display problem say of it.
+TEST_F(ShellModels, AMipStartIsTakenRepairedOrDroppedAndOptSaysWhatTheEngineMadeOfIt) {
+  static const struct {
+    const char* engine;
+    const char* start;
+    const char* log;  // from the read of the start to the end
+  } cases[] = {
+      {"glpk", "x 1\ny 1\nw 2\n",
+       "MIP start from 'S': 3 columns, objective 7.\n"
+       "mipshell> opt\nMIP start: objective 7, from 'S'.\n"
+       "The engine took the MIP start as its first incumbent.\n"
+       "Integer optimal solution found; objective 9.\nSolved in #.\n"},
+      {"cbc", "x 1\ny 1\nw 2\n",
+       "MIP start from 'S': 3 columns, objective 7.\n"
+       "mipshell> opt\nMIP start: objective 7, from 'S'.\n"
+       "The engine took the MIP start as its first incumbent.\n"
+       "Integer optimal solution found; objective 9.\nSolved in #.\n"},
+      {"glpk", "# c1 broken through w\nx 1\ny 2\nw 2\nq 0\n",
+       "Warning: 'S': 1 name of the file is no column of the model, passed over: 'q'\n"
+       "MIP start from 'S' breaks row 'c1' by 1 (activity 8, upper bound 7); repaired with its "
+       "integer columns fixed: objective 8.\n"
+       "mipshell> opt\nMIP start: objective 8, from 'S'.\n"
+       "The engine took the MIP start as its first incumbent.\n"
+       "Integer optimal solution found; objective 9.\nSolved in #.\n"},
+      {"cbc", "x 1\ny 2\nw 2\n",
+       "MIP start from 'S' breaks row 'c1' by 1 (activity 8, upper bound 7); repaired with its "
+       "integer columns fixed: objective 8.\n"
+       "mipshell> opt\nMIP start: objective 8, from 'S'.\n"
+       "The engine took the MIP start as its first incumbent.\n"
+       "Integer optimal solution found; objective 9.\nSolved in #.\n"},
+      {"glpk", "x 2\ny 2\nw 0\n",
+       "MIP start from 'S' dropped: it breaks row 'c1' by 1 (activity 8, upper bound 7), and no "
+       "point meets the model with its integer columns fixed at its values.\n"
+       "mipshell> opt\nInteger optimal solution found; objective 9.\nSolved in #.\n"},
+      {"cbc", "x 2\ny 2\nw 0\n",
+       "MIP start from 'S' dropped: it breaks row 'c1' by 1 (activity 8, upper bound 7), and no "
+       "point meets the model with its integer columns fixed at its values.\n"
+       "mipshell> opt\nInteger optimal solution found; objective 9.\nSolved in #.\n"},
+  };
+  const std::string model = fixture("mip_start.lp");
+  for (const auto& c : cases) {
+    const mrd_test::ScratchDir& dir = new_scratch_dir();
+    const std::string start = dir.file("s.txt");
+    mrd_test::write_file(start, c.start);
+    const auto run = run_script("read " + model + "\nset engine " + c.engine + "\nread " + start +
+                                " sol\nopt\n");
+    std::string expected = "mipshell> read " + start + " sol\n" + c.log + "mipshell> \n";
+    for (std::size_t at = expected.find("'S'"); at != std::string::npos;
+         at = expected.find("'S'", at)) {
+      expected.replace(at + 1, 1, start);
+    }
+    EXPECT_EQ(run.status, 0) << run.log;
+    const std::size_t from = run.log.find("mipshell> read " + start);
+    ASSERT_NE(from, std::string::npos) << run.log;
+    EXPECT_EQ(mipshell_test::with_summaries_masked(run.log.substr(from)), expected)
+        << c.engine << ' ' << c.start;
+    // The bound is the model's own, a maximisation's, whatever the engine
+    // made of the start.
+    EXPECT_NE(run.log.find("; bound 9, gap 0%.\n"), std::string::npos)
+        << c.engine << ' ' << c.start;
+  }
+}
+
+TEST_F(ShellModels, AMipStartIsShownUntilTheNextModelAndItsReadErrorsNameTheLine) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model = fixture("mip_start.lp");
+  const std::string good = dir.file("good.txt"), bad = dir.file("bad.txt");
+  const std::string missing = dir.file("missing.sol");
+  mrd_test::write_file(good, "x 1\ny 1\nw 2\n");
+  mrd_test::write_file(bad, "x 1\n\ny one\n");
+  static const struct {
+    std::string script;
+    std::string log_part;
+    bool shown;  // display problem at the end shows the start
+  } cases[] = {
+      {"read " + good + " sol\n", "  MIP start     objective 7, from '" + good + "'\n", true},
+      {"read " + good + " SOL\n", "  MIP start     objective 7, from '" + good + "'\n", true},
+      {"read " + good + " sol\nread " + model + "\n", "Read '" + model + "'", false},
+      {"read " + good + " sol\nread " + bad + " sol\n",
+       "Error: " + bad +
+           ": cannot read: line 3: the value 'one' of 'y' is not a finite number; no MIP start "
+           "now\n",
+       false},
+      {"read " + missing + " sol\n",
+       "Error: " + missing + ": cannot open: No such file or directory; no MIP start now\n", false},
+      {"read " + good + " xml\n",
+       "Error: unknown file type 'xml' for read; 'lp', 'mps' and 'sol' are known; no model "
+       "loaded now\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto run =
+        run_script("set onerror continue\nread " + model + "\n" + c.script + "display problem\n");
+    EXPECT_TRUE(contains(run.log, c.log_part)) << run.log;
+    EXPECT_EQ(contains(run.log, "MIP start     "), c.shown) << run.log;
+  }
+}
+
+TEST(ShellLoop, AMipStartNeedsALoadedMip) {
+  static const struct {
+    std::string script;
+    const char* error;
+  } cases[] = {
+      {"read s.sol sol\n", "Error: no model loaded; use 'read FILE' first\n"},
+      {"read " + fixture("continuous.lp") + "\nread s.sol sol\n",
+       "Error: the model is an LP; a MIP start is only for a MIP\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_script(c.script);
+    EXPECT_EQ(run.status, 1) << run.log;
+    EXPECT_TRUE(contains(run.log, c.error)) << run.log;
+  }
 }
 
 TEST_F(ShellWrite, AsksBeforeReplacingAnExistingFile) {

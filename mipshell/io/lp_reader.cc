@@ -280,6 +280,8 @@ class LpParser {
   // --- statements
   bool enter_section(Keyword keyword, Section* section, RowSection* row_section);
   void parse_objective(Keyword keyword);
+  void parse_several_objectives(const LpTokenData& start);
+  ObjectiveRank parse_objective_rank(const std::string& name);
   void add_term(SparseRows* row, std::size_t row_begin, int j, double value, const LpTokenData& at);
   bool parse_terms(SparseRows* row, std::size_t row_begin, double* constant, bool* any_column);
   bool rhs_ahead();
@@ -323,6 +325,11 @@ class LpParser {
   };
   std::vector<IndicatorPlace> indicator_place_;
   std::string name_;  // the label of the statement being read
+  // The terms of an objective after the first, while it is read; and
+  // whether a word followed by ':' ends an expression (the next objective's
+  // label) where its first term would stand.
+  SparseRows objective_terms_;
+  bool label_ends_terms_ = false;
   std::string generated_name_;
   // Each declaration section (Bounds, General, Binary, Semi-continuous) as
   // the file gives it: the columns it names are declared_[first] onwards, up
@@ -590,9 +597,9 @@ void LpParser::parse_objective(Keyword keyword) {
   m_.sense = keyword == Keyword::maximize ? ObjectiveSense::maximize : ObjectiveSense::minimize;
   const LpTokenData start = lex_.peek(0);
   lex_.next();
-  if (lex_.text_follows("multi-objectives", false)) {
-    fail(start,
-         "found '" + start.text + " multi-objectives': multiple objectives are not supported");
+  if (lex_.text_follows("multi-objectives", true)) {
+    parse_several_objectives(start);
+    return;
   }
   if (lex_.peek(0).kind == LpToken::word && keyword_here() == Keyword::none &&
       lex_.peek(1).kind == LpToken::colon) {
@@ -604,6 +611,90 @@ void LpParser::parse_objective(Keyword keyword) {
   bool any_column = false;
   parse_terms(nullptr, 0, &constant, &any_column);
   m_.objective_constant = constant;
+}
+
+// "Minimize multi-objectives" and the objectives under it, each
+// "name: Priority=P Weight=W AbsTol=A RelTol=R" and its terms, up to the
+// next section: the first one into the model's objective, the others into
+// more_objectives. `start` is the keyword's token.
+void LpParser::parse_several_objectives(const LpTokenData& start) {
+  label_ends_terms_ = true;
+  int count = 0;
+  for (;;) {
+    const LpTokenData t = lex_.peek(0);
+    if (t.kind == LpToken::end_of_file) cut_short();
+    if (keyword_here() != Keyword::none) break;
+    if (t.kind != LpToken::word || lex_.peek(1).kind != LpToken::colon) {
+      unexpected(t, "an objective's name and ':'");
+    }
+    lex_.next();
+    lex_.next();
+    const ObjectiveRank rank = parse_objective_rank(t.text);
+    double constant = 0;
+    bool any_column = false;
+    if (count == 0) {
+      m_.objective_name = t.text;
+      m_.objective_rank = rank;
+      parse_terms(nullptr, 0, &constant, &any_column);
+      m_.objective_constant = constant;
+    } else {
+      objective_terms_.clear();
+      parse_terms(&objective_terms_, 0, &constant, &any_column);
+      objective_terms_.end_row_dropping_zeros();
+      Objective objective;
+      objective.name = t.text;
+      objective.rank = rank;
+      objective.column = std::move(objective_terms_.column);
+      objective.value = std::move(objective_terms_.value);
+      objective.constant = constant;
+      m_.more_objectives.push_back(std::move(objective));
+    }
+    ++count;
+  }
+  label_ends_terms_ = false;
+  if (count == 0) fail(start, "found '" + start.text + " multi-objectives' without an objective");
+}
+
+// The attributes after an objective's label, "Priority=2 Weight=1 AbsTol=0
+// RelTol=0", in any order and case, each optional (priority 0, weight 1,
+// tolerances 0). `name` is the objective's, for errors.
+ObjectiveRank LpParser::parse_objective_rank(const std::string& name) {
+  ObjectiveRank rank;
+  for (;;) {
+    const LpTokenData word = lex_.peek(0);
+    if (word.kind != LpToken::word || lex_.peek(1).kind != LpToken::equal) return rank;
+    const std::string attribute = ascii_lower_case(word.text);
+    if (attribute != "priority" && attribute != "weight" && attribute != "abstol" &&
+        attribute != "reltol") {
+      return rank;
+    }
+    lex_.next();
+    lex_.next();
+    int sign = 1;
+    while (lex_.peek(0).kind == LpToken::plus || lex_.peek(0).kind == LpToken::minus) {
+      if (lex_.peek(0).kind == LpToken::minus) sign = -sign;
+      lex_.next();
+    }
+    const LpTokenData number = lex_.peek(0);
+    if (number.kind != LpToken::number) unexpected(number, "a number");
+    const double value = sign * number_of(number);
+    lex_.next();
+    const std::string owner = " of objective '" + name + "'";
+    if (attribute == "priority") {
+      if (value != std::floor(value) || std::fabs(value) > 2e9) {
+        fail(number, "the priority " + shown(number) + owner + " is not an integer");
+      }
+      rank.priority = static_cast<int>(value);
+    } else if (attribute == "weight") {
+      rank.weight = value;
+    } else if (value < 0) {
+      fail(number, "the tolerance " + word.text + owner + " is negative");
+    } else if (attribute == "abstol") {
+      rank.abstol = value;
+    } else {
+      rank.reltol = value;
+    }
+  }
 }
 
 void LpParser::add_term(SparseRows* row, std::size_t row_begin, int j, double value,
@@ -654,6 +745,9 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
         return false;
       }
       if (t.kind == LpToken::word && keyword_here() != Keyword::none) return false;
+      if (label_ends_terms_ && t.kind == LpToken::word && lex_.peek(1).kind == LpToken::colon) {
+        return false;
+      }
     }
     first = false;
     if (t.kind == LpToken::number) {

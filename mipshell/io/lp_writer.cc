@@ -344,6 +344,66 @@ int write_objective(LpText& text, const Model& m, const LpNames& n) {
   return named;
 }
 
+// " name: Priority=2 Weight=1 AbsTol=0 RelTol=0", the line that opens an
+// objective of several.
+void write_rank_line(LpText& text, std::string_view name, const ObjectiveRank& rank) {
+  std::string& s = text.text();
+  s.append(" ").append(name).append(": Priority=");
+  s += std::to_string(rank.priority);
+  s += " Weight=";
+  append_number(s, rank.weight);
+  s += " AbsTol=";
+  append_number(s, rank.abstol);
+  s += " RelTol=";
+  append_number(s, rank.reltol);
+  text.end_line();
+}
+
+// The objectives of a model that has several, under "Minimize
+// multi-objectives", each with its rank line and its terms on the lines
+// after it. The first names columns 0 to the result - 1, as
+// write_objective's does, and every column that a later one holds, so that
+// the columns are read back in their order; a later one writes its own
+// terms only, and nothing where it has none.
+int write_several_objectives(LpText& text, const Model& m, const LpNames& n) {
+  std::string& s = text.text();
+  const NameList& columns = *n.columns;
+  text.line(m.sense == ObjectiveSense::maximize ? "Maximize multi-objectives"
+                                                : "Minimize multi-objectives");
+  int named = std::max(objective_columns(m), std::min(m.column_count(), 1));
+  for (const Objective& o : m.more_objectives) {
+    for (const int j : o.column) named = std::max(named, j + 1);
+  }
+  const auto constant = [&](double value, bool first) {
+    if (value == 0) return;
+    const bool negative = std::signbit(value);
+    s += first ? (negative ? "- " : "") : (negative ? " - " : " + ");
+    append_number(s, std::fabs(value));
+  };
+  write_rank_line(text, n.objective.empty() ? std::string_view("obj1") : n.objective,
+                  m.objective_rank);
+  s += "  ";
+  for (int j = 0; j < named; ++j) {
+    text.term(m.objective[static_cast<std::size_t>(j)], columns[j], j == 0,
+              j == 0 && is_risky(columns[j]));
+  }
+  constant(m.objective_constant, named == 0);
+  if (named == 0 && m.objective_constant == 0) s += '0';
+  text.end_line();
+  for (const Objective& o : m.more_objectives) {
+    write_rank_line(text, lp_name_ok(o.name) ? o.name : lp_repair(o.name), o.rank);
+    if (o.column.empty() && o.constant == 0) continue;
+    s += "  ";
+    for (std::size_t e = 0; e < o.column.size(); ++e) {
+      const std::string_view name = columns[o.column[e]];
+      text.term(o.value[e], name, e == 0, e == 0 && is_risky(name));
+    }
+    constant(o.constant, o.column.empty());
+    text.end_line();
+  }
+  return named;
+}
+
 // Row `i`: its name, unless the file gave it none, its entries and bounds.
 void write_row(LpText& text, const Model& m, const LpNames& n, int i) {
   std::string& s = text.text();
@@ -510,7 +570,8 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
   const NameList& columns = *n.columns;
   LpText text(out);
   text.start();
-  const int named = write_objective(text, m, n);
+  const int named = m.more_objectives.empty() ? write_objective(text, m, n)
+                                              : write_several_objectives(text, m, n);
   write_indicators(text, m, n, write_rows(text, m, n));
   write_bounds(text, m, columns, named);
   write_declarations(text, m, columns, "General", [](ColumnKind k) {

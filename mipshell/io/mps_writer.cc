@@ -132,6 +132,11 @@ void choose_names(const Model& m, MpsNames& n, std::vector<NameChange>& changes)
 }
 
 void check_model(const Model& m) {
+  if (!m.more_objectives.empty()) {
+    throw std::runtime_error("the MPS format cannot hold the objective '" +
+                             m.more_objectives.front().name +
+                             "', one of several; write the model as LP");
+  }
   if (m.indicator_count() > 0) {
     throw std::runtime_error("the MPS format cannot hold the indicator constraint '" +
                              std::string(m.indicators.names[0]) + "'");

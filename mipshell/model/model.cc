@@ -351,4 +351,15 @@ double objective_value(const Model& m, const std::vector<double>& x) {
   return sum;
 }
 
+double objective_value(const Model& m, int k, const std::vector<double>& x) {
+  if (k == 0) return objective_value(m, x);
+  const Objective& o = m.more_objectives[static_cast<std::size_t>(k) - 1];
+  double sum = o.constant;
+  for (std::size_t e = 0; e < o.column.size(); ++e) {
+    const std::size_t j = static_cast<std::size_t>(o.column[e]);
+    if (j < x.size()) sum += o.value[e] * x[j];
+  }
+  return sum;
+}
+
 }  // namespace mipshell

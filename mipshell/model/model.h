@@ -118,6 +118,28 @@ struct Indicators {
   void clear();
 };
 
+// Where an objective stands among several: solved in order of priority,
+// highest first; the objectives of one priority blended by their weights;
+// each held, while the lower priorities are solved, within
+// max(abstol, reltol * |optimum|) of the optimum its priority reached.
+struct ObjectiveRank {
+  int priority = 0;
+  double weight = 1;
+  double abstol = 0;
+  double reltol = 0;
+};
+
+// An objective after the first of a model that has several: its name, rank,
+// sparse terms (column[k] with coefficient value[k], each column once) and
+// constant. It shares the model's sense.
+struct Objective {
+  std::string name;
+  ObjectiveRank rank;
+  std::vector<int> column;
+  std::vector<double> value;
+  double constant = 0;
+};
+
 struct Model {
   std::string file_name;  // as the user gave it
 
@@ -127,6 +149,12 @@ struct Model {
   std::string objective_name;
   std::vector<double> objective;
   double objective_constant = 0;
+
+  // Several objectives: the first one's rank, and the objectives after it,
+  // in the file's order; empty for a model of one objective, whose rank
+  // then counts for nothing.
+  ObjectiveRank objective_rank;
+  std::vector<Objective> more_objectives;
 
   // Columns, in the order in which the file first names them.
   NameList column_names;
@@ -157,6 +185,7 @@ struct Model {
   int row_count() const { return row_names.size(); }
   int sos_count() const { return sos.size(); }
   int indicator_count() const { return indicators.size(); }
+  int objective_count() const { return 1 + static_cast<int>(more_objectives.size()); }
 };
 
 // What is wrong with the shape of set `k` of `m`: a type other than 1 or 2
@@ -236,5 +265,9 @@ double row_slack(const Model& m, int row, double activity);
 
 // The objective at `x`, its constant included.
 double objective_value(const Model& m, const std::vector<double>& x);
+
+// Objective `k` of `m` at `x` (0 the first, held in m.objective; k from 1
+// more_objectives[k - 1]), its constant included.
+double objective_value(const Model& m, int k, const std::vector<double>& x);
 
 }  // namespace mipshell

@@ -273,6 +273,7 @@ void do_display(ShellState& s, const Command& c) {
   if (!s.solution) throw std::runtime_error("no solution to display; 'opt' has not found one");
   if (part == "objective") {
     show_objective(s.log, *s.solution);
+    show_objectives(s.log, *s.current, *s.solution);
   } else if (part == "quality") {
     show_quality(s.log, *s.solution);
   } else if (part == "variables") {

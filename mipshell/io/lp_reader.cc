@@ -662,12 +662,13 @@ ObjectiveRank LpParser::parse_objective_rank(const std::string& name) {
   ObjectiveRank rank;
   for (;;) {
     const LpTokenData word = lex_.peek(0);
-    if (word.kind != LpToken::word || lex_.peek(1).kind != LpToken::equal) return rank;
+    if (word.kind != LpToken::word || word.text.size() > 8) return rank;
     const std::string attribute = ascii_lower_case(word.text);
     if (attribute != "priority" && attribute != "weight" && attribute != "abstol" &&
         attribute != "reltol") {
       return rank;
     }
+    if (lex_.peek(1).kind != LpToken::equal) return rank;
     lex_.next();
     lex_.next();
     int sign = 1;
@@ -755,7 +756,10 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
       const double value = sign * number_of(number);
       lex_.next();
       const LpTokenData& name = lex_.peek(0);
-      if (name.kind == LpToken::word && keyword_here() == Keyword::none) {
+      // keyword_here() first: it tells a keyword only with one token looked at.
+      const bool column_next = name.kind == LpToken::word && keyword_here() == Keyword::none &&
+                               !(label_ends_terms_ && lex_.peek(1).kind == LpToken::colon);
+      if (column_next) {
         const int j = column(name.text);
         add_term(row, row_begin, j, value, number);
         *any_column = true;

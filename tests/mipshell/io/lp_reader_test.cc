@@ -480,6 +480,51 @@ TEST(LpReader, ReadsEachFeatureIntoTheModel) {
   }
 }
 
+TEST(LpReader, ReadsSeveralObjectivesWithTheirRanks) {
+  // Empty objectives, a constant before the next label, attributes in any
+  // order and case or left out, and a label on a line of its own.
+  const Model m = mipshell::parse_lp(
+      "Maximize multi-objectives\n first: Priority=2 Weight=1 AbsTol=0.5 RelTol=0.01\n"
+      "  x + 2 y + 3\n empty: Priority=0 Weight=1 AbsTol=0 RelTol=0\n  \n"
+      " second: reltol=0.2 PRIORITY=-1 weight=-2.5\n  - y + 4 z - y\n"
+      " third:\n  z + 1\nSubject To\n c: x + y + z <= 4\nEnd\n",
+      "multi.lp");
+  EXPECT_EQ(m.sense, mipshell::ObjectiveSense::maximize);
+  EXPECT_EQ(m.objective_name, "first");
+  EXPECT_EQ(m.objective, std::vector<double>({1, 2, 0}));
+  EXPECT_EQ(m.objective_constant, 3);
+  EXPECT_EQ(m.objective_rank.priority, 2);
+  EXPECT_EQ(m.objective_rank.abstol, 0.5);
+  EXPECT_EQ(m.objective_rank.reltol, 0.01);
+  static const struct {
+    const char* name;
+    int priority;
+    double weight, abstol, reltol;
+    std::vector<int> column;
+    std::vector<double> value;
+    double constant;
+  } objectives[] = {
+      {"empty", 0, 1, 0, 0, {}, {}, 0},
+      {"second", -1, -2.5, 0, 0.2, {1, 2}, {-2, 4}, 0},
+      {"third", 0, 1, 0, 0, {2}, {1}, 1},
+  };
+  ASSERT_EQ(m.more_objectives.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto& c = objectives[k];
+    const mipshell::Objective& o = m.more_objectives[k];
+    EXPECT_EQ(o.name, c.name);
+    EXPECT_EQ(o.rank.priority, c.priority) << c.name;
+    EXPECT_EQ(o.rank.weight, c.weight) << c.name;
+    EXPECT_EQ(o.rank.abstol, c.abstol) << c.name;
+    EXPECT_EQ(o.rank.reltol, c.reltol) << c.name;
+    EXPECT_EQ(o.column, c.column) << c.name;
+    EXPECT_EQ(o.value, c.value) << c.name;
+    EXPECT_EQ(o.constant, c.constant) << c.name;
+  }
+  EXPECT_EQ(m.column_count(), 3);
+  EXPECT_EQ(m.row_count(), 1);
+}
+
 TEST(LpReader, TakesNamesOfTheLongestLength) {
   const Model m = mipshell::parse_lp(
       "Minimize\n obj: " + kLongName + "\nSubject To\n " + kLongName + " >= 1\nEnd\n", "long.lp");
@@ -524,9 +569,16 @@ TEST(LpReader, RefusesMalformedFilesSayingWhere) {
        "line 1, column 1: found byte 0x00 where 'Minimize' or 'Maximize' was expected"},
       {"Subject To\n x >= 1\nEnd\n",
        "line 1, column 1: found 'Subject' where 'Minimize' or 'Maximize' was expected"},
-      {"Minimize multi-objectives\n obj1: x\nEnd\n",
-       "line 1, column 1: found 'Minimize multi-objectives': multiple objectives are not "
-       "supported"},
+      {"Minimize multi-objectives\nEnd\n",
+       "line 1, column 1: found 'Minimize multi-objectives' without an objective"},
+      {"Minimize multi-objectives\n x + y\nEnd\n",
+       "line 2, column 2: found 'x' where an objective's name and ':' was expected"},
+      {"Minimize multi-objectives\n o: Priority=1.5\n  x\nEnd\n",
+       "line 2, column 14: the priority '1.5' of objective 'o' is not an integer"},
+      {"Minimize multi-objectives\n o: Priority=1 RelTol=-0.1\n  x\nEnd\n",
+       "line 2, column 24: the tolerance RelTol of objective 'o' is negative"},
+      {"Minimize multi-objectives\n o: Weight=\n  x\nEnd\n",
+       "line 3, column 3: found 'x' where a number was expected"},
       {"Minimize\n x\nMaximize\n y\nEnd\n",
        "line 3, column 1: found 'Maximize': multiple objectives are not supported"},
       {"Minimize\n obj: x + [ x^2 + 2 x * y ] / 2\nEnd\n",

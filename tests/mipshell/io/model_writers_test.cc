@@ -266,6 +266,41 @@ std::string second_line(const std::string& text) {
 // An objective without terms names the first column with a coefficient of
 // 0, as other readers want a name there; without columns the constant
 // stands alone. Each comes back as it was.
+TEST(ModelWriters, LpKeepsSeveralObjectivesAndTheirRanks) {
+  static const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"ranks, weights, tolerances and constants",
+       "Minimize multi-objectives\n a: Priority=3 Weight=0.5 AbsTol=1 RelTol=0.25\n  x + 2\n"
+       " b: Priority=-1 Weight=-2 AbsTol=0 RelTol=0\n  - y + 3 x - 1.5\n"
+       "Subject To\n c: x + y >= 1\nEnd\n"},
+      {"empty objectives, and one naming a column no row holds first",
+       "Maximize multi-objectives\n e: Priority=0 Weight=1 AbsTol=0 RelTol=0\n"
+       " f: Priority=1 Weight=1 AbsTol=0 RelTol=0\n  w + y\n"
+       " g: Priority=2 Weight=1 AbsTol=0 RelTol=0\n"
+       "Subject To\n c: x + y <= 1\nBounds\n w <= 1\nEnd\n"},
+  };
+  mrd_test::ScratchDir dir("writers-test");
+  for (const auto& c : cases) {
+    const Model m = mipshell::parse_lp(c.text, "multi.lp");
+    Model back = through_lp(m, dir.file("multi.lp"));
+    back.file_name = m.file_name;
+    expect_same_model(m, back, c.what);
+    EXPECT_EQ(back.more_objectives.size(), m.more_objectives.size()) << c.what;
+  }
+  const Model m = mipshell::parse_lp(cases[0].text, "multi.lp");
+  std::string message;
+  try {
+    through_mps(m, dir.file("multi.mps"));
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message,
+            "the MPS format cannot hold the objective 'b', one of several; write the "
+            "model as LP");
+}
+
 TEST(ModelWriters, LpWritesAnObjectiveWithoutTerms) {
   static const struct {
     std::vector<std::string> columns;

@@ -37,12 +37,9 @@ std::string level_names(const Model& m, const ObjectiveLevel& level) {
 }
 
 // The degradation that the levels below may cost `level`'s blended
-// objective, whose optimum is `optimum`: per objective, its weight times
-// max(abstol, reltol * |its value at the point|); the smallest of them,
-// and never less than a rounding's worth of the optimum, so that the point
-// that reached it still meets the row.
-double allowed_loss(const Model& m, const ObjectiveLevel& level, const std::vector<double>& x,
-                    double optimum) {
+// objective at its optimum `x`: per objective, its weight times
+// max(abstol, reltol * |its value at the point|); the smallest of them.
+double allowed_loss(const Model& m, const ObjectiveLevel& level, const std::vector<double>& x) {
   double loss = -1;
   for (const int k : level.objectives) {
     const ObjectiveRank& rank = rank_of(m, k);
@@ -51,13 +48,37 @@ double allowed_loss(const Model& m, const ObjectiveLevel& level, const std::vect
         std::fabs(rank.weight) * std::max(rank.abstol, rank.reltol * std::fabs(value));
     loss = loss < 0 ? own : std::min(loss, own);
   }
-  return std::max(loss, 1e-9 * std::max(1.0, std::fabs(optimum)));
+  return std::max(loss, 0.0);
+}
+
+// The rounding that a level's point may carry, within which the engines
+// meet a row: the slack that the rows holding the levels get where the
+// levels below find no point with them held exactly.
+double rounding_of(double optimum) { return kCheckTolerance * std::max(1.0, std::fabs(optimum)); }
+
+// A row that holds a level, and the slack it gets when loosened.
+struct Hold {
+  int row;
+  double rounding;
+};
+
+// Loosens each row of `holds` in `held` by its rounding.
+void loosen(Model& held, const std::vector<Hold>& holds) {
+  for (const Hold& h : holds) {
+    const std::size_t r = static_cast<std::size_t>(h.row);
+    if (held.row_sense[r] == RowSense::less_equal) {
+      held.row_upper[r] += h.rounding;
+    } else {
+      held.row_lower[r] -= h.rounding;
+    }
+  }
 }
 
 // Adds to `held` the row that keeps the blended objective of `level`
-// (the objective `held` has) within `loss` of `optimum`: at most optimum + loss
-// for a minimum, at least optimum - loss for a maximum.
-void hold_level(Model& held, int number, double optimum, double loss) {
+// (the objective `held` has) within `loss` of `optimum`: at most optimum +
+// loss for a minimum, at least optimum - loss for a maximum; returns its
+// index, or -1 for an objective without terms, which needs no row.
+int hold_level(Model& held, int number, double optimum, double loss) {
   std::vector<int> columns;
   std::vector<double> coefficients;
   for (std::size_t j = 0; j < held.objective.size(); ++j) {
@@ -65,14 +86,13 @@ void hold_level(Model& held, int number, double optimum, double loss) {
     columns.push_back(static_cast<int>(j));
     coefficients.push_back(held.objective[j]);
   }
-  if (columns.empty()) return;  // an objective of a constant alone moves nowhere
+  if (columns.empty()) return -1;  // an objective of a constant alone moves nowhere
   const double bound = optimum - held.objective_constant;
   const std::string name = "#level" + std::to_string(number);
   if (held.sense == ObjectiveSense::minimize) {
-    add_row(held, name, columns, coefficients, RowSense::less_equal, 0, bound + loss);
-  } else {
-    add_row(held, name, columns, coefficients, RowSense::greater_equal, bound - loss, 0);
+    return add_row(held, name, columns, coefficients, RowSense::less_equal, 0, bound + loss);
   }
+  return add_row(held, name, columns, coefficients, RowSense::greater_equal, bound - loss, 0);
 }
 
 // Sets `out`'s objective to the blend of `level`'s objectives of `m` by
@@ -138,6 +158,8 @@ Solution solve_by_priority(const Model& m, const SolveSettings& settings,
   const int rows = m.row_count();
   Solution answer;
   bool all_optimal = true;
+  std::vector<Hold> holds;
+  bool loosened = false;  // the rows of holds within their rounding
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const ObjectiveLevel& level = levels[i];
     // `held` has the rows, `m` the objectives.
@@ -147,6 +169,21 @@ Solution solve_by_priority(const Model& m, const SolveSettings& settings,
     Solution s = solve_one(held, left, monitor);
     std::string line =
         "Priority " + std::to_string(level.priority) + " (" + level_names(m, level) + "): ";
+    const bool none =
+        s.outcome == SolveOutcome::infeasible || s.outcome == SolveOutcome::integer_infeasible;
+    if (none && !holds.empty() && !loosened) {
+      // The point of the level above may meet its row only within the
+      // engines' rounding: held within it, the level is solved again.
+      if (monitor.note) {
+        monitor.note(line +
+                     "no point with the priorities above held exactly; solving again "
+                     "with them held within the check's tolerance.");
+      }
+      loosen(held, holds);
+      loosened = true;
+      left.time_limit = time_left(settings, started);
+      s = solve_one(held, left, monitor);
+    }
     if (!has_solution(s)) {
       if (i == 0) {
         s.row_activity.clear();
@@ -167,8 +204,11 @@ Solution solve_by_priority(const Model& m, const SolveSettings& settings,
     line += '.';
     if (monitor.note) monitor.note(line);
     if (i + 1 < levels.size()) {
-      hold_level(held, static_cast<int>(i) + 1, optimum,
-                 allowed_loss(m, level, s.column_value, optimum));
+      const double rounding = rounding_of(optimum);
+      const double loss = allowed_loss(m, level, s.column_value);
+      const int row =
+          hold_level(held, static_cast<int>(i) + 1, optimum, loosened ? loss + rounding : loss);
+      if (row >= 0) holds.push_back({row, rounding});
     }
     answer = std::move(s);
   }
@@ -180,8 +220,9 @@ Solution solve_by_priority(const Model& m, const SolveSettings& settings,
   answer.row_status.clear();
   answer.column_status.clear();
   answer.objective = objective_value(m, answer.column_value);
-  if (!all_optimal && answer.outcome == SolveOutcome::optimal)
+  if (!all_optimal && answer.outcome == SolveOutcome::optimal) {
     answer.outcome = SolveOutcome::feasible;
+  }
   check_solution(m, answer);
   if (!has_solution(answer)) return answer;
   answer.objective_values.clear();

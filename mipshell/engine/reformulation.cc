@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "mipshell/engine/general_constraints.h"
 #include "mipshell/engine/implied_bounds.h"
 #include "mipshell/model/solution_check.h"
 
@@ -256,7 +257,7 @@ bool takes_set(const Model& m, int k, NativeParts native) {
 }
 
 bool needs_reformulation(const Model& m, NativeParts native) {
-  if (m.indicator_count() > 0) return true;
+  if (m.indicator_count() > 0 || !m.general_constraints.empty()) return true;
   const bool semi = std::any_of(m.column_kind.begin(), m.column_kind.end(), [](ColumnKind kind) {
     return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
   });
@@ -268,10 +269,26 @@ bool needs_reformulation(const Model& m, NativeParts native) {
 }
 
 Reformulation reformulate(const Model& m, NativeParts native) {
+  if (!m.general_constraints.empty()) {
+    // Their rows and columns first, after the model's own; then what the
+    // engine does not take of the whole, their SOS2 sets among it.
+    Model expanded;
+    if (std::string refusal = expand_general_constraints(m, expanded); !refusal.empty()) {
+      Reformulation r;
+      r.refusal = std::move(refusal);
+      return r;
+    }
+    return Reformulator(expanded, native).run();
+  }
   return Reformulator(m, native).run();
 }
 
 std::string sos_refusal(const Model& m, NativeParts native) {
+  if (!m.general_constraints.empty()) {
+    Model expanded;
+    if (!expand_general_constraints(m, expanded).empty()) return "";  // refused elsewhere
+    return sos_refusal(expanded, native);
+  }
   std::optional<ColumnBounds> bounds;
   for (int k = 0; k < m.sos_count(); ++k) {
     if (!restricts(m, k) || takes_set(m, k, native)) continue;

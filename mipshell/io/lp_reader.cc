@@ -49,6 +49,7 @@ enum class Section : std::uint8_t {
   binary,
   semi_continuous,
   sos,
+  general_constraints,
 };
 
 // Column flags: the declaration sections that name the column, the bounds
@@ -289,6 +290,11 @@ class LpParser {
   int rhs_number_offset();
   void refuse_unreachable(double value, bool lower_side, bool equation, const LpTokenData& at);
   void parse_row(RowSection section);
+  void parse_row_body(const LpTokenData& start, bool named, RowSection section);
+  void parse_general_constraint();
+  void parse_general_arguments(GeneralConstraint& g, const LpTokenData& function);
+  void parse_pwl_points(GeneralConstraint& g);
+  void check_general_bounds();
   ParsedRow parse_row_without_terms();
   ParsedRow parse_ranged_row(const LpTokenData& first);
   bool parse_plain_row(const LpTokenData& first, bool named, ParsedRow* row);
@@ -324,6 +330,8 @@ class LpParser {
     std::int64_t line, column;
   };
   std::vector<IndicatorPlace> indicator_place_;
+  std::vector<IndicatorPlace> general_place_;
+  std::vector<bool> general_unnamed_;
   std::string name_;  // the label of the statement being read
   // The terms of an objective after the first, while it is read; and
   // whether a word followed by ':' ends an expression (the next objective's
@@ -524,6 +532,9 @@ void LpParser::parse() {
       case Section::sos:
         parse_sos();
         break;
+      case Section::general_constraints:
+        parse_general_constraint();
+        break;
     }
   }
 }
@@ -562,9 +573,9 @@ bool LpParser::enter_section(Keyword keyword, Section* section, RowSection* row_
       open_declarations(*section, start.line);
       break;
     case Keyword::general:
-      if (lex_.text_follows("constraints", false)) {
-        fail(start,
-             "found '" + start.text + " Constraints': general constraints are not supported");
+      if (lex_.text_follows("constraints", true)) {
+        *section = Section::general_constraints;
+        break;
       }
       *section = Section::general;
       open_declarations(*section, start.line);
@@ -848,6 +859,12 @@ void LpParser::parse_row(RowSection section) {
              !is_infinity_word(start)) {
     unexpected(start, "a row or a section keyword");
   }
+  parse_row_body(start, named, section);
+}
+
+// A row from after its label: `start` is the row's first token (its
+// label's, where it has one); name_ holds the label.
+void LpParser::parse_row_body(const LpTokenData& start, bool named, RowSection section) {
   const LpTokenData first = lex_.peek(0);
   ParsedRow row;
   if (is_sense(first.kind)) {
@@ -1069,6 +1086,213 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
   m_.indicators.sense.push_back(sense);
   m_.indicators.rhs.push_back(rhs);
   indicator_place_.push_back({start.line, start.column});
+}
+
+namespace {
+
+// The function forms of general constraints, which this shell refuses.
+bool is_function_form(const std::string& word) {
+  static const char* const kForms[] = {"exp", "expa", "log", "log_2", "loga",    "pow",
+                                       "sin", "cos",  "tan", "poly",  "logistic"};
+  for (const char* form : kForms) {
+    if (word == form) return true;
+  }
+  return false;
+}
+
+// Whether `t` belongs to the points of a PWL, whose tokens the lexer cuts
+// anywhere ("(0," "0" ")"): a number, a sign, or a word of brackets,
+// commas, digits, periods and exponents that holds a bracket or a comma.
+bool is_point_token(const LpTokenData& t) {
+  if (t.kind == LpToken::number || t.kind == LpToken::plus || t.kind == LpToken::minus) {
+    return true;
+  }
+  if (t.kind != LpToken::word) return false;
+  if (t.text.find_first_not_of("(),.0123456789eE") != std::string::npos) return false;
+  return t.text.find_first_of("(),") != std::string::npos;
+}
+
+}  // namespace
+
+// One statement of General Constraints: "[name:] r = MAX ( x , y , 3 )",
+// MIN, "ABS ( x )", "AND ( b1 , b2 )", OR, "NORM ( 1 ) ( x , y )" (1 or
+// INF), "PWL ( x ) : ( 0 , 0 ) ( 1 , 2 )", or an indicator constraint; a
+// function form (EXP, LOG, POW, ...) with or without its "( FuncPieces=...
+// )" options is refused by name.
+void LpParser::parse_general_constraint() {
+  const LpTokenData start = lex_.peek(0);
+  bool named = false;
+  name_.clear();
+  if (start.kind == LpToken::word && lex_.peek(1).kind == LpToken::colon) {
+    name_ = start.text;
+    named = true;
+    lex_.next();
+    lex_.next();
+  }
+  bool options = false;
+  if (lex_.peek(0).kind == LpToken::word && lex_.peek(0).text == "(") {
+    // "( FuncPieces=-1 )": options of a function form, up to the bracket.
+    options = true;
+    while (!(lex_.peek(0).kind == LpToken::word && lex_.peek(0).text == ")")) {
+      if (lex_.peek(0).kind == LpToken::end_of_file) cut_short();
+      lex_.next();
+    }
+    lex_.next();
+  }
+  const LpTokenData result = lex_.peek(0);
+  if (result.kind != LpToken::word || lex_.peek(1).kind != LpToken::equal ||
+      lex_.peek(2).kind != LpToken::word) {
+    if (options) unexpected(lex_.peek(2), "a function");
+    parse_row_body(start, named, RowSection::constraints);  // an indicator, or a row
+    return;
+  }
+  const LpTokenData function = lex_.peek(2);
+  const std::string word = ascii_lower_case(function.text);
+  if (is_function_form(word)) {
+    fail(function,
+         "function constraints ('" + function.text + "'), which this shell does not solve");
+  }
+  GeneralConstraint g;
+  if (word == "max") {
+    g.kind = GeneralKind::max;
+  } else if (word == "min") {
+    g.kind = GeneralKind::min;
+  } else if (word == "abs") {
+    g.kind = GeneralKind::abs;
+  } else if (word == "and") {
+    g.kind = GeneralKind::all;
+  } else if (word == "or") {
+    g.kind = GeneralKind::any;
+  } else if (word == "norm") {
+    g.kind = GeneralKind::norm1;
+  } else if (word == "pwl") {
+    g.kind = GeneralKind::pwl;
+  } else {
+    unexpected(function, "MAX, MIN, ABS, AND, OR, NORM, PWL or a function");
+  }
+  g.name = name_;
+  g.result = column(result.text);
+  flags_[static_cast<std::size_t>(g.result)] |= kHeld;
+  lex_.next();
+  lex_.next();
+  lex_.next();
+  if (g.kind == GeneralKind::norm1) {
+    // "( 1 )" or "( INF )"; "( 2 )" is quadratic.
+    const LpTokenData open = lex_.peek(0);
+    const LpTokenData order = lex_.peek(1);
+    const LpTokenData close = lex_.peek(2);
+    if (open.kind != LpToken::word || open.text != "(") unexpected(open, "'('");
+    if (close.kind != LpToken::word || close.text != ")") unexpected(close, "')'");
+    if (order.kind == LpToken::number && order.text == "2") {
+      fail(function,
+           "the 2-norm ('NORM ( 2 )'), a quadratic constraint, which this shell does "
+           "not solve");
+    }
+    if (is_infinity_word(order)) {
+      g.kind = GeneralKind::norm_inf;
+    } else if (order.kind != LpToken::number || number_of(order) != 1) {
+      unexpected(order, "'1', '2' or 'INF'");
+    }
+    lex_.next();
+    lex_.next();
+    lex_.next();
+  }
+  parse_general_arguments(g, function);
+  if (g.kind == GeneralKind::pwl) parse_pwl_points(g);
+  g.line = function.line;
+  m_.general_constraints.push_back(std::move(g));
+  general_place_.push_back({function.line, function.column});
+  general_unnamed_.push_back(!named);
+}
+
+// "( x , y , 3 )": the arguments of `g`, columns and (for MAX and MIN)
+// numbers, separated by blank-separated commas; `function` names it.
+void LpParser::parse_general_arguments(GeneralConstraint& g, const LpTokenData& function) {
+  const LpTokenData open = lex_.peek(0);
+  if (open.kind != LpToken::word || open.text != "(") unexpected(open, "'('");
+  lex_.next();
+  const bool constants = g.kind == GeneralKind::max || g.kind == GeneralKind::min;
+  for (bool first = true;; first = false) {
+    const LpTokenData t = lex_.peek(0);
+    if (t.kind == LpToken::word && t.text == ")" && !first) break;
+    if (!first) {
+      if (t.kind != LpToken::word || t.text != ",") unexpected(t, "',' or ')'");
+      lex_.next();
+    }
+    const LpTokenData argument = lex_.peek(0);
+    if (argument.kind == LpToken::word && argument.text != "," && argument.text != ")" &&
+        argument.text != "(") {
+      const int j = column(argument.text);
+      flags_[static_cast<std::size_t>(j)] |= kHeld;
+      g.columns.push_back(j);
+      lex_.next();
+      continue;
+    }
+    if (!constants || (argument.kind != LpToken::number && argument.kind != LpToken::plus &&
+                       argument.kind != LpToken::minus)) {
+      unexpected(argument, constants ? "a column or a number" : "a column");
+    }
+    const LpTokenData number = lex_.peek(rhs_number_offset());
+    const double value = parse_rhs();
+    if (!std::isfinite(value)) fail(number, "the constant " + shown(number) + " is infinite");
+    const bool max = g.kind == GeneralKind::max;
+    g.constant = !g.has_constant ? value
+                 : max           ? std::max(g.constant, value)
+                                 : std::min(g.constant, value);
+    g.has_constant = true;
+  }
+  lex_.next();
+  const std::size_t count = g.columns.size();
+  const bool one = g.kind == GeneralKind::abs || g.kind == GeneralKind::pwl;
+  if ((one && count != 1) || count + (g.has_constant ? 1 : 0) == 0) {
+    fail(function, "'" + function.text + "' takes " +
+                       (one ? "one column" : "at least one argument") + ", not " +
+                       std::to_string(count));
+  }
+}
+
+// ": ( 0 , 0 ) ( 1 , 2 )": the points of a PWL, x in non-decreasing order,
+// however blanks cut them.
+void LpParser::parse_pwl_points(GeneralConstraint& g) {
+  const LpTokenData colon = lex_.peek(0);
+  if (colon.kind != LpToken::colon) unexpected(colon, "':' before the points");
+  lex_.next();
+  const LpTokenData first = lex_.peek(0);
+  std::string text;
+  while (is_point_token(lex_.peek(0))) {
+    text += lex_.peek(0).text;
+    lex_.next();
+  }
+  std::size_t k = 0;
+  const auto malformed = [&]() {
+    fail(first, "found '" + text.substr(0, 40) +
+                    "' where points such as '( 0 , 0 ) ( 1 , 2 )' were expected");
+  };
+  const auto number = [&]() {
+    const char* begin = text.c_str() + k;
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(value)) malformed();
+    k += static_cast<std::size_t>(end - begin);
+    return value;
+  };
+  const auto expect = [&](char c) {
+    if (k >= text.size() || text[k] != c) malformed();
+    ++k;
+  };
+  while (k < text.size()) {
+    expect('(');
+    const double x = number();
+    expect(',');
+    const double y = number();
+    expect(')');
+    if (!g.point_x.empty() && x < g.point_x.back()) {
+      fail(first, "the points of a PWL must come in non-decreasing order of x");
+    }
+    g.point_x.push_back(x);
+    g.point_y.push_back(y);
+  }
+  if (g.point_x.empty()) malformed();
 }
 
 void LpParser::set_lower(int j, double value, const LpTokenData& at) {
@@ -1380,8 +1604,29 @@ void LpParser::finish() {
     }
   }
   name_unnamed(m_.indicators.names, indicator_unnamed_, taken_indicators);
+  for (std::size_t k = 0; k < m_.general_constraints.size(); ++k) {
+    if (general_unnamed_[k]) m_.general_constraints[k].name = "GC" + std::to_string(k);
+  }
+  check_general_bounds();
   warn_of_names_held_nowhere();
   count_hidden_warnings();
+}
+
+// Refuses a general constraint whose AND or OR holds a column that is not
+// binary, naming it and its line.
+void LpParser::check_general_bounds() {
+  for (std::size_t k = 0; k < m_.general_constraints.size(); ++k) {
+    // The bounds the others need are checked where the rows' implied ones
+    // are known too: in the reformulation, which names the line.
+    const GeneralKind kind = m_.general_constraints[k].kind;
+    if (kind != GeneralKind::all && kind != GeneralKind::any) continue;
+    const std::string fault =
+        general_fault(m_, m_.general_constraints[k], m_.column_lower, m_.column_upper);
+    if (fault.empty()) continue;
+    lex_.fail_at(general_place_[k].line, general_place_[k].column,
+                 "general constraint '" + m_.general_constraints[k].name + "' (" +
+                     general_kind_word(m_.general_constraints[k].kind) + ") " + fault);
+  }
 }
 
 // Reads the model from `lexer`; `bytes` is the input's size, for the arrays'

@@ -557,6 +557,45 @@ void write_sos(LpText& text, const Model& m, const LpNames& n) {
   }
 }
 
+// The general constraints, each on a line of its own: " g: r = MAX ( x ,
+// y , 3 )", "NORM ( 1 ) ( x , y )", "PWL ( x ) : ( 0 , 0 ) ( 1 , 2 )". Their
+// arguments are blank-separated, so that names holding ',' or brackets
+// read back as they are.
+void write_general_constraints(LpText& text, const Model& m, const LpNames& n) {
+  if (m.general_constraints.empty()) return;
+  std::string& s = text.text();
+  const NameList& columns = *n.columns;
+  text.line("General Constraints");
+  for (const GeneralConstraint& g : m.general_constraints) {
+    s.append(" ").append(lp_name_ok(g.name) ? g.name : lp_repair(g.name)).append(": ");
+    s.append(columns[g.result]).append(" = ").append(general_kind_word(g.kind)).append(" ");
+    if (g.kind == GeneralKind::norm1) s += "( 1 ) ";
+    if (g.kind == GeneralKind::norm_inf) s += "( INF ) ";
+    s += '(';
+    bool first = true;
+    for (const int j : g.columns) {
+      s.append(first ? " " : " , ").append(columns[j]);
+      first = false;
+    }
+    if (g.has_constant) {
+      s += first ? " " : " , ";
+      append_number(s, g.constant);
+    }
+    s += " )";
+    if (g.kind == GeneralKind::pwl) {
+      s += " :";
+      for (std::size_t k = 0; k < g.point_x.size(); ++k) {
+        s += " ( ";
+        append_number(s, g.point_x[k]);
+        s += " , ";
+        append_number(s, g.point_y[k]);
+        s += " )";
+      }
+    }
+    text.end_line();
+  }
+}
+
 }  // namespace
 
 void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
@@ -584,6 +623,7 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
   });
   write_binary_bounds(text, m, columns);
   write_sos(text, m, n);
+  write_general_constraints(text, m, n);
   text.line("End");
   out.flush();
 }

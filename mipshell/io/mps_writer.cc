@@ -132,6 +132,10 @@ void choose_names(const Model& m, MpsNames& n, std::vector<NameChange>& changes)
 }
 
 void check_model(const Model& m) {
+  if (!m.general_constraints.empty()) {
+    throw std::runtime_error("the MPS format cannot hold the general constraint '" +
+                             m.general_constraints.front().name + "'; write the model as LP");
+  }
   if (!m.more_objectives.empty()) {
     throw std::runtime_error("the MPS format cannot hold the objective '" +
                              m.more_objectives.front().name +

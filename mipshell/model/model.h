@@ -140,6 +140,27 @@ struct Objective {
   double constant = 0;
 };
 
+// The kinds of general constraint: result = MAX or MIN of columns and a
+// constant, ABS of a column, AND or OR of binary columns, the 1-norm or
+// the infinity norm of columns, or a piecewise-linear function of a column.
+enum class GeneralKind : std::uint8_t { max, min, abs, all, any, norm1, norm_inf, pwl };
+
+// One general constraint: column `result` equals the function `kind` of
+// `columns` (for MAX and MIN, and of `constant` where has_constant; for PWL
+// of columns[0], through the points (point_x[k], point_y[k]), x in
+// non-decreasing order, the first and last segments extended beyond them).
+struct GeneralConstraint {
+  std::string name;
+  GeneralKind kind = GeneralKind::max;
+  int result = 0;
+  std::vector<int> columns;
+  bool has_constant = false;
+  double constant = 0;
+  std::vector<double> point_x;
+  std::vector<double> point_y;
+  std::int64_t line = 0;  // of the file it was read from; 0 where none
+};
+
 struct Model {
   std::string file_name;  // as the user gave it
 
@@ -180,6 +201,9 @@ struct Model {
 
   // Indicator constraints: see Indicators.
   Indicators indicators;
+
+  // General constraints, in the file's order: see GeneralConstraint.
+  std::vector<GeneralConstraint> general_constraints;
 
   int column_count() const { return column_names.size(); }
   int row_count() const { return row_names.size(); }
@@ -227,7 +251,8 @@ bool is_integer_kind(ColumnKind kind);
 int integer_column_count(const Model& m);
 
 // Tells whether the model needs more than the simplex method: an integer,
-// binary, semi-continuous or semi-integer column, an SOS or an indicator.
+// binary, semi-continuous or semi-integer column, an SOS, an indicator or
+// a general constraint.
 bool is_mip(const Model& m);
 
 // Appends a column with the given name, bounds and kind, an objective
@@ -262,6 +287,27 @@ double row_activity(const Model& m, int row, const std::vector<double>& x);
 // 0 for an equality. A ranged row is measured from its upper bound, a free
 // row has none (0).
 double row_slack(const Model& m, int row, double activity);
+
+// The word of the LP format for `kind`: "MAX", "MIN", "ABS", "AND", "OR",
+// "NORM" (both norms) or "PWL".
+const char* general_kind_word(GeneralKind kind);
+
+// The value that general constraint `g` gives its result at `x` (one value
+// per column): the maximum, minimum, absolute value, AND or OR (a value of
+// 0.5 or more counting as 1), norm or the piecewise-linear function of its
+// arguments at `x`.
+double general_value(const GeneralConstraint& g, const std::vector<double>& x);
+
+// What general constraint `g` of `m` lacks for its reformulation into rows
+// and binaries, with `lower` and `upper` the bounds of the columns (the
+// model's own or tighter ones), in words: "needs a finite upper bound on
+// column 'x'" (a bound of an argument that a MAX, MIN, ABS or NORM needs
+// for its constants: both bounds of every argument of a MAX or MIN of more
+// than one, those on either side of 0 of an ABS's or 1-norm's, both of an
+// infinity norm's of more than one) or "holds column 'x', which is not
+// binary" (of an AND or OR, result included); "" when it lacks nothing.
+std::string general_fault(const Model& m, const GeneralConstraint& g,
+                          const std::vector<double>& lower, const std::vector<double>& upper);
 
 // The objective at `x`, its constant included.
 double objective_value(const Model& m, const std::vector<double>& x);

@@ -588,7 +588,8 @@ TEST(LpReader, RefusesMalformedFilesSayingWhere) {
       {"Minimize\n x\nSubject To\n c: x ^ 2 >= 1\nEnd\n",
        "line 4, column 7: quadratic terms ('^'), which this shell does not solve"},
       {"Minimize\n x\nSubject To\n c: x >= 1\nGeneral Constraints\n g: x = OR(y)\nEnd\n",
-       "line 5, column 1: found 'General Constraints': general constraints are not supported"},
+       "line 6, column 9: found 'OR(y)' where MAX, MIN, ABS, AND, OR, NORM, PWL or a function was "
+       "expected"},
       {"Minimize\n cost: x + y\nSubject To\n x + y 2\nEnd\n",
        "line 4, column 8: found '2' where '+', '-', '<=', '>=' or '=' was expected"},
       {"Minimize\n x\nSubject To\n c1: <= x\nEnd\n",

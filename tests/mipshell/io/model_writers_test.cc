@@ -301,6 +301,31 @@ TEST(ModelWriters, LpKeepsSeveralObjectivesAndTheirRanks) {
             "model as LP");
 }
 
+TEST(ModelWriters, LpKeepsGeneralConstraints) {
+  const char* const text =
+      "Minimize\n r + m + a + n + p\nSubject To\n c: x[0,1] + y >= 1\n"
+      " i: b = 1 -> y <= 2\nBounds\n x[0,1] <= 4\n -3 <= y <= 2\nBinary\n b c d\n"
+      "General Constraints\n g1: r = MAX ( x[0,1] , y , 1.5 )\n g2: m = MIN ( y , -2 )\n"
+      " g3: a = ABS ( y )\n g4: b = AND ( c , d )\n g5: c = OR ( b , d )\n"
+      " g6: n = NORM ( 1 ) ( x[0,1] , y )\n g7: q = NORM ( INF ) ( y )\n"
+      " g8: p = PWL ( y ) : ( -1 , 2 ) ( 0 , 0 ) ( 0 , 1 ) ( 2.5 , 1e+30 )\nEnd\n";
+  mrd_test::ScratchDir dir("writers-test");
+  const Model m = mipshell::parse_lp(text, "general.lp");
+  ASSERT_EQ(m.general_constraints.size(), 8u);
+  Model back = through_lp(m, dir.file("general.lp"));
+  back.file_name = m.file_name;
+  expect_same_model(m, back, "general constraints");
+  std::string message;
+  try {
+    through_mps(m, dir.file("general.mps"));
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message,
+            "the MPS format cannot hold the general constraint 'g1'; write the model as "
+            "LP");
+}
+
 TEST(ModelWriters, LpWritesAnObjectiveWithoutTerms) {
   static const struct {
     std::vector<std::string> columns;

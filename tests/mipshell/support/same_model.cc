@@ -56,6 +56,22 @@ void expect_same_model(const Model& a, const Model& b, const std::string& what) 
       EXPECT_EQ(x.constant, y.constant) << whose << " constant";
     }
   }
+  EXPECT_EQ(a.general_constraints.size(), b.general_constraints.size())
+      << what << ": general constraints";
+  for (std::size_t k = 0; k < a.general_constraints.size() && k < b.general_constraints.size();
+       ++k) {
+    const mipshell::GeneralConstraint& x = a.general_constraints[k];
+    const mipshell::GeneralConstraint& y = b.general_constraints[k];
+    const std::string whose = what + ": general constraint " + x.name + "'s";
+    EXPECT_EQ(x.name, y.name) << whose << " name";
+    EXPECT_EQ(x.kind, y.kind) << whose << " kind";
+    EXPECT_EQ(x.result, y.result) << whose << " result";
+    EXPECT_EQ(x.columns, y.columns) << whose << " columns";
+    EXPECT_EQ(x.has_constant, y.has_constant) << whose << " constant";
+    EXPECT_EQ(x.constant, y.constant) << whose << " constant";
+    EXPECT_EQ(x.point_x, y.point_x) << whose << " points";
+    EXPECT_EQ(x.point_y, y.point_y) << whose << " points";
+  }
   if (!same_names(a.column_names, b.column_names, what + ": column names")) return;
   for (int j = 0; j < a.column_count(); ++j) {
     const std::size_t c = static_cast<std::size_t>(j);

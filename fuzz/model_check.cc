@@ -78,8 +78,7 @@ void check_model(const mipshell::Model& m, bool warned) {
     fuzz_check(m.indicators.value[k] <= 1, "an indicator value other than 0 or 1");
     fuzz_check(std::isfinite(m.indicators.rhs[k]), "an indicator right-hand side not finite");
   }
-  const int columns = m.column_count();
-  const auto in_range = [columns](int j) { return j >= 0 && j < columns; };
+  const auto in_range = [&m](int j) { return j >= 0 && j < m.column_count(); };
   for (const mipshell::Objective& o : m.more_objectives) {
     fuzz_check(o.column.size() == o.value.size(), "an objective's arrays of different sizes");
     for (std::size_t e = 0; e < o.column.size(); ++e) {

@@ -246,6 +246,25 @@ class Reformulator {
   std::optional<ColumnBounds> member_bounds_;
 };
 
+// `refusal` of the set that stands for a PWL of `m` said of the PWL
+// itself: its rays past the points reach as far as its column's bounds,
+// and an engine that does not take SOS sets as they stand needs them
+// finite. Any other refusal as it is.
+std::string pwl_refusal(const Model& m, const std::string& refusal) {
+  for (const GeneralConstraint& g : m.general_constraints) {
+    if (g.kind != GeneralKind::pwl) continue;
+    const std::string set = "SOS2 set '" + g.name + "#sos2'";
+    if (refusal.compare(0, set.size(), set) != 0) continue;
+    const bool upper = refusal.find("#right") != std::string::npos;
+    std::string text = "general constraint '" + g.name + "' (PWL)";
+    if (g.line > 0) text += " on line " + std::to_string(g.line);
+    return text + " needs a finite " + (upper ? "upper" : "lower") + " bound on column " +
+           quoted(m.column_names[g.columns[0]]) +
+           " for an engine that does not take SOS2 sets as they stand";
+  }
+  return refusal;
+}
+
 }  // namespace
 
 bool takes_set(const Model& m, int k, NativeParts native) {
@@ -278,7 +297,9 @@ Reformulation reformulate(const Model& m, NativeParts native) {
       r.refusal = std::move(refusal);
       return r;
     }
-    return Reformulator(expanded, native).run();
+    Reformulation r = Reformulator(expanded, native).run();
+    if (!r.refusal.empty()) r.refusal = pwl_refusal(m, r.refusal);
+    return r;
   }
   return Reformulator(m, native).run();
 }

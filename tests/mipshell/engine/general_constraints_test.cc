@@ -150,6 +150,37 @@ TEST(GeneralConstraints, RefusesEachWhoseRowsNeedABoundThatIsInfinite) {
   }
 }
 
+TEST(GeneralConstraints, APwlPastAnInfiniteBoundIsForCbcAlone) {
+  // x has no upper bound: the ray past (2, 3) has none either, which CBC's
+  // SOS2 sets take and GLPK's reformulation of them does not. y - x / 2 is
+  // 0 at x = 0, 1.5 at 1, and 2 + (x - 2) / 2 from 2 on.
+  const Model m = mipshell::parse_lp(
+      "Minimize\n y - 0.5 x\nSubject To\n c: x >= 0\n"
+      "General Constraints\n g: y = PWL ( x ) : ( 0 , 0 ) ( 1 , 2 ) ( 2 , 3 )\nEnd\n",
+      "general.lp");
+  static const struct {
+    EngineChoice engine;
+    SolveOutcome outcome;
+    const char* detail;
+  } cases[] = {
+      {EngineChoice::glpk, SolveOutcome::error,
+       "general constraint 'g' (PWL) on line 6 needs a finite upper bound on column 'x' for an "
+       "engine that does not take SOS2 sets as they stand"},
+      {EngineChoice::cbc, SolveOutcome::optimal, ""},
+      {EngineChoice::automatic, SolveOutcome::optimal, ""},
+  };
+  for (const auto& c : cases) {
+    mipshell::SolveSettings settings;
+    settings.engine = c.engine;
+    const Solution s = mipshell::solve(m, settings);
+    EXPECT_EQ(s.outcome, c.outcome) << static_cast<int>(c.engine);
+    EXPECT_EQ(s.detail, c.detail) << static_cast<int>(c.engine);
+    if (c.outcome == SolveOutcome::optimal) {
+      EXPECT_NEAR(s.objective, 0, 1e-6) << static_cast<int>(c.engine);
+    }
+  }
+}
+
 TEST(GeneralConstraints, TakesBoundsTheRowsImply) {
   // y has no upper bound of its own; the row c2 gives it 6.
   const Model m = mipshell::parse_lp(

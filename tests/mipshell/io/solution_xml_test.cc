@@ -317,6 +317,26 @@ TEST_F(SolutionFile, SeveralObjectivesKeepTheHeaderAndGiveEachObjectiveALineNoRe
   }
 }
 
+TEST_F(SolutionFile, GeneralConstraintsAddNothingToTheFileTheLogOrDisplay) {
+  // r = MAX ( x , y , 2 ) with x + y >= 3: 2, the constant.
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model_path = dir.file("general.lp");
+  mrd_test::write_file(model_path,
+                       "Minimize\n r\nSubject To\n c: x + y >= 3\nBounds\n x <= 4\n y <= 4\n"
+                       "General Constraints\n g: r = MAX ( x , y , 2 )\nEnd\n");
+  const std::string target = dir.file("solution");
+  const auto run = run_script("read " + model_path + "\nopt\nwrite " + target +
+                              " sol\ndisplay solution variables all\n"
+                              "display solution constraints all\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log.find('#'), std::string::npos) << run.log;
+  const std::vector<std::string> lines = read_lines(target);
+  EXPECT_EQ(objective_values(lines), std::vector<std::string>({"2"}));
+  EXPECT_EQ(names_of(item_lines(lines, "variable", "value")),
+            std::vector<std::string>({"r", "x", "y"}));
+  EXPECT_EQ(names_of(item_lines(lines, "constraint", "slack")), std::vector<std::string>({"c"}));
+}
+
 TEST_F(SolutionFile, EscapesNamesAndKeepsNamedRows) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   const std::string model_path = dir.file("a&b's.lp");

@@ -59,6 +59,13 @@ class Expander {
     add_row(out_, next_name("r"), columns, values, sense, bound, bound);
   }
 
+  // How far a row of a MAX or MIN reaching `far` is loosened when its
+  // binary is off: `big`, or 0 where it is only the rounding of the implied
+  // bounds, which an engine could take for a coefficient of its own.
+  static double loosening(double big, double far) {
+    return big <= 1e-9 * std::max(1.0, std::fabs(far)) ? 0 : big;
+  }
+
   // r = max (or min) of `columns` and, where `has_constant`, `constant`: r
   // on the right side of each, and equal to the one its binary picks, the
   // others' rows loosened by the distance their bounds allow.
@@ -77,17 +84,25 @@ class Expander {
     for (const int j : columns) {
       row({r, j}, {1, -1}, beyond, 0);
       // max: r - x <= M (1 - z), M = far - lower(x); min: r - x >= -M (1 - z).
-      const double big = max ? far - lower(j) : upper(j) - far;
+      const double big = loosening(max ? far - lower(j) : upper(j) - far, far);
       const int z = binary();
       picks.push_back(z);
-      row({r, j, z}, {1, -1, max ? big : -big}, within, max ? big : -big);
+      if (big == 0) {
+        row({r, j}, {1, -1}, within, 0);
+      } else {
+        row({r, j, z}, {1, -1, max ? big : -big}, within, max ? big : -big);
+      }
     }
     if (has_constant) {
       row({r}, {1}, beyond, constant);
-      const double big = max ? far - constant : constant - far;
+      const double big = loosening(max ? far - constant : constant - far, far);
       const int z = binary();
       picks.push_back(z);
-      row({r, z}, {1, max ? big : -big}, within, max ? constant + big : constant - big);
+      if (big == 0) {
+        row({r}, {1}, within, constant);
+      } else {
+        row({r, z}, {1, max ? big : -big}, within, max ? constant + big : constant - big);
+      }
     }
     row(picks, std::vector<double>(picks.size(), 1), RowSense::equal, 1);
   }

@@ -31,6 +31,12 @@ TEST(GeneralConstraints, EachReachesTheOptimumWorkedOutByHand) {
        "Minimize\n r\nSubject To\n c: x + y >= 3\nBounds\n x <= 4\n y <= 4\n"
        "General Constraints\n g: r = MAX ( x , y , 1 )\nEnd\n",
        1.5},
+      // The rows pin y at its bound 2, so that the distance a row of the
+      // MAX may be loosened by is no more than the rounding of that bound.
+      {"MAX of columns the rows pin",
+       "Minimize\n r\nSubject To\n c1: x + y >= 3\n c2: x <= 1\n c3: y <= 2\n"
+       "General Constraints\n g: r = MAX ( x , y )\nEnd\n",
+       2},
       {"MAX held by its constant",
        "Minimize\n r\nSubject To\n c: x + y >= 3\nBounds\n x <= 4\n y <= 4\n"
        "General Constraints\n g: r = MAX ( x , y , 2 )\nEnd\n",

@@ -95,6 +95,27 @@ void check_model(const mipshell::Model& m, bool warned) {
             mipshell::quadratic_terms_fault(q.terms, q.begin(part), q.end(part), m.column_count())
                 .empty(),
         "a malformed quadratic row");
+  const auto in_range = [&m](int j) { return j >= 0 && j < m.column_count(); };
+  for (const mipshell::Objective& o : m.more_objectives) {
+    fuzz_check(o.column.size() == o.value.size(), "an objective's arrays of different sizes");
+    for (std::size_t e = 0; e < o.column.size(); ++e) {
+      fuzz_check(in_range(o.column[e]), "an objective's column out of range");
+      fuzz_check(std::isfinite(o.value[e]), "an objective's coefficient that is not finite");
+    }
+    fuzz_check(std::isfinite(o.constant), "an objective's constant that is not finite");
+    fuzz_check(!o.name.empty(), "an objective without a name");
+  }
+  for (const mipshell::GeneralConstraint& g : m.general_constraints) {
+    fuzz_check(in_range(g.result), "a general constraint's result out of range");
+    for (const int j : g.columns) {
+      fuzz_check(in_range(j), "a general constraint's argument out of range");
+    }
+    fuzz_check(!g.name.empty(), "a general constraint without a name");
+    fuzz_check(g.point_x.size() == g.point_y.size(), "PWL arrays of different sizes");
+    for (std::size_t k = 1; k < g.point_x.size(); ++k) {
+      fuzz_check(g.point_x[k - 1] <= g.point_x[k], "PWL points out of order");
+    }
+    fuzz_check(g.kind != mipshell::GeneralKind::pwl || !g.point_x.empty(), "a PWL without points");
   }
 }
 

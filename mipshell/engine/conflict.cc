@@ -34,11 +34,13 @@ Model without_objective(const Model& m) {
   w.objective.assign(w.objective.size(), 0);
   w.objective_constant = 0;
   w.objective_quadratic.clear();
+  w.more_objectives.clear();
   return w;
 }
 
 // The continuous relaxation of `m`: every column continuous, a semi-continuous
-// or semi-integer one between 0 and its bounds, no SOS and no indicators.
+// or semi-integer one between 0 and its bounds, no SOS, no indicators and
+// no general constraints.
 Model relaxation(const Model& m) {
   Model r = without_objective(m);
   for (std::size_t j = 0; j < r.column_kind.size(); ++j) {
@@ -50,6 +52,7 @@ Model relaxation(const Model& m) {
   }
   r.sos.clear();
   r.indicators.clear();
+  r.general_constraints.clear();
   return r;
 }
 

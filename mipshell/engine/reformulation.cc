@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "mipshell/engine/general_constraints.h"
 #include "mipshell/engine/implied_bounds.h"
 #include "mipshell/model/solution_check.h"
 
@@ -245,6 +246,25 @@ class Reformulator {
   std::optional<ColumnBounds> member_bounds_;
 };
 
+// `refusal` of the set that stands for a PWL of `m` said of the PWL
+// itself: its rays past the points reach as far as its column's bounds,
+// and an engine that does not take SOS sets as they stand needs them
+// finite. Any other refusal as it is.
+std::string pwl_refusal(const Model& m, const std::string& refusal) {
+  for (const GeneralConstraint& g : m.general_constraints) {
+    if (g.kind != GeneralKind::pwl) continue;
+    const std::string set = "SOS2 set '" + g.name + "#sos2'";
+    if (refusal.compare(0, set.size(), set) != 0) continue;
+    const bool upper = refusal.find("#right") != std::string::npos;
+    std::string text = "general constraint '" + g.name + "' (PWL)";
+    if (g.line > 0) text += " on line " + std::to_string(g.line);
+    return text + " needs a finite " + (upper ? "upper" : "lower") + " bound on column " +
+           quoted(m.column_names[g.columns[0]]) +
+           " for an engine that does not take SOS2 sets as they stand";
+  }
+  return refusal;
+}
+
 }  // namespace
 
 bool takes_set(const Model& m, int k, NativeParts native) {
@@ -256,7 +276,7 @@ bool takes_set(const Model& m, int k, NativeParts native) {
 }
 
 bool needs_reformulation(const Model& m, NativeParts native) {
-  if (m.indicator_count() > 0) return true;
+  if (m.indicator_count() > 0 || !m.general_constraints.empty()) return true;
   const bool semi = std::any_of(m.column_kind.begin(), m.column_kind.end(), [](ColumnKind kind) {
     return kind == ColumnKind::semi_continuous || kind == ColumnKind::semi_integer;
   });
@@ -268,10 +288,28 @@ bool needs_reformulation(const Model& m, NativeParts native) {
 }
 
 Reformulation reformulate(const Model& m, NativeParts native) {
+  if (!m.general_constraints.empty()) {
+    // Their rows and columns first, after the model's own; then what the
+    // engine does not take of the whole, their SOS2 sets among it.
+    Model expanded;
+    if (std::string refusal = expand_general_constraints(m, expanded); !refusal.empty()) {
+      Reformulation r;
+      r.refusal = std::move(refusal);
+      return r;
+    }
+    Reformulation r = Reformulator(expanded, native).run();
+    if (!r.refusal.empty()) r.refusal = pwl_refusal(m, r.refusal);
+    return r;
+  }
   return Reformulator(m, native).run();
 }
 
 std::string sos_refusal(const Model& m, NativeParts native) {
+  if (!m.general_constraints.empty()) {
+    Model expanded;
+    if (!expand_general_constraints(m, expanded).empty()) return "";  // refused elsewhere
+    return sos_refusal(expanded, native);
+  }
   std::optional<ColumnBounds> bounds;
   for (int k = 0; k < m.sos_count(); ++k) {
     if (!restricts(m, k) || takes_set(m, k, native)) continue;

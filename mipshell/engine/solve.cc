@@ -11,6 +11,7 @@
 #include "mipshell/engine/child_solve.h"
 #include "mipshell/engine/engine_program.h"
 #include "mipshell/engine/engine_table.h"
+#include "mipshell/engine/objective_levels.h"
 #include "mipshell/engine/reformulation.h"
 #include "mipshell/engine/solve_clock.h"
 #include "mipshell/model/solution_check.h"
@@ -314,12 +315,11 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
 
 }  // namespace
 
-Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  // No engine here solves quadratic terms: the model is refused by name.
-  if (has_quadratic_terms(m)) {
-    return failed(m, "the model has " + first_quadratic_part(m) +
-                         ", which no engine of this shell solves yet");
-  }
+namespace {
+
+// solve() for a model of one objective.
+Solution solve_one_objective(const Model& m, const SolveSettings& settings,
+                             const SolveMonitor& monitor) {
   if (const EngineEntry* named = engine_entry(settings.engine); named != nullptr) {
     if (std::string refusal = model_refusal(*named, m); !refusal.empty()) {
       return failed(m, std::move(refusal));
@@ -353,6 +353,20 @@ Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor
     return solve_with(m, named, monitor, engine, native_of);
   }
   return solve_with(m, settings, monitor, engine, native_of);
+}
+
+}  // namespace
+
+Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  // No engine here solves quadratic terms: the model is refused by name.
+  if (has_quadratic_terms(m)) {
+    return failed(m, "the model has " + first_quadratic_part(m) +
+                         ", which no engine of this shell solves yet");
+  }
+  if (!m.more_objectives.empty()) {
+    return solve_by_priority(m, settings, monitor, solve_one_objective);
+  }
+  return solve_one_objective(m, settings, monitor);
 }
 
 }  // namespace mipshell

@@ -59,6 +59,8 @@ constexpr int kFirstNodesOfMixedModels = 50;
 // is solved again without presolvers and with the other engines
 // (solve_with), and only when no engine gives a point that passes is the
 // answer an error naming what the first point breaks.
+// A model of several objectives is solved level by level, each level so
+// (solve_by_priority, objective_levels.h).
 Solution solve(const Model& m, const SolveSettings& settings = {},
                const SolveMonitor& monitor = {});
 

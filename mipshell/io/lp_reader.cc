@@ -49,6 +49,7 @@ enum class Section : std::uint8_t {
   binary,
   semi_continuous,
   sos,
+  general_constraints,
 };
 
 // Column flags: the declaration sections that name the column, the bounds
@@ -280,6 +281,8 @@ class LpParser {
   // --- statements
   bool enter_section(Keyword keyword, Section* section, RowSection* row_section);
   void parse_objective(Keyword keyword);
+  void parse_several_objectives(const LpTokenData& start);
+  ObjectiveRank parse_objective_rank(const std::string& name);
   void add_term(SparseRows* row, std::size_t row_begin, int j, double value, const LpTokenData& at);
   bool parse_terms(SparseRows* row, std::size_t row_begin, double* constant, bool* any_column);
   void parse_quadratic(double sign, const LpTokenData& open);
@@ -289,6 +292,11 @@ class LpParser {
   int rhs_number_offset();
   void refuse_unreachable(double value, bool lower_side, bool equation, const LpTokenData& at);
   void parse_row(RowSection section);
+  void parse_row_body(const LpTokenData& start, bool named, RowSection section);
+  void parse_general_constraint();
+  void parse_general_arguments(GeneralConstraint& g, const LpTokenData& function);
+  void parse_pwl_points(GeneralConstraint& g);
+  void check_general_bounds();
   ParsedRow parse_row_without_terms();
   ParsedRow parse_ranged_row(const LpTokenData& first);
   bool parse_plain_row(const LpTokenData& first, bool named, ParsedRow* row);
@@ -324,13 +332,22 @@ class LpParser {
     std::int64_t line, column;
   };
   std::vector<IndicatorPlace> indicator_place_;
+  std::vector<IndicatorPlace> general_place_;
+  std::vector<bool> general_unnamed_;
   std::string name_;  // the label of the statement being read
   // Where quadratic terms read go: the objective's, the rows' (each row's
   // closed when the row is), or nowhere, where they are refused; whether
   // they are the objective's, whose brackets end in "/ 2".
   QuadraticTerms* quadratic_ = nullptr;
+  // Why quadratic terms cannot stand where quadratic_ is null.
+  const char* quadratic_refusal_ = "";
   bool quadratic_halved_ = false;
   LpTokenData quadratic_rest_;  // see quadratic_column
+  // The terms of an objective after the first, while it is read; and
+  // whether a word followed by ':' ends an expression (the next objective's
+  // label) where its first term would stand.
+  SparseRows objective_terms_;
+  bool label_ends_terms_ = false;
   std::string generated_name_;
   // Each declaration section (Bounds, General, Binary, Semi-continuous) as
   // the file gives it: the columns it names are declared_[first] onwards, up
@@ -525,6 +542,9 @@ void LpParser::parse() {
       case Section::sos:
         parse_sos();
         break;
+      case Section::general_constraints:
+        parse_general_constraint();
+        break;
     }
   }
 }
@@ -563,9 +583,9 @@ bool LpParser::enter_section(Keyword keyword, Section* section, RowSection* row_
       open_declarations(*section, start.line);
       break;
     case Keyword::general:
-      if (lex_.text_follows("constraints", false)) {
-        fail(start,
-             "found '" + start.text + " Constraints': general constraints are not supported");
+      if (lex_.text_follows("constraints", true)) {
+        *section = Section::general_constraints;
+        break;
       }
       *section = Section::general;
       open_declarations(*section, start.line);
@@ -598,9 +618,9 @@ void LpParser::parse_objective(Keyword keyword) {
   m_.sense = keyword == Keyword::maximize ? ObjectiveSense::maximize : ObjectiveSense::minimize;
   const LpTokenData start = lex_.peek(0);
   lex_.next();
-  if (lex_.text_follows("multi-objectives", false)) {
-    fail(start,
-         "found '" + start.text + " multi-objectives': multiple objectives are not supported");
+  if (lex_.text_follows("multi-objectives", true)) {
+    parse_several_objectives(start);
+    return;
   }
   if (lex_.peek(0).kind == LpToken::word && keyword_here() == Keyword::none &&
       lex_.peek(1).kind == LpToken::colon) {
@@ -617,6 +637,101 @@ void LpParser::parse_objective(Keyword keyword) {
   quadratic_halved_ = false;
   m_.objective_quadratic.normalise();
   m_.objective_constant = constant;
+}
+
+// "Minimize multi-objectives" and the objectives under it, each
+// "name: Priority=P Weight=W AbsTol=A RelTol=R" and its terms, up to the
+// next section: the first one into the model's objective, the others into
+// more_objectives. `start` is the keyword's token.
+void LpParser::parse_several_objectives(const LpTokenData& start) {
+  label_ends_terms_ = true;
+  int count = 0;
+  for (;;) {
+    const LpTokenData t = lex_.peek(0);
+    if (t.kind == LpToken::end_of_file) cut_short();
+    if (keyword_here() != Keyword::none) break;
+    if (t.kind != LpToken::word || lex_.peek(1).kind != LpToken::colon) {
+      unexpected(t, "an objective's name and ':'");
+    }
+    lex_.next();
+    lex_.next();
+    const ObjectiveRank rank = parse_objective_rank(t.text);
+    double constant = 0;
+    bool any_column = false;
+    if (count == 0) {
+      m_.objective_name = t.text;
+      m_.objective_rank = rank;
+      quadratic_ = &m_.objective_quadratic;
+      quadratic_halved_ = true;
+      parse_terms(nullptr, 0, &constant, &any_column);
+      m_.objective_quadratic.normalise();
+      m_.objective_constant = constant;
+    } else {
+      objective_terms_.clear();
+      // Only the first objective holds quadratic terms in the model.
+      quadratic_ = nullptr;
+      quadratic_refusal_ =
+          "quadratic terms in an objective after the first of several, which this shell does not "
+          "take";
+      parse_terms(&objective_terms_, 0, &constant, &any_column);
+      objective_terms_.end_row_dropping_zeros();
+      Objective objective;
+      objective.name = t.text;
+      objective.rank = rank;
+      objective.column = std::move(objective_terms_.column);
+      objective.value = std::move(objective_terms_.value);
+      objective.constant = constant;
+      m_.more_objectives.push_back(std::move(objective));
+    }
+    ++count;
+  }
+  quadratic_ = &m_.quadratic_rows.terms;
+  quadratic_halved_ = false;
+  label_ends_terms_ = false;
+  if (count == 0) fail(start, "found '" + start.text + " multi-objectives' without an objective");
+}
+
+// The attributes after an objective's label, "Priority=2 Weight=1 AbsTol=0
+// RelTol=0", in any order and case, each optional (priority 0, weight 1,
+// tolerances 0). `name` is the objective's, for errors.
+ObjectiveRank LpParser::parse_objective_rank(const std::string& name) {
+  ObjectiveRank rank;
+  for (;;) {
+    const LpTokenData word = lex_.peek(0);
+    if (word.kind != LpToken::word || word.text.size() > 8) return rank;
+    const std::string attribute = ascii_lower_case(word.text);
+    if (attribute != "priority" && attribute != "weight" && attribute != "abstol" &&
+        attribute != "reltol") {
+      return rank;
+    }
+    if (lex_.peek(1).kind != LpToken::equal) return rank;
+    lex_.next();
+    lex_.next();
+    int sign = 1;
+    while (lex_.peek(0).kind == LpToken::plus || lex_.peek(0).kind == LpToken::minus) {
+      if (lex_.peek(0).kind == LpToken::minus) sign = -sign;
+      lex_.next();
+    }
+    const LpTokenData number = lex_.peek(0);
+    if (number.kind != LpToken::number) unexpected(number, "a number");
+    const double value = sign * number_of(number);
+    lex_.next();
+    const std::string owner = " of objective '" + name + "'";
+    if (attribute == "priority") {
+      if (value != std::floor(value) || std::fabs(value) > 2e9) {
+        fail(number, "the priority " + shown(number) + owner + " is not an integer");
+      }
+      rank.priority = static_cast<int>(value);
+    } else if (attribute == "weight") {
+      rank.weight = value;
+    } else if (value < 0) {
+      fail(number, "the tolerance " + word.text + owner + " is negative");
+    } else if (attribute == "abstol") {
+      rank.abstol = value;
+    } else {
+      rank.reltol = value;
+    }
+  }
 }
 
 void LpParser::add_term(SparseRows* row, std::size_t row_begin, int j, double value,
@@ -667,6 +782,9 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
         return false;
       }
       if (t.kind == LpToken::word && keyword_here() != Keyword::none) return false;
+      if (label_ends_terms_ && t.kind == LpToken::word && lex_.peek(1).kind == LpToken::colon) {
+        return false;
+      }
     }
     first = false;
     if (t.kind == LpToken::number) {
@@ -674,7 +792,10 @@ bool LpParser::parse_terms(SparseRows* row, std::size_t row_begin, double* const
       const double value = sign * number_of(number);
       lex_.next();
       const LpTokenData& name = lex_.peek(0);
-      if (name.kind == LpToken::word && keyword_here() == Keyword::none) {
+      // keyword_here() first: it tells a keyword only with one token looked at.
+      const bool column_next = name.kind == LpToken::word && keyword_here() == Keyword::none &&
+                               !(label_ends_terms_ && lex_.peek(1).kind == LpToken::colon);
+      if (column_next) {
         const int j = column(name.text);
         add_term(row, row_begin, j, value, number);
         *any_column = true;
@@ -738,9 +859,7 @@ int LpParser::quadratic_column(const LpTokenData& t, bool* closes) {
 // each term's coefficient times `sign`, into quadratic_; in the objective
 // the brackets end in "/ 2", which halves every coefficient.
 void LpParser::parse_quadratic(double sign, const LpTokenData& open) {
-  if (quadratic_ == nullptr) {
-    fail(open, "quadratic terms in an indicator constraint, which the format does not allow");
-  }
+  if (quadratic_ == nullptr) fail(open, quadratic_refusal_);
   lex_.next();
   bool first = true;
   bool closed = false;
@@ -891,6 +1010,12 @@ void LpParser::parse_row(RowSection section) {
              !is_infinity_word(start)) {
     unexpected(start, "a row or a section keyword");
   }
+  parse_row_body(start, named, section);
+}
+
+// A row from after its label: `start` is the row's first token (its
+// label's, where it has one); name_ holds the label.
+void LpParser::parse_row_body(const LpTokenData& start, bool named, RowSection section) {
   const LpTokenData first = lex_.peek(0);
   ParsedRow row;
   if (is_sense(first.kind)) {
@@ -1099,6 +1224,8 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
   const LpTokenData expression_start = lex_.peek(0);
   QuadraticTerms* const quadratic = quadratic_;
   quadratic_ = nullptr;
+  quadratic_refusal_ =
+      "quadratic terms in an indicator constraint, which the format does not allow";
   parse_terms(&rows, row_begin, &constant, &any_column);
   quadratic_ = quadratic;
   if (!any_column) unexpected(expression_start, "a coefficient and a name");
@@ -1119,6 +1246,213 @@ void LpParser::parse_indicator(const LpTokenData& start, std::string_view name, 
   m_.indicators.sense.push_back(sense);
   m_.indicators.rhs.push_back(rhs);
   indicator_place_.push_back({start.line, start.column});
+}
+
+namespace {
+
+// The function forms of general constraints, which this shell refuses.
+bool is_function_form(const std::string& word) {
+  static const char* const kForms[] = {"exp", "expa", "log", "log_2", "loga",    "pow",
+                                       "sin", "cos",  "tan", "poly",  "logistic"};
+  for (const char* form : kForms) {
+    if (word == form) return true;
+  }
+  return false;
+}
+
+// Whether `t` belongs to the points of a PWL, whose tokens the lexer cuts
+// anywhere ("(0," "0" ")"): a number, a sign, or a word of brackets,
+// commas, digits, periods and exponents that holds a bracket or a comma.
+bool is_point_token(const LpTokenData& t) {
+  if (t.kind == LpToken::number || t.kind == LpToken::plus || t.kind == LpToken::minus) {
+    return true;
+  }
+  if (t.kind != LpToken::word) return false;
+  if (t.text.find_first_not_of("(),.0123456789eE") != std::string::npos) return false;
+  return t.text.find_first_of("(),") != std::string::npos;
+}
+
+}  // namespace
+
+// One statement of General Constraints: "[name:] r = MAX ( x , y , 3 )",
+// MIN, "ABS ( x )", "AND ( b1 , b2 )", OR, "NORM ( 1 ) ( x , y )" (1 or
+// INF), "PWL ( x ) : ( 0 , 0 ) ( 1 , 2 )", or an indicator constraint; a
+// function form (EXP, LOG, POW, ...) with or without its "( FuncPieces=...
+// )" options is refused by name.
+void LpParser::parse_general_constraint() {
+  const LpTokenData start = lex_.peek(0);
+  bool named = false;
+  name_.clear();
+  if (start.kind == LpToken::word && lex_.peek(1).kind == LpToken::colon) {
+    name_ = start.text;
+    named = true;
+    lex_.next();
+    lex_.next();
+  }
+  bool options = false;
+  if (lex_.peek(0).kind == LpToken::word && lex_.peek(0).text == "(") {
+    // "( FuncPieces=-1 )": options of a function form, up to the bracket.
+    options = true;
+    while (!(lex_.peek(0).kind == LpToken::word && lex_.peek(0).text == ")")) {
+      if (lex_.peek(0).kind == LpToken::end_of_file) cut_short();
+      lex_.next();
+    }
+    lex_.next();
+  }
+  const LpTokenData result = lex_.peek(0);
+  if (result.kind != LpToken::word || lex_.peek(1).kind != LpToken::equal ||
+      lex_.peek(2).kind != LpToken::word) {
+    if (options) unexpected(lex_.peek(2), "a function");
+    parse_row_body(start, named, RowSection::constraints);  // an indicator, or a row
+    return;
+  }
+  const LpTokenData function = lex_.peek(2);
+  const std::string word = ascii_lower_case(function.text);
+  if (is_function_form(word)) {
+    fail(function,
+         "function constraints ('" + function.text + "'), which this shell does not solve");
+  }
+  GeneralConstraint g;
+  if (word == "max") {
+    g.kind = GeneralKind::max;
+  } else if (word == "min") {
+    g.kind = GeneralKind::min;
+  } else if (word == "abs") {
+    g.kind = GeneralKind::abs;
+  } else if (word == "and") {
+    g.kind = GeneralKind::all;
+  } else if (word == "or") {
+    g.kind = GeneralKind::any;
+  } else if (word == "norm") {
+    g.kind = GeneralKind::norm1;
+  } else if (word == "pwl") {
+    g.kind = GeneralKind::pwl;
+  } else {
+    unexpected(function, "MAX, MIN, ABS, AND, OR, NORM, PWL or a function");
+  }
+  g.name = name_;
+  g.result = column(result.text);
+  flags_[static_cast<std::size_t>(g.result)] |= kHeld;
+  lex_.next();
+  lex_.next();
+  lex_.next();
+  if (g.kind == GeneralKind::norm1) {
+    // "( 1 )" or "( INF )"; "( 2 )" is quadratic.
+    const LpTokenData open = lex_.peek(0);
+    const LpTokenData order = lex_.peek(1);
+    const LpTokenData close = lex_.peek(2);
+    if (open.kind != LpToken::word || open.text != "(") unexpected(open, "'('");
+    if (close.kind != LpToken::word || close.text != ")") unexpected(close, "')'");
+    if (order.kind == LpToken::number && order.text == "2") {
+      fail(function,
+           "the 2-norm ('NORM ( 2 )'), a quadratic constraint, which this shell does "
+           "not solve");
+    }
+    if (is_infinity_word(order)) {
+      g.kind = GeneralKind::norm_inf;
+    } else if (order.kind != LpToken::number || number_of(order) != 1) {
+      unexpected(order, "'1', '2' or 'INF'");
+    }
+    lex_.next();
+    lex_.next();
+    lex_.next();
+  }
+  parse_general_arguments(g, function);
+  if (g.kind == GeneralKind::pwl) parse_pwl_points(g);
+  g.line = function.line;
+  m_.general_constraints.push_back(std::move(g));
+  general_place_.push_back({function.line, function.column});
+  general_unnamed_.push_back(!named);
+}
+
+// "( x , y , 3 )": the arguments of `g`, columns and (for MAX and MIN)
+// numbers, separated by blank-separated commas; `function` names it.
+void LpParser::parse_general_arguments(GeneralConstraint& g, const LpTokenData& function) {
+  const LpTokenData open = lex_.peek(0);
+  if (open.kind != LpToken::word || open.text != "(") unexpected(open, "'('");
+  lex_.next();
+  const bool constants = g.kind == GeneralKind::max || g.kind == GeneralKind::min;
+  for (bool first = true;; first = false) {
+    const LpTokenData t = lex_.peek(0);
+    if (t.kind == LpToken::word && t.text == ")" && !first) break;
+    if (!first) {
+      if (t.kind != LpToken::word || t.text != ",") unexpected(t, "',' or ')'");
+      lex_.next();
+    }
+    const LpTokenData argument = lex_.peek(0);
+    if (argument.kind == LpToken::word && argument.text != "," && argument.text != ")" &&
+        argument.text != "(") {
+      const int j = column(argument.text);
+      flags_[static_cast<std::size_t>(j)] |= kHeld;
+      g.columns.push_back(j);
+      lex_.next();
+      continue;
+    }
+    if (!constants || (argument.kind != LpToken::number && argument.kind != LpToken::plus &&
+                       argument.kind != LpToken::minus)) {
+      unexpected(argument, constants ? "a column or a number" : "a column");
+    }
+    const LpTokenData number = lex_.peek(rhs_number_offset());
+    const double value = parse_rhs();
+    if (!std::isfinite(value)) fail(number, "the constant " + shown(number) + " is infinite");
+    const bool max = g.kind == GeneralKind::max;
+    g.constant = !g.has_constant ? value
+                 : max           ? std::max(g.constant, value)
+                                 : std::min(g.constant, value);
+    g.has_constant = true;
+  }
+  lex_.next();
+  const std::size_t count = g.columns.size();
+  const bool one = g.kind == GeneralKind::abs || g.kind == GeneralKind::pwl;
+  if ((one && count != 1) || count + (g.has_constant ? 1 : 0) == 0) {
+    fail(function, "'" + function.text + "' takes " +
+                       (one ? "one column" : "at least one argument") + ", not " +
+                       std::to_string(count));
+  }
+}
+
+// ": ( 0 , 0 ) ( 1 , 2 )": the points of a PWL, x in non-decreasing order,
+// however blanks cut them.
+void LpParser::parse_pwl_points(GeneralConstraint& g) {
+  const LpTokenData colon = lex_.peek(0);
+  if (colon.kind != LpToken::colon) unexpected(colon, "':' before the points");
+  lex_.next();
+  const LpTokenData first = lex_.peek(0);
+  std::string text;
+  while (is_point_token(lex_.peek(0))) {
+    text += lex_.peek(0).text;
+    lex_.next();
+  }
+  std::size_t k = 0;
+  const auto malformed = [&]() {
+    fail(first, "found '" + text.substr(0, 40) +
+                    "' where points such as '( 0 , 0 ) ( 1 , 2 )' were expected");
+  };
+  const auto number = [&]() {
+    const char* begin = text.c_str() + k;
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(value)) malformed();
+    k += static_cast<std::size_t>(end - begin);
+    return value;
+  };
+  const auto expect = [&](char c) {
+    if (k >= text.size() || text[k] != c) malformed();
+    ++k;
+  };
+  while (k < text.size()) {
+    expect('(');
+    const double x = number();
+    expect(',');
+    const double y = number();
+    expect(')');
+    if (!g.point_x.empty() && x < g.point_x.back()) {
+      fail(first, "the points of a PWL must come in non-decreasing order of x");
+    }
+    g.point_x.push_back(x);
+    g.point_y.push_back(y);
+  }
+  if (g.point_x.empty()) malformed();
 }
 
 void LpParser::set_lower(int j, double value, const LpTokenData& at) {
@@ -1430,8 +1764,29 @@ void LpParser::finish() {
     }
   }
   name_unnamed(m_.indicators.names, indicator_unnamed_, taken_indicators);
+  for (std::size_t k = 0; k < m_.general_constraints.size(); ++k) {
+    if (general_unnamed_[k]) m_.general_constraints[k].name = "GC" + std::to_string(k);
+  }
+  check_general_bounds();
   warn_of_names_held_nowhere();
   count_hidden_warnings();
+}
+
+// Refuses a general constraint whose AND or OR holds a column that is not
+// binary, naming it and its line.
+void LpParser::check_general_bounds() {
+  for (std::size_t k = 0; k < m_.general_constraints.size(); ++k) {
+    // The bounds the others need are checked where the rows' implied ones
+    // are known too: in the reformulation, which names the line.
+    const GeneralKind kind = m_.general_constraints[k].kind;
+    if (kind != GeneralKind::all && kind != GeneralKind::any) continue;
+    const std::string fault =
+        general_fault(m_, m_.general_constraints[k], m_.column_lower, m_.column_upper);
+    if (fault.empty()) continue;
+    lex_.fail_at(general_place_[k].line, general_place_[k].column,
+                 "general constraint '" + m_.general_constraints[k].name + "' (" +
+                     general_kind_word(m_.general_constraints[k].kind) + ") " + fault);
+  }
 }
 
 // Reads the model from `lexer`; `bytes` is the input's size, for the arrays'

@@ -413,6 +413,70 @@ int write_objective(LpText& text, const Model& m, const LpNames& n) {
   return named;
 }
 
+// " name: Priority=2 Weight=1 AbsTol=0 RelTol=0", the line that opens an
+// objective of several.
+void write_rank_line(LpText& text, std::string_view name, const ObjectiveRank& rank) {
+  std::string& s = text.text();
+  s.append(" ").append(name).append(": Priority=");
+  s += std::to_string(rank.priority);
+  s += " Weight=";
+  append_number(s, rank.weight);
+  s += " AbsTol=";
+  append_number(s, rank.abstol);
+  s += " RelTol=";
+  append_number(s, rank.reltol);
+  text.end_line();
+}
+
+// The objectives of a model that has several, under "Minimize
+// multi-objectives", each with its rank line and its terms on the lines
+// after it. The first names columns 0 to the result - 1, as
+// write_objective's does, and every column that a later one holds, so that
+// the columns are read back in their order; a later one writes its own
+// terms only, and nothing where it has none.
+int write_several_objectives(LpText& text, const Model& m, const LpNames& n) {
+  std::string& s = text.text();
+  const NameList& columns = *n.columns;
+  text.line(m.sense == ObjectiveSense::maximize ? "Maximize multi-objectives"
+                                                : "Minimize multi-objectives");
+  int named = std::max(objective_columns(m), std::min(m.column_count(), 1));
+  for (const Objective& o : m.more_objectives) {
+    for (const int j : o.column) named = std::max(named, j + 1);
+  }
+  const auto constant = [&](double value, bool first) {
+    if (value == 0) return;
+    const bool negative = std::signbit(value);
+    s += first ? (negative ? "- " : "") : (negative ? " - " : " + ");
+    append_number(s, std::fabs(value));
+  };
+  write_rank_line(text, n.objective.empty() ? std::string_view("obj1") : n.objective,
+                  m.objective_rank);
+  s += "  ";
+  for (int j = 0; j < named; ++j) {
+    text.term(m.objective[static_cast<std::size_t>(j)], columns[j], j == 0,
+              j == 0 && is_risky(columns[j]));
+  }
+  const bool quadratic = !m.objective_quadratic.empty();
+  if (quadratic) {
+    text.quadratic(m.objective_quadratic, 0, m.objective_quadratic.size(), columns, 2, named == 0);
+  }
+  constant(m.objective_constant, named == 0 && !quadratic);
+  if (named == 0 && !quadratic && m.objective_constant == 0) s += '0';
+  text.end_line();
+  for (const Objective& o : m.more_objectives) {
+    write_rank_line(text, lp_name_ok(o.name) ? o.name : lp_repair(o.name), o.rank);
+    if (o.column.empty() && o.constant == 0) continue;
+    s += "  ";
+    for (std::size_t e = 0; e < o.column.size(); ++e) {
+      const std::string_view name = columns[o.column[e]];
+      text.term(o.value[e], name, e == 0, e == 0 && is_risky(name));
+    }
+    constant(o.constant, o.column.empty());
+    text.end_line();
+  }
+  return named;
+}
+
 // Row `i`: its name, unless the file gave it none, its entries and bounds.
 void write_row(LpText& text, const Model& m, const LpNames& n, int i) {
   std::string& s = text.text();
@@ -569,6 +633,45 @@ void write_sos(LpText& text, const Model& m, const LpNames& n) {
   }
 }
 
+// The general constraints, each on a line of its own: " g: r = MAX ( x ,
+// y , 3 )", "NORM ( 1 ) ( x , y )", "PWL ( x ) : ( 0 , 0 ) ( 1 , 2 )". Their
+// arguments are blank-separated, so that names holding ',' or brackets
+// read back as they are.
+void write_general_constraints(LpText& text, const Model& m, const LpNames& n) {
+  if (m.general_constraints.empty()) return;
+  std::string& s = text.text();
+  const NameList& columns = *n.columns;
+  text.line("General Constraints");
+  for (const GeneralConstraint& g : m.general_constraints) {
+    s.append(" ").append(lp_name_ok(g.name) ? g.name : lp_repair(g.name)).append(": ");
+    s.append(columns[g.result]).append(" = ").append(general_kind_word(g.kind)).append(" ");
+    if (g.kind == GeneralKind::norm1) s += "( 1 ) ";
+    if (g.kind == GeneralKind::norm_inf) s += "( INF ) ";
+    s += '(';
+    bool first = true;
+    for (const int j : g.columns) {
+      s.append(first ? " " : " , ").append(columns[j]);
+      first = false;
+    }
+    if (g.has_constant) {
+      s += first ? " " : " , ";
+      append_number(s, g.constant);
+    }
+    s += " )";
+    if (g.kind == GeneralKind::pwl) {
+      s += " :";
+      for (std::size_t k = 0; k < g.point_x.size(); ++k) {
+        s += " ( ";
+        append_number(s, g.point_x[k]);
+        s += " , ";
+        append_number(s, g.point_y[k]);
+        s += " )";
+      }
+    }
+    text.end_line();
+  }
+}
+
 }  // namespace
 
 void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warnings) {
@@ -582,7 +685,8 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
   const NameList& columns = *n.columns;
   LpText text(out);
   text.start();
-  const int named = write_objective(text, m, n);
+  const int named = m.more_objectives.empty() ? write_objective(text, m, n)
+                                              : write_several_objectives(text, m, n);
   write_indicators(text, m, n, write_rows(text, m, n));
   write_bounds(text, m, columns, named);
   write_declarations(text, m, columns, "General", [](ColumnKind k) {
@@ -595,6 +699,7 @@ void write_lp(BufferedFile& out, const Model& m, std::vector<std::string>* warni
   });
   write_binary_bounds(text, m, columns);
   write_sos(text, m, n);
+  write_general_constraints(text, m, n);
   text.line("End");
   out.flush();
 }

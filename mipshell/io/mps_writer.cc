@@ -143,6 +143,15 @@ void check_model(const Model& m) {
                              "' squared in the objective, whose coefficient doubled is beyond "
                              "the range of a double");
   }
+  if (!m.general_constraints.empty()) {
+    throw std::runtime_error("the MPS format cannot hold the general constraint '" +
+                             m.general_constraints.front().name + "'; write the model as LP");
+  }
+  if (!m.more_objectives.empty()) {
+    throw std::runtime_error("the MPS format cannot hold the objective '" +
+                             m.more_objectives.front().name +
+                             "', one of several; write the model as LP");
+  }
   if (m.indicator_count() > 0) {
     throw std::runtime_error("the MPS format cannot hold the indicator constraint '" +
                              std::string(m.indicators.names[0]) + "'");

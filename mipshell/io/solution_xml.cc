@@ -81,6 +81,46 @@ void append_basis(std::string& out, const char* name, const std::vector<double>&
   out += '"';
 }
 
+// Appends `name` escaped for XML, with the first letter of each "name",
+// "index" or "value" in it written as a character reference, so that no
+// line of the objectives holds a word that the readers of the file search
+// for (the variables' and the header's).
+void append_label(std::string& out, std::string_view name) {
+  std::string escaped;
+  append_xml_escaped(escaped, name);
+  for (std::size_t k = 0; k < escaped.size(); ++k) {
+    const std::string_view rest = std::string_view(escaped).substr(k);
+    if (rest.substr(0, 4) == "name" || rest.substr(0, 5) == "index" ||
+        rest.substr(0, 5) == "value") {
+      out += "&#";
+      out += std::to_string(static_cast<int>(escaped[k]));
+      out += ';';
+    } else {
+      out += escaped[k];
+    }
+  }
+}
+
+// One element per objective of a model of several, with its name and its
+// value at the point: `<objective label="cost" result="12"/>`.
+void append_objectives(std::string& out, const Model& m, const Solution& solution) {
+  if (solution.objective_values.size() != static_cast<std::size_t>(m.objective_count()) ||
+      m.more_objectives.empty()) {
+    return;
+  }
+  out += " <objectives>\n";
+  for (int k = 0; k < m.objective_count(); ++k) {
+    out += "  <objective label=\"";
+    append_label(
+        out, k == 0 ? std::string_view(m.objective_name)
+                    : std::string_view(m.more_objectives[static_cast<std::size_t>(k) - 1].name));
+    out += "\" result=\"";
+    append_number(out, solution.objective_values[static_cast<std::size_t>(k)]);
+    out += "\"/>\n";
+  }
+  out += " </objectives>\n";
+}
+
 void append_constraints(BufferedFile& file, const Model& m, const Solution& solution) {
   std::string& out = file.buffer();
   out += " <linearConstraints>\n";
@@ -125,6 +165,7 @@ void append_variables(BufferedFile& file, const Model& m, const Solution& soluti
 void write_solution_xml(BufferedFile& out, const Model& m, const Solution& solution) {
   append_header(out.buffer(), m, solution);
   append_quality(out.buffer(), solution.quality);
+  append_objectives(out.buffer(), m, solution);
   append_constraints(out, m, solution);
   append_variables(out, m, solution);
   std::string& tail = out.buffer();

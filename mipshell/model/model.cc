@@ -281,7 +281,8 @@ bool is_mip(const Model& m) {
   const bool special_column =
       std::any_of(m.column_kind.begin(), m.column_kind.end(),
                   [](ColumnKind kind) { return kind != ColumnKind::continuous; });
-  return special_column || m.sos_count() > 0 || m.indicator_count() > 0;
+  return special_column || m.sos_count() > 0 || m.indicator_count() > 0 ||
+         !m.general_constraints.empty();
 }
 
 int add_column(Model& m, std::string_view name, double lower, double upper, ColumnKind kind) {
@@ -391,6 +392,150 @@ double objective_value(const Model& m, const std::vector<double>& x) {
   for (std::size_t j = 0; j < m.objective.size() && j < x.size(); ++j) sum += m.objective[j] * x[j];
   if (!m.objective_quadratic.empty() && x.size() >= m.objective.size()) {
     sum += quadratic_value(m.objective_quadratic, 0, m.objective_quadratic.size(), x);
+  }
+  return sum;
+}
+
+const char* general_kind_word(GeneralKind kind) {
+  switch (kind) {
+    case GeneralKind::max:
+      return "MAX";
+    case GeneralKind::min:
+      return "MIN";
+    case GeneralKind::abs:
+      return "ABS";
+    case GeneralKind::all:
+      return "AND";
+    case GeneralKind::any:
+      return "OR";
+    case GeneralKind::norm1:
+    case GeneralKind::norm_inf:
+      return "NORM";
+    case GeneralKind::pwl:
+      return "PWL";
+  }
+  return "";
+}
+
+namespace {
+
+// The piecewise-linear function through (`px`, `py`) at `t`: on the
+// segment that holds it (the first of them where a jump's two points share
+// t), beyond the ends along the first or last segment, flat beyond a
+// single point.
+double piecewise(const std::vector<double>& px, const std::vector<double>& py, double t) {
+  const std::size_t n = px.size();
+  if (n == 0) return 0;
+  if (n == 1) return py[0];
+  std::size_t k = 0;  // the segment k, k + 1
+  if (t >= px[n - 1]) {
+    k = n - 2;
+  } else {
+    while (k + 2 < n && t > px[k + 1]) ++k;
+  }
+  const double dx = px[k + 1] - px[k];
+  if (dx == 0) return t <= px[k] ? py[k] : py[k + 1];
+  return py[k] + (py[k + 1] - py[k]) * (t - px[k]) / dx;
+}
+
+}  // namespace
+
+double general_value(const GeneralConstraint& g, const std::vector<double>& x) {
+  const auto at = [&](int j) {
+    const std::size_t c = static_cast<std::size_t>(j);
+    return c < x.size() ? x[c] : 0.0;
+  };
+  double value = 0;
+  switch (g.kind) {
+    case GeneralKind::max:
+    case GeneralKind::min: {
+      const bool max = g.kind == GeneralKind::max;
+      bool any = g.has_constant;
+      value = g.constant;
+      for (const int j : g.columns) {
+        value = !any ? at(j) : max ? std::max(value, at(j)) : std::min(value, at(j));
+        any = true;
+      }
+      return value;
+    }
+    case GeneralKind::abs:
+      return g.columns.empty() ? 0 : std::fabs(at(g.columns[0]));
+    case GeneralKind::all:
+      value = 1;
+      for (const int j : g.columns) value = at(j) >= 0.5 ? value : 0;
+      return value;
+    case GeneralKind::any:
+      for (const int j : g.columns) value = at(j) >= 0.5 ? 1 : value;
+      return value;
+    case GeneralKind::norm1:
+      for (const int j : g.columns) value += std::fabs(at(j));
+      return value;
+    case GeneralKind::norm_inf:
+      for (const int j : g.columns) value = std::max(value, std::fabs(at(j)));
+      return value;
+    case GeneralKind::pwl:
+      return g.columns.empty() ? 0 : piecewise(g.point_x, g.point_y, at(g.columns[0]));
+  }
+  return value;
+}
+
+std::string general_fault(const Model& m, const GeneralConstraint& g,
+                          const std::vector<double>& lower_bounds,
+                          const std::vector<double>& upper_bounds) {
+  const auto bounds = [&](int j) {
+    const std::size_t c = static_cast<std::size_t>(j);
+    return std::make_pair(lower_bounds[c], upper_bounds[c]);
+  };
+  const auto named = [&](int j) { return "column '" + std::string(m.column_names[j]) + "'"; };
+  switch (g.kind) {
+    case GeneralKind::max:
+    case GeneralKind::min:
+      if (g.columns.size() == 1 && !g.has_constant) return "";
+      for (const int j : g.columns) {
+        const auto [lower, upper] = bounds(j);
+        if (!std::isfinite(lower)) return "needs a finite lower bound on " + named(j);
+        if (!std::isfinite(upper)) return "needs a finite upper bound on " + named(j);
+      }
+      return "";
+    case GeneralKind::abs:
+    case GeneralKind::norm1:
+    case GeneralKind::norm_inf:
+      for (const int j : g.columns) {
+        const auto [lower, upper] = bounds(j);
+        // The infinity norm of several is a MAX of their absolute values,
+        // which needs both bounds of each.
+        const bool both = g.kind == GeneralKind::norm_inf && g.columns.size() > 1;
+        if (!both && (lower >= 0 || upper <= 0)) continue;
+        if (!std::isfinite(lower)) return "needs a finite lower bound on " + named(j);
+        if (!std::isfinite(upper)) return "needs a finite upper bound on " + named(j);
+      }
+      return "";
+    case GeneralKind::all:
+    case GeneralKind::any: {
+      std::vector<int> binaries = g.columns;
+      binaries.insert(binaries.begin(), g.result);
+      for (const int j : binaries) {
+        const std::size_t c = static_cast<std::size_t>(j);
+        const ColumnKind kind = m.column_kind[c];
+        const bool binary = (kind == ColumnKind::binary || kind == ColumnKind::integer) &&
+                            m.column_lower[c] >= 0 && m.column_upper[c] <= 1;
+        if (!binary) return "holds " + named(j) + ", which is not binary";
+      }
+      return "";
+    }
+    case GeneralKind::pwl:
+      return "";
+  }
+  return "";
+}
+
+double objective_value(const Model& m, int k, const std::vector<double>& x) {
+  if (k == 0) return objective_value(m, x);
+  const Objective& o = m.more_objectives[static_cast<std::size_t>(k) - 1];
+  double sum = o.constant;
+  for (std::size_t e = 0; e < o.column.size(); ++e) {
+    const std::size_t j = static_cast<std::size_t>(o.column[e]);
+    if (j < x.size()) sum += o.value[e] * x[j];
   }
   return sum;
 }

@@ -120,6 +120,49 @@ struct Indicators {
   void clear();
 };
 
+// Where an objective stands among several: solved in order of priority,
+// highest first; the objectives of one priority blended by their weights;
+// each held, while the lower priorities are solved, within
+// max(abstol, reltol * |optimum|) of the optimum its priority reached.
+struct ObjectiveRank {
+  int priority = 0;
+  double weight = 1;
+  double abstol = 0;
+  double reltol = 0;
+};
+
+// An objective after the first of a model that has several: its name, rank,
+// sparse terms (column[k] with coefficient value[k], each column once) and
+// constant. It shares the model's sense.
+struct Objective {
+  std::string name;
+  ObjectiveRank rank;
+  std::vector<int> column;
+  std::vector<double> value;
+  double constant = 0;
+};
+
+// The kinds of general constraint: result = MAX or MIN of columns and a
+// constant, ABS of a column, AND or OR of binary columns, the 1-norm or
+// the infinity norm of columns, or a piecewise-linear function of a column.
+enum class GeneralKind : std::uint8_t { max, min, abs, all, any, norm1, norm_inf, pwl };
+
+// One general constraint: column `result` equals the function `kind` of
+// `columns` (for MAX and MIN, and of `constant` where has_constant; for PWL
+// of columns[0], through the points (point_x[k], point_y[k]), x in
+// non-decreasing order, the first and last segments extended beyond them).
+struct GeneralConstraint {
+  std::string name;
+  GeneralKind kind = GeneralKind::max;
+  int result = 0;
+  std::vector<int> columns;
+  bool has_constant = false;
+  double constant = 0;
+  std::vector<double> point_x;
+  std::vector<double> point_y;
+  std::int64_t line = 0;  // of the file it was read from; 0 where none
+};
+
 struct Model {
   std::string file_name;  // as the user gave it
 
@@ -131,6 +174,12 @@ struct Model {
   double objective_constant = 0;
   // The objective's quadratic terms, added to its linear ones (quadratic.h).
   QuadraticTerms objective_quadratic;
+
+  // Several objectives: the first one's rank, and the objectives after it,
+  // in the file's order; empty for a model of one objective, whose rank
+  // then counts for nothing.
+  ObjectiveRank objective_rank;
+  std::vector<Objective> more_objectives;
 
   // Columns, in the order in which the file first names them.
   NameList column_names;
@@ -161,10 +210,14 @@ struct Model {
   // Indicator constraints: see Indicators.
   Indicators indicators;
 
+  // General constraints, in the file's order: see GeneralConstraint.
+  std::vector<GeneralConstraint> general_constraints;
+
   int column_count() const { return column_names.size(); }
   int row_count() const { return row_names.size(); }
   int sos_count() const { return sos.size(); }
   int indicator_count() const { return indicators.size(); }
+  int objective_count() const { return 1 + static_cast<int>(more_objectives.size()); }
 };
 
 // What is wrong with the shape of set `k` of `m`: a type other than 1 or 2
@@ -206,7 +259,8 @@ bool is_integer_kind(ColumnKind kind);
 int integer_column_count(const Model& m);
 
 // Tells whether the model needs more than the simplex method: an integer,
-// binary, semi-continuous or semi-integer column, an SOS or an indicator.
+// binary, semi-continuous or semi-integer column, an SOS, an indicator or
+// a general constraint.
 bool is_mip(const Model& m);
 
 // Appends a column with the given name, bounds and kind, an objective
@@ -250,7 +304,32 @@ double row_activity(const Model& m, int row, const std::vector<double>& x);
 // row has none (0).
 double row_slack(const Model& m, int row, double activity);
 
+// The word of the LP format for `kind`: "MAX", "MIN", "ABS", "AND", "OR",
+// "NORM" (both norms) or "PWL".
+const char* general_kind_word(GeneralKind kind);
+
+// The value that general constraint `g` gives its result at `x` (one value
+// per column): the maximum, minimum, absolute value, AND or OR (a value of
+// 0.5 or more counting as 1), norm or the piecewise-linear function of its
+// arguments at `x`.
+double general_value(const GeneralConstraint& g, const std::vector<double>& x);
+
+// What general constraint `g` of `m` lacks for its reformulation into rows
+// and binaries, with `lower` and `upper` the bounds of the columns (the
+// model's own or tighter ones), in words: "needs a finite upper bound on
+// column 'x'" (a bound of an argument that a MAX, MIN, ABS or NORM needs
+// for its constants: both bounds of every argument of a MAX or MIN of more
+// than one, those on either side of 0 of an ABS's or 1-norm's, both of an
+// infinity norm's of more than one) or "holds column 'x', which is not
+// binary" (of an AND or OR, result included); "" when it lacks nothing.
+std::string general_fault(const Model& m, const GeneralConstraint& g,
+                          const std::vector<double>& lower, const std::vector<double>& upper);
+
 // The objective at `x`, its constant and quadratic terms included.
 double objective_value(const Model& m, const std::vector<double>& x);
+
+// Objective `k` of `m` at `x` (0 the first, held in m.objective; k from 1
+// more_objectives[k - 1]), its constant included.
+double objective_value(const Model& m, int k, const std::vector<double>& x);
 
 }  // namespace mipshell

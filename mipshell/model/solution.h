@@ -79,6 +79,10 @@ struct Solution {
   std::vector<double> column_cost_upper;
   std::vector<double> row_rhs_lower;
   std::vector<double> row_rhs_upper;
+  // For a model of several objectives, each one's value at the point, in
+  // the model's order (objective_value(m, k, x)); `objective` is then the
+  // first level's blended objective (objective_levels.h). Empty otherwise.
+  std::vector<double> objective_values;
   SolutionQuality quality;  // set by the check (solution_check.h), when has_solution()
   std::string detail;       // why, when outcome is error
   // Outcome error because the process of the solve ended by a signal (an

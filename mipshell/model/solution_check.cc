@@ -157,6 +157,22 @@ std::string indicator_violation(const Model& m, int k, const std::vector<double>
          number(m.indicators.value[i]) + ")";
 }
 
+// A general constraint whose result lies off the value its function gives
+// the point's arguments by more than the tolerance, on the scale of the
+// larger of the two (and of 1).
+std::string general_violation(const Model& m, const GeneralConstraint& g,
+                              const std::vector<double>& x) {
+  const double expected = general_value(g, x);
+  const double result = x[static_cast<std::size_t>(g.result)];
+  const double off = std::fabs(result - expected);
+  if (!(off > kCheckTolerance * std::max({1.0, std::fabs(expected), std::fabs(result)}))) {
+    return "";
+  }
+  return kPoint + std::string("general constraint ") + quoted(g.name) + " by " + number(off) +
+         " (" + quoted(m.column_names[g.result]) + " is " + number(result) + ", " +
+         general_kind_word(g.kind) + " of its arguments " + number(expected) + ")";
+}
+
 void clear_basis(Solution& s) {
   s.row_dual.clear();
   s.column_reduced_cost.clear();
@@ -231,6 +247,10 @@ std::string find_violation(const Model& m, const std::vector<double>& x) {
   }
   for (int k = 0; k < m.indicator_count(); ++k) {
     std::string reason = indicator_violation(m, k, x);
+    if (!reason.empty()) return reason;
+  }
+  for (const GeneralConstraint& g : m.general_constraints) {
+    std::string reason = general_violation(m, g, x);
     if (!reason.empty()) return reason;
   }
   return "";

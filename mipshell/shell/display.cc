@@ -207,6 +207,23 @@ void show_table(std::ostream& out, const std::string& noun, const std::string& z
 
 }  // namespace
 
+void show_objectives(std::ostream& out, const Model& m, const Solution& solution) {
+  if (m.more_objectives.empty() ||
+      solution.objective_values.size() != static_cast<std::size_t>(m.objective_count())) {
+    return;
+  }
+  Table table({"Objective Name", "Priority", "Weight", "Value"});
+  for (int k = 0; k < m.objective_count(); ++k) {
+    const bool first = k == 0;
+    const Objective* o = first ? nullptr : &m.more_objectives[static_cast<std::size_t>(k) - 1];
+    const ObjectiveRank& rank = first ? m.objective_rank : o->rank;
+    table.add({first ? m.objective_name : o->name, std::to_string(rank.priority),
+               readable(rank.weight),
+               readable(solution.objective_values[static_cast<std::size_t>(k)])});
+  }
+  table.print(out);
+}
+
 void show_variables(std::ostream& out, const Model& m, const Solution& solution,
                     const TableChoice& choice) {
   const bool lp = !solution.column_reduced_cost.empty();

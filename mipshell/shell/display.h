@@ -24,6 +24,11 @@ void show_problem(std::ostream& out, const Model& m);
 // "Objective value: V".
 void show_objective(std::ostream& out, const Solution& solution);
 
+// For a model `m` of several objectives, a table of each objective's name,
+// priority, weight and value at the solution's point after the line of
+// show_objective; nothing for a model of one.
+void show_objectives(std::ostream& out, const Model& m, const Solution& solution);
+
 // Which lines a table of the solution holds: those whose names `pattern`
 // picks (name_pattern.h), and unless `all`, of those only the ones whose
 // first figure is not 0.

@@ -174,6 +174,12 @@ void do_opt(ShellState& s, const Command& c) {
     throw std::invalid_argument("usage: " + c.name + " [relaxation]");
   }
   if (!s.current) throw std::runtime_error("no model loaded; use 'read FILE' first");
+  if (relaxation && !s.current->general_constraints.empty()) {
+    throw std::runtime_error(
+        "opt relaxation takes no general constraints, which stand for integer columns of their "
+        "own ('" +
+        s.current->general_constraints.front().name + "')");
+  }
   s.solution.reset();
   // The relaxation is solved as a model of its own, the model read staying
   // as it is; its answer is an LP's, with duals (and ranges, if asked for).
@@ -380,6 +386,7 @@ void do_display(ShellState& s, const Command& c) {
   if (!s.solution) throw std::runtime_error("no solution to display; 'opt' has not found one");
   if (part == "objective") {
     show_objective(s.log, *s.solution);
+    show_objectives(s.log, *s.current, *s.solution);
   } else if (part == "quality") {
     show_quality(s.log, *s.solution);
   } else if (part == "variables") {
@@ -545,7 +552,8 @@ const CommandInfo kCommands[] = {
      "                     coefficients\n"
      "  display conflict   list the rows and bounds that conflict found\n"
      "  display solution objective\n"
-     "                     show the objective value of the last solution\n"
+     "                     show the objective value of the last solution (and of\n"
+     "                     each of several objectives)\n"
      "  display solution variables [PATTERN] [all]\n"
      "                     show the values of the variables (for an LP with their\n"
      "                     reduced costs) whose names PATTERN picks: with * (any\n"

@@ -196,6 +196,37 @@ TEST(FindConflict, RefusesQuadraticTermsByName) {
   }
 }
 
+TEST(FindConflict, TakesModelsOfSeveralObjectivesAndGeneralConstraints) {
+  // x <= 1 and y <= 2 cannot give x + y >= 5, whatever the objectives and
+  // the MAX and OR; the OR's binaries are continuous in the relaxation.
+  static const struct {
+    const char* what;
+    const char* text;
+    std::vector<int> rows;
+  } cases[] = {
+      {"infeasible",
+       "Minimize multi-objectives\n a: Priority=2\n  r\n b: Priority=1\n  x\n"
+       "Subject To\n c1: x + y >= 5\n c2: x <= 1\n c3: y <= 2\n c4: r + o <= 9\n"
+       "Bounds\n x <= 4\n y <= 4\nBinary\n o b1 b2\n"
+       "General Constraints\n g: r = MAX ( x , y )\n h: o = OR ( b1 , b2 )\nEnd\n",
+       {0, 1, 2}},
+      {"feasible",
+       "Minimize multi-objectives\n a: Priority=2\n  r\n b: Priority=1\n  x\n"
+       "Subject To\n c1: x + y >= 3\n c2: x <= 1\n c3: y <= 2\n"
+       "Bounds\n x <= 4\n y <= 4\nBinary\n o b1 b2\n"
+       "General Constraints\n g: r = MAX ( x , y )\n h: o = OR ( b1 , b2 )\nEnd\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    const Model m = mipshell::parse_lp(c.text, "conflict.lp");
+    const Conflict conflict = mipshell::find_conflict(m);
+    EXPECT_EQ(conflict.feasible, c.rows.empty()) << c.what;
+    EXPECT_EQ(conflict.rows, c.rows) << c.what;
+    EXPECT_TRUE(conflict.lower_bounds.empty()) << c.what;
+    EXPECT_TRUE(conflict.upper_bounds.empty()) << c.what;
+  }
+}
+
 TEST(FindConflict, AFeasibleModelHasNone) {
   static const struct {
     const char* name;

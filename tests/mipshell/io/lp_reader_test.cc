@@ -480,6 +480,136 @@ TEST(LpReader, ReadsEachFeatureIntoTheModel) {
   }
 }
 
+TEST(LpReader, ReadsSeveralObjectivesWithTheirRanks) {
+  // Empty objectives, a constant before the next label, attributes in any
+  // order and case or left out, and a label on a line of its own.
+  const Model m = mipshell::parse_lp(
+      "Maximize multi-objectives\n first: Priority=2 Weight=1 AbsTol=0.5 RelTol=0.01\n"
+      "  x + 2 y + 3\n empty: Priority=0 Weight=1 AbsTol=0 RelTol=0\n  \n"
+      " second: reltol=0.2 PRIORITY=-1 weight=-2.5\n  - y + 4 z - y\n"
+      " third:\n  z + 1\nSubject To\n c: x + y + z <= 4\nEnd\n",
+      "multi.lp");
+  EXPECT_EQ(m.sense, mipshell::ObjectiveSense::maximize);
+  EXPECT_EQ(m.objective_name, "first");
+  EXPECT_EQ(m.objective, std::vector<double>({1, 2, 0}));
+  EXPECT_EQ(m.objective_constant, 3);
+  EXPECT_EQ(m.objective_rank.priority, 2);
+  EXPECT_EQ(m.objective_rank.abstol, 0.5);
+  EXPECT_EQ(m.objective_rank.reltol, 0.01);
+  static const struct {
+    const char* name;
+    int priority;
+    double weight, abstol, reltol;
+    std::vector<int> column;
+    std::vector<double> value;
+    double constant;
+  } objectives[] = {
+      {"empty", 0, 1, 0, 0, {}, {}, 0},
+      {"second", -1, -2.5, 0, 0.2, {1, 2}, {-2, 4}, 0},
+      {"third", 0, 1, 0, 0, {2}, {1}, 1},
+  };
+  ASSERT_EQ(m.more_objectives.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto& c = objectives[k];
+    const mipshell::Objective& o = m.more_objectives[k];
+    EXPECT_EQ(o.name, c.name);
+    EXPECT_EQ(o.rank.priority, c.priority) << c.name;
+    EXPECT_EQ(o.rank.weight, c.weight) << c.name;
+    EXPECT_EQ(o.rank.abstol, c.abstol) << c.name;
+    EXPECT_EQ(o.rank.reltol, c.reltol) << c.name;
+    EXPECT_EQ(o.column, c.column) << c.name;
+    EXPECT_EQ(o.value, c.value) << c.name;
+    EXPECT_EQ(o.constant, c.constant) << c.name;
+  }
+  EXPECT_EQ(m.column_count(), 3);
+  EXPECT_EQ(m.row_count(), 1);
+}
+
+TEST(LpReader, ReadsGeneralConstraints) {
+  using mipshell::GeneralKind;
+  static const struct {
+    const char* statement;  // under General Constraints, columns x[0,1], y, b and r
+    const char* name;
+    GeneralKind kind;
+    std::vector<std::string> columns;  // the result first
+    bool has_constant;
+    double constant;
+    std::vector<double> point_x, point_y;
+  } cases[] = {
+      {" g: r = MAX ( x[0,1] , y , 3 , -2 )",
+       "g",
+       GeneralKind::max,
+       {"r", "x[0,1]", "y"},
+       true,
+       3,
+       {},
+       {}},
+      {" g: r = MIN ( x[0,1] ,\n   y , -2.5 , 4 )",
+       "g",
+       GeneralKind::min,
+       {"r", "x[0,1]", "y"},
+       true,
+       -2.5,
+       {},
+       {}},
+      {" r = MAX ( y )", "GC0", GeneralKind::max, {"r", "y"}, false, 0, {}, {}},
+      {" a: r = abs ( y )", "a", GeneralKind::abs, {"r", "y"}, false, 0, {}, {}},
+      {" a: b = AND ( c , d )", "a", GeneralKind::all, {"b", "c", "d"}, false, 0, {}, {}},
+      {" o: b = OR ( c )", "o", GeneralKind::any, {"b", "c"}, false, 0, {}, {}},
+      {" n: r = NORM ( 1 ) ( x[0,1] , y )",
+       "n",
+       GeneralKind::norm1,
+       {"r", "x[0,1]", "y"},
+       false,
+       0,
+       {},
+       {}},
+      {" n: r = NORM ( INF ) ( y )", "n", GeneralKind::norm_inf, {"r", "y"}, false, 0, {}, {}},
+      {" p: r = PWL ( y ) : (0, 0) (1.5,2)\n  ( -1e+01 , -2 )",
+       "p",
+       GeneralKind::pwl,
+       {},
+       false,
+       0,
+       {},
+       {}},
+      {" p: r = PWL ( y ) : (0, 0) (1.5,2)\n  ( 2e+01 , -2 ) ( 20 , 7 )",
+       "p",
+       GeneralKind::pwl,
+       {"r", "y"},
+       false,
+       0,
+       {0, 1.5, 20, 20},
+       {0, 2, -2, 7}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("Minimize\n x[0,1] + y + r\nGeneral Constraints\n") +
+                             c.statement + "\nBinary\n b c d\nEnd\n";
+    Model m;
+    try {
+      m = mipshell::parse_lp(text, "g.lp");
+    } catch (const std::runtime_error& e) {
+      // The third PWL's points go back in x: refused, as the table's empty
+      // columns say.
+      EXPECT_TRUE(c.columns.empty()) << c.statement << ": " << e.what();
+      continue;
+    }
+    ASSERT_FALSE(c.columns.empty()) << c.statement;
+    ASSERT_EQ(m.general_constraints.size(), 1u) << c.statement;
+    const mipshell::GeneralConstraint& g = m.general_constraints[0];
+    EXPECT_EQ(g.name, c.name) << c.statement;
+    EXPECT_EQ(g.kind, c.kind) << c.statement;
+    std::vector<std::string> columns{std::string(m.column_names[g.result])};
+    for (const int j : g.columns) columns.emplace_back(m.column_names[j]);
+    EXPECT_EQ(columns, c.columns) << c.statement;
+    EXPECT_EQ(g.has_constant, c.has_constant) << c.statement;
+    EXPECT_EQ(g.constant, c.constant) << c.statement;
+    EXPECT_EQ(g.point_x, c.point_x) << c.statement;
+    EXPECT_EQ(g.point_y, c.point_y) << c.statement;
+    EXPECT_EQ(g.line, 4) << c.statement;
+  }
+}
+
 TEST(LpReader, TakesNamesOfTheLongestLength) {
   const Model m = mipshell::parse_lp(
       "Minimize\n obj: " + kLongName + "\nSubject To\n " + kLongName + " >= 1\nEnd\n", "long.lp");
@@ -524,9 +654,36 @@ TEST(LpReader, RefusesMalformedFilesSayingWhere) {
        "line 1, column 1: found byte 0x00 where 'Minimize' or 'Maximize' was expected"},
       {"Subject To\n x >= 1\nEnd\n",
        "line 1, column 1: found 'Subject' where 'Minimize' or 'Maximize' was expected"},
-      {"Minimize multi-objectives\n obj1: x\nEnd\n",
-       "line 1, column 1: found 'Minimize multi-objectives': multiple objectives are not "
-       "supported"},
+      {"Minimize multi-objectives\nEnd\n",
+       "line 1, column 1: found 'Minimize multi-objectives' without an objective"},
+      {"Minimize multi-objectives\n x + y\nEnd\n",
+       "line 2, column 2: found 'x' where an objective's name and ':' was expected"},
+      {"Minimize multi-objectives\n o: Priority=1.5\n  x\nEnd\n",
+       "line 2, column 14: the priority '1.5' of objective 'o' is not an integer"},
+      {"Minimize multi-objectives\n o: Priority=1 RelTol=-0.1\n  x\nEnd\n",
+       "line 2, column 24: the tolerance RelTol of objective 'o' is negative"},
+      {"Minimize multi-objectives\n o: Weight=\n  x\nEnd\n",
+       "line 3, column 3: found 'x' where a number was expected"},
+      {"Minimize\n x\nGeneral Constraints\n g: y = EXP ( x )\nEnd\n",
+       "line 4, column 9: function constraints ('EXP'), which this shell does not solve"},
+      {"Minimize\n x\nGeneral Constraints\n g: ( FuncPieces=-1 ) y = LOG_2 ( x )\nEnd\n",
+       "line 4, column 27: function constraints ('LOG_2'), which this shell does not solve"},
+      {"Minimize\n x\nGeneral Constraints\n g: y = NORM ( 2 ) ( x , z )\nEnd\n",
+       "line 4, column 9: the 2-norm ('NORM ( 2 )'), a quadratic constraint, which this shell "
+       "does not solve"},
+      {"Minimize\n x\nGeneral Constraints\n g: y = AND ( x , z )\nBinary\n y z\nEnd\n",
+       "line 4, column 9: general constraint 'g' (AND) holds column 'x', which is not binary"},
+      {"Minimize\n x\nGeneral Constraints\n g: y = ABS ( x , z )\nEnd\n",
+       "line 4, column 9: 'ABS' takes one column, not 2"},
+      {"Minimize\n x\nGeneral Constraints\n g: y = AND ( x , 3 )\nEnd\n",
+       "line 4, column 19: found '3' where a column was expected"},
+      {"Minimize\n x\nGeneral Constraints\n g: y = MAX ( x y )\nEnd\n",
+       "line 4, column 17: found 'y' where ',' or ')' was expected"},
+      {"Minimize\n x\nGeneral Constraints\n g: y = PWL ( x ) : ( 1 , 0 ) ( 0 , 2 )\nEnd\n",
+       "line 4, column 21: the points of a PWL must come in non-decreasing order of x"},
+      {"Minimize\n x\nGeneral Constraints\n g: y = PWL ( x ) : ( 1 0 )\nEnd\n",
+       "line 4, column 21: found '(10)' where points such as '( 0 , 0 ) ( 1 , 2 )' were "
+       "expected"},
       {"Minimize\n x\nMaximize\n y\nEnd\n",
        "line 3, column 1: found 'Maximize': multiple objectives are not supported"},
       // Quadratic terms are read (quadratic_io_test.cc); a '^' outside their
@@ -534,7 +691,8 @@ TEST(LpReader, RefusesMalformedFilesSayingWhere) {
       {"Minimize\n x\nSubject To\n c: x ^ 2 >= 1\nEnd\n",
        "line 4, column 7: found '^' outside brackets; quadratic terms stand inside '[ ... ]'"},
       {"Minimize\n x\nSubject To\n c: x >= 1\nGeneral Constraints\n g: x = OR(y)\nEnd\n",
-       "line 5, column 1: found 'General Constraints': general constraints are not supported"},
+       "line 6, column 9: found 'OR(y)' where MAX, MIN, ABS, AND, OR, NORM, PWL or a function was "
+       "expected"},
       {"Minimize\n cost: x + y\nSubject To\n x + y 2\nEnd\n",
        "line 4, column 8: found '2' where '+', '-', '<=', '>=' or '=' was expected"},
       {"Minimize\n x\nSubject To\n c1: <= x\nEnd\n",

@@ -278,6 +278,66 @@ std::string second_line(const std::string& text) {
 // An objective without terms names the first column with a coefficient of
 // 0, as other readers want a name there; without columns the constant
 // stands alone. Each comes back as it was.
+TEST(ModelWriters, LpKeepsSeveralObjectivesAndTheirRanks) {
+  static const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"ranks, weights, tolerances and constants",
+       "Minimize multi-objectives\n a: Priority=3 Weight=0.5 AbsTol=1 RelTol=0.25\n  x + 2\n"
+       " b: Priority=-1 Weight=-2 AbsTol=0 RelTol=0\n  - y + 3 x - 1.5\n"
+       "Subject To\n c: x + y >= 1\nEnd\n"},
+      {"empty objectives, and one naming a column no row holds first",
+       "Maximize multi-objectives\n e: Priority=0 Weight=1 AbsTol=0 RelTol=0\n"
+       " f: Priority=1 Weight=1 AbsTol=0 RelTol=0\n  w + y\n"
+       " g: Priority=2 Weight=1 AbsTol=0 RelTol=0\n"
+       "Subject To\n c: x + y <= 1\nBounds\n w <= 1\nEnd\n"},
+  };
+  mrd_test::ScratchDir dir("writers-test");
+  for (const auto& c : cases) {
+    const Model m = mipshell::parse_lp(c.text, "multi.lp");
+    Model back = through_lp(m, dir.file("multi.lp"));
+    back.file_name = m.file_name;
+    expect_same_model(m, back, c.what);
+    EXPECT_EQ(back.more_objectives.size(), m.more_objectives.size()) << c.what;
+  }
+  const Model m = mipshell::parse_lp(cases[0].text, "multi.lp");
+  std::string message;
+  try {
+    through_mps(m, dir.file("multi.mps"));
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message,
+            "the MPS format cannot hold the objective 'b', one of several; write the "
+            "model as LP");
+}
+
+TEST(ModelWriters, LpKeepsGeneralConstraints) {
+  const char* const text =
+      "Minimize\n r + m + a + n + p\nSubject To\n c: x[0,1] + y >= 1\n"
+      " i: b = 1 -> y <= 2\nBounds\n x[0,1] <= 4\n -3 <= y <= 2\nBinary\n b c d\n"
+      "General Constraints\n g1: r = MAX ( x[0,1] , y , 1.5 )\n g2: m = MIN ( y , -2 )\n"
+      " g3: a = ABS ( y )\n g4: b = AND ( c , d )\n g5: c = OR ( b , d )\n"
+      " g6: n = NORM ( 1 ) ( x[0,1] , y )\n g7: q = NORM ( INF ) ( y )\n"
+      " g8: p = PWL ( y ) : ( -1 , 2 ) ( 0 , 0 ) ( 0 , 1 ) ( 2.5 , 1e+30 )\nEnd\n";
+  mrd_test::ScratchDir dir("writers-test");
+  const Model m = mipshell::parse_lp(text, "general.lp");
+  ASSERT_EQ(m.general_constraints.size(), 8u);
+  Model back = through_lp(m, dir.file("general.lp"));
+  back.file_name = m.file_name;
+  expect_same_model(m, back, "general constraints");
+  std::string message;
+  try {
+    through_mps(m, dir.file("general.mps"));
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message,
+            "the MPS format cannot hold the general constraint 'g1'; write the model as "
+            "LP");
+}
+
 TEST(ModelWriters, LpWritesAnObjectiveWithoutTerms) {
   static const struct {
     std::vector<std::string> columns;

@@ -153,6 +153,19 @@ TEST(QuadraticIo, ComesBackTheSameThroughEitherWriter) {
   }
 }
 
+// The first of several objectives holds quadratic terms as a lone one does,
+// and the LP writer keeps them.
+TEST(QuadraticIo, TheFirstOfSeveralObjectivesKeepsItsTerms) {
+  mrd_test::ScratchDir dir("quadratic-io");
+  const Model m = mipshell::parse_lp(
+      "Minimize multi-objectives\n a: Priority=1\n  [ 2 x ^ 2 + 2 x * y ] / 2\n"
+      " b: Priority=2\n  x + y\nSubject To\n c: x + y >= 2\nEnd\n",
+      "m.lp");
+  EXPECT_EQ(terms_text(m, m.objective_quadratic, 0, m.objective_quadratic.size()), "x*x:1 x*y:1");
+  ASSERT_EQ(m.more_objectives.size(), 1U);
+  expect_same_model(m, mipshell_test::through_lp(m, dir.file("m.lp")), "through LP");
+}
+
 // One model in the objective forms of MPS: QUADOBJ, QMATRIX and QSECTION
 // give the same model.
 TEST(QuadraticIo, MpsObjectiveFormsGiveOneModel) {
@@ -216,6 +229,9 @@ TEST(QuadraticIo, RefusesMalformedLpTermsSayingWhere) {
       {row_head + " c: b = 1 -> x + [ x ^ 2 ] >= 1\nBinary\n b\nEnd\n",
        "line 4, column 18: quadratic terms in an indicator constraint, which the format does not "
        "allow"},
+      {"Minimize multi-objectives\n a: Priority=2\n  x\n b: Priority=1\n  x + [ x ^ 2 ] / 2\nEnd\n",
+       "line 5, column 7: quadratic terms in an objective after the first of several, which this "
+       "shell does not take"},
       {row_head + " c: [ 1e308 x ^ 2 + 1e308 x ^ 2 ] <= 1\nEnd\n",
        "line 4, column 5: the quadratic terms of 'x' and 'x' sum beyond the range of a double"},
       {"Minimize\n obj: [ 1.5e308 x * y ] / 2 + [ 1.5e308 y * x ] / 2 + [ 1.5e308 x * y ] / 2\n"

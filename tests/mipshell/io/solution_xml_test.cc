@@ -263,6 +263,80 @@ TEST_F(SolutionFile, AnLpsLinesCarryDualsReducedCostsAndBasisAfterTheReadersAttr
   }
 }
 
+TEST_F(SolutionFile, SeveralObjectivesKeepTheHeaderAndGiveEachObjectiveALineNoReaderMatches) {
+  // Priority 2 holds x + y at 4, priority 1 then takes x = 3: each label
+  // holds a word the readers search for, written so that they find none.
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model_path = dir.file("multi.lp");
+  mrd_test::write_file(model_path,
+                       "Maximize multi-objectives\n total_name_index: Priority=2\n  x + y + 1\n"
+                       " valueOfX: Priority=1\n  x\nSubject To\n c1: x + y <= 4\n"
+                       "Bounds\n x <= 3\n y <= 3\nEnd\n");
+  const std::string target = dir.file("solution");
+  const auto run = run_script("read " + model_path + "\nopt\nwrite " + target +
+                              " sol\ndisplay solution objective\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("Priority 2 ('total_name_index'): objective 5.\n"
+                         "Priority 1 ('valueOfX'): objective 3.\n"),
+            std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("Objective value: 5\n"
+                         "Objective Name    Priority  Weight  Value\n"
+                         "total_name_index  2         1       5\n"
+                         "valueOfX          1         1       3\n"),
+            std::string::npos)
+      << run.log;
+  const std::vector<std::string> lines = read_lines(target);
+  EXPECT_EQ(objective_values(lines), std::vector<std::string>({"5"}));
+  const std::vector<std::string> expected = {
+      " <objectives>",
+      "  <objective label=\"total_&#110;ame_&#105;ndex\" result=\"5\"/>",
+      "  <objective label=\"&#118;alueOfX\" result=\"3\"/>",
+      " </objectives>",
+  };
+  const auto at = std::find(lines.begin(), lines.end(), expected.front());
+  ASSERT_NE(at, lines.end()) << run.log;
+  ASSERT_LE(expected.size(), static_cast<std::size_t>(lines.end() - at));
+  EXPECT_EQ(std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
+  for (auto line = at; line != at + static_cast<std::ptrdiff_t>(expected.size()); ++line) {
+    for (const char* word : {"objectiveValue", "name", "index", "value"}) {
+      EXPECT_EQ(line->find(word), std::string::npos) << *line;
+    }
+  }
+  const auto variables = item_lines(lines, "variable", "value");
+  ASSERT_EQ(variables.size(), 2u);
+  EXPECT_EQ(variables[0].value, "3");
+  EXPECT_EQ(variables[1].value, "1");
+  // One objective: no objectives element.
+  mrd_test::write_file(model_path, "Maximize\n x\nSubject To\n c1: x <= 4\nEnd\n");
+  ASSERT_EQ(
+      run_script("read " + model_path + "\nopt\nwrite " + target + " sol\nyes\nquit\n").status, 0);
+  for (const std::string& line : read_lines(target)) {
+    EXPECT_EQ(line.find("objectives"), std::string::npos) << line;
+  }
+}
+
+TEST_F(SolutionFile, GeneralConstraintsAddNothingToTheFileTheLogOrDisplay) {
+  // r = MAX ( x , y , 2 ) with x + y >= 3: 2, the constant.
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  const std::string model_path = dir.file("general.lp");
+  mrd_test::write_file(model_path,
+                       "Minimize\n r\nSubject To\n c: x + y >= 3\nBounds\n x <= 4\n y <= 4\n"
+                       "General Constraints\n g: r = MAX ( x , y , 2 )\nEnd\n");
+  const std::string target = dir.file("solution");
+  const auto run = run_script("read " + model_path + "\nopt\nwrite " + target +
+                              " sol\ndisplay solution variables all\n"
+                              "display solution constraints all\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log.find('#'), std::string::npos) << run.log;
+  const std::vector<std::string> lines = read_lines(target);
+  EXPECT_EQ(objective_values(lines), std::vector<std::string>({"2"}));
+  EXPECT_EQ(names_of(item_lines(lines, "variable", "value")),
+            std::vector<std::string>({"r", "x", "y"}));
+  EXPECT_EQ(names_of(item_lines(lines, "constraint", "slack")), std::vector<std::string>({"c"}));
+}
+
 TEST_F(SolutionFile, EscapesNamesAndKeepsNamedRows) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   const std::string model_path = dir.file("a&b's.lp");

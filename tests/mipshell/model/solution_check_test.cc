@@ -157,6 +157,82 @@ Model balance_model() {
   return m;
 }
 
+TEST(FindViolation, RecomputesEachGeneralConstraintAtThePoint) {
+  using mipshell::GeneralConstraint;
+  using mipshell::GeneralKind;
+  // Columns r, x, y; each constraint r = f(x, y).
+  static const struct {
+    GeneralKind kind;
+    bool has_constant;
+    double constant;
+    std::vector<double> point_x, point_y;
+    std::vector<double> x;  // r, x, y
+    const char* reason;
+  } cases[] = {
+      {GeneralKind::max, false, 0, {}, {}, {3, 3, -1}, ""},
+      {GeneralKind::max,
+       true,
+       5,
+       {},
+       {},
+       {3, 3, -1},
+       "the solver's point breaks general constraint 'g' by 2 ('r' is 3, MAX of its arguments 5)"},
+      {GeneralKind::min, false, 0, {}, {}, {-1, 3, -1}, ""},
+      {GeneralKind::min,
+       false,
+       0,
+       {},
+       {},
+       {3, 3, -1},
+       "the solver's point breaks general constraint 'g' by 4 ('r' is 3, MIN of its arguments -1)"},
+      {GeneralKind::all,
+       false,
+       0,
+       {},
+       {},
+       {1, 1, 0},
+       "the solver's point breaks general constraint 'g' by 1 ('r' is 1, AND of its arguments 0)"},
+      {GeneralKind::any, false, 0, {}, {}, {1, 1, 0}, ""},
+      {GeneralKind::norm1, false, 0, {}, {}, {4, 3, -1}, ""},
+      {GeneralKind::norm_inf,
+       false,
+       0,
+       {},
+       {},
+       {4, 3, -1},
+       "the solver's point breaks general constraint 'g' by 1 ('r' is 4, NORM of its arguments 3)"},
+      {GeneralKind::pwl, false, 0, {0, 1, 3}, {0, 2, 3}, {2.5, 2, 7}, ""},
+      {GeneralKind::pwl, false, 0, {0, 1, 3}, {0, 2, 3}, {3.5, 4, 7}, ""},
+      {GeneralKind::pwl, false, 0, {0, 1, 3}, {0, 2, 3}, {-2, -1, 7}, ""},
+      {GeneralKind::pwl,
+       false,
+       0,
+       {0, 1, 3},
+       {0, 2, 3},
+       {2, 2, 7},
+       "the solver's point breaks general constraint 'g' by 0.5 ('r' is 2, PWL of its arguments "
+       "2.5)"},
+  };
+  for (const auto& c : cases) {
+    Model m;
+    const int r = mipshell::add_column(m, "r", -kInfinity, kInfinity);
+    const int x = mipshell::add_column(m, "x", -kInfinity, kInfinity);
+    const int y = mipshell::add_column(m, "y", -kInfinity, kInfinity);
+    GeneralConstraint g;
+    g.name = "g";
+    g.kind = c.kind;
+    g.result = r;
+    g.columns = c.kind == GeneralKind::pwl ? std::vector<int>{x} : std::vector<int>{x, y};
+    g.has_constant = c.has_constant;
+    g.constant = c.constant;
+    g.point_x = c.point_x;
+    g.point_y = c.point_y;
+    m.general_constraints.push_back(g);
+    EXPECT_EQ(mipshell::find_violation(m, c.x), c.reason)
+        << mipshell::general_kind_word(c.kind) << " at " << c.x[0] << ", " << c.x[1];
+  }
+}
+
 TEST(FindViolation, MeasuresARowOnTheScaleOfItsTerms) {
   // Offsets of a from b = 1 that are powers of 2, so that the activity of
   // bal is exact: 1e6 times the offset.

@@ -103,6 +103,10 @@ TEST_F(ShellSensitivity, SaysWhyThereAreNoRangesToShow) {
   mrd_test::write_file(lp,
                        "Maximize\n value: 5 x + 4 y\nSubject To\n c1: 6 x + 4 y <= 24\n"
                        " c2: x + 2 y <= 6\nEnd\n");
+  const std::string general = dir.file("general.lp");
+  mrd_test::write_file(general,
+                       "Maximize\n value: r\nSubject To\n c1: x + y <= 4\nBounds\n x <= 3\n"
+                       " y <= 3\nGeneral Constraints\n g: r = MAX ( x , y )\nEnd\n");
   static const struct {
     const char* name;
     std::string script;
@@ -121,6 +125,9 @@ TEST_F(ShellSensitivity, SaysWhyThereAreNoRangesToShow) {
        "computes them\n"},
       {"too many words", "set ranges on\nread " + lp + "\nopt\ndisplay sensitivity c1 c2\n",
        "| display sensitivity [PATTERN]\n"},
+      {"a relaxation of general constraints", "read " + general + "\nopt relaxation\n",
+       "Error: opt relaxation takes no general constraints, which stand for integer columns of "
+       "their own ('g')\n"},
   };
   for (const auto& c : cases) {
     const auto run = run_script(c.script);

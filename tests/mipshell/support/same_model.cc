@@ -46,6 +46,43 @@ void expect_same_model(const Model& a, const Model& b, const std::string& what) 
   EXPECT_EQ(a.sense, b.sense) << what << ": the objective's sense";
   EXPECT_EQ(a.objective_name, b.objective_name) << what << ": the objective's name";
   EXPECT_EQ(a.objective_constant, b.objective_constant) << what << ": the objective's constant";
+  const auto same_rank = [&](const mipshell::ObjectiveRank& x, const mipshell::ObjectiveRank& y,
+                             const std::string& whose) {
+    EXPECT_EQ(x.priority, y.priority) << whose << " priority";
+    EXPECT_EQ(x.weight, y.weight) << whose << " weight";
+    EXPECT_EQ(x.abstol, y.abstol) << whose << " abstol";
+    EXPECT_EQ(x.reltol, y.reltol) << whose << " reltol";
+  };
+  EXPECT_EQ(a.more_objectives.size(), b.more_objectives.size()) << what << ": objectives";
+  if (!a.more_objectives.empty() && a.more_objectives.size() == b.more_objectives.size()) {
+    same_rank(a.objective_rank, b.objective_rank, what + ": the first objective's");
+    for (std::size_t k = 0; k < a.more_objectives.size(); ++k) {
+      const mipshell::Objective& x = a.more_objectives[k];
+      const mipshell::Objective& y = b.more_objectives[k];
+      const std::string whose = what + ": objective " + x.name + "'s";
+      EXPECT_EQ(x.name, y.name) << whose << " name";
+      same_rank(x.rank, y.rank, whose);
+      EXPECT_EQ(x.column, y.column) << whose << " columns";
+      EXPECT_EQ(x.value, y.value) << whose << " coefficients";
+      EXPECT_EQ(x.constant, y.constant) << whose << " constant";
+    }
+  }
+  EXPECT_EQ(a.general_constraints.size(), b.general_constraints.size())
+      << what << ": general constraints";
+  for (std::size_t k = 0; k < a.general_constraints.size() && k < b.general_constraints.size();
+       ++k) {
+    const mipshell::GeneralConstraint& x = a.general_constraints[k];
+    const mipshell::GeneralConstraint& y = b.general_constraints[k];
+    const std::string whose = what + ": general constraint " + x.name + "'s";
+    EXPECT_EQ(x.name, y.name) << whose << " name";
+    EXPECT_EQ(x.kind, y.kind) << whose << " kind";
+    EXPECT_EQ(x.result, y.result) << whose << " result";
+    EXPECT_EQ(x.columns, y.columns) << whose << " columns";
+    EXPECT_EQ(x.has_constant, y.has_constant) << whose << " constant";
+    EXPECT_EQ(x.constant, y.constant) << whose << " constant";
+    EXPECT_EQ(x.point_x, y.point_x) << whose << " points";
+    EXPECT_EQ(x.point_y, y.point_y) << whose << " points";
+  }
   if (!same_names(a.column_names, b.column_names, what + ": column names")) return;
   for (int j = 0; j < a.column_count(); ++j) {
     const std::size_t c = static_cast<std::size_t>(j);

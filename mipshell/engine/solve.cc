@@ -12,6 +12,7 @@
 #include "mipshell/engine/engine_table.h"
 #include "mipshell/engine/reformulation.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/model/convexity.h"
 #include "mipshell/model/solution_check.h"
 
 namespace mipshell {
@@ -207,6 +208,8 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
 // million integer columns) takes 3.1 s and 2.0 GB with GLPK, 5.6 s and
 // 2.5 GB with CBC.
 AutomaticChoice automatic_engine(const Model& m) {
+  // Only the CLP engine solves quadratic models.
+  if (has_quadratic_terms(m)) return {EngineChoice::clp, 0, EngineChoice::clp, {}};
   if (std::string refusal = sos_refusal(m); !refusal.empty()) {
     for (const EngineEntry& entry : engine_entries()) {
       if (model_refusal(entry, m).empty() && sos_refusal(m, entry.native).empty()) {
@@ -273,6 +276,9 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
 }  // namespace
 
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
+  // A quadratic part that is not convex is refused before any engine sees
+  // it, whichever is chosen.
+  if (std::string fault = convexity_fault(m); !fault.empty()) return failed(m, std::move(fault));
   if (const EngineEntry* named = engine_entry(settings.engine); named != nullptr) {
     if (std::string refusal = model_refusal(*named, m); !refusal.empty()) {
       return failed(m, std::move(refusal));

@@ -64,6 +64,22 @@ RowSum row_sum(const SparseRows& rows, int row, const std::vector<double>& x) {
   return sum;
 }
 
+// Row `row` of `m` at `x`, its quadratic terms included: each product
+// coef * x_i * x_j counts as one term of the row's scale.
+RowSum model_row_sum(const Model& m, int row, const std::vector<double>& x) {
+  RowSum sum = row_sum(m.rows, row, x);
+  const QuadraticRows& q = m.quadratic_rows;
+  const int part = q.empty() ? -1 : q.part_of(row);
+  if (part < 0) return sum;
+  for (std::size_t k = q.begin(part); k < q.end(part); ++k) {
+    const double term = q.terms.value[k] * x[static_cast<std::size_t>(q.terms.first[k])] *
+                        x[static_cast<std::size_t>(q.terms.second[k])];
+    sum.activity += term;
+    sum.largest_term = std::max(sum.largest_term, std::fabs(term));
+  }
+  return sum;
+}
+
 // How far `value` lies outside [`lower`, `upper`], each side measured on the
 // scale of max(1, |bound|, `terms`) as bound_breach holds it; 0 inside, NaN
 // for NaN.
@@ -205,7 +221,7 @@ std::string find_violation(const Model& m, const std::vector<double>& x) {
   }
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const RowSum sum = row_sum(m.rows, i, x);
+    const RowSum sum = model_row_sum(m, i, x);
     const std::string breach =
         bound_breach("activity", sum.activity, m.row_lower[k], m.row_upper[k], sum.largest_term);
     if (!breach.empty()) return kPoint + std::string("row ") + quoted(m.row_names[i]) + breach;
@@ -239,12 +255,53 @@ SolutionQuality measure_quality(const Model& m, const std::vector<double>& x) {
   }
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const RowSum sum = row_sum(m.rows, i, x);
+    const RowSum sum = model_row_sum(m, i, x);
     q.max_row_violation =
         std::max(q.max_row_violation,
                  scaled_excess(sum.activity, m.row_lower[k], m.row_upper[k], sum.largest_term));
   }
   return q;
+}
+
+double stationarity_residual(const Model& m, const std::vector<double>& x,
+                             const std::vector<double>& row_dual,
+                             const std::vector<double>& reduced_cost) {
+  const std::size_t columns = static_cast<std::size_t>(m.column_count());
+  // Per column: the residual and the largest magnitude of its terms.
+  std::vector<double> residual(columns, 0.0), scale(columns, 1.0);
+  const auto add = [&](std::size_t j, double term) {
+    residual[j] += term;
+    scale[j] = std::max(scale[j], std::fabs(term));
+  };
+  // The gradient of `terms` [begin, end) at x, times `factor`, added.
+  const auto add_gradient = [&](const QuadraticTerms& terms, std::size_t begin, std::size_t end,
+                                double factor) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const std::size_t i = static_cast<std::size_t>(terms.first[k]);
+      const std::size_t j = static_cast<std::size_t>(terms.second[k]);
+      add(i, factor * terms.value[k] * x[j]);
+      add(j, factor * terms.value[k] * x[i]);
+    }
+  };
+  for (std::size_t j = 0; j < columns; ++j) add(j, m.objective[j]);
+  add_gradient(m.objective_quadratic, 0, m.objective_quadratic.size(), 1);
+  for (int i = 0; i < m.row_count(); ++i) {
+    const double y = row_dual[static_cast<std::size_t>(i)];
+    if (y == 0) continue;
+    for (std::size_t e = m.rows.begin(i); e < m.rows.end(i); ++e) {
+      add(static_cast<std::size_t>(m.rows.column[e]), -y * m.rows.value[e]);
+    }
+    if (const int part = m.quadratic_rows.empty() ? -1 : m.quadratic_rows.part_of(i); part >= 0) {
+      add_gradient(m.quadratic_rows.terms, m.quadratic_rows.begin(part), m.quadratic_rows.end(part),
+                   -y);
+    }
+  }
+  double largest = 0;
+  for (std::size_t j = 0; j < columns; ++j) {
+    add(j, -reduced_cost[j]);
+    largest = std::max(largest, std::fabs(residual[j]) / scale[j]);
+  }
+  return largest;
 }
 
 void check_solution(const Model& m, Solution& s) {
@@ -277,6 +334,12 @@ void check_solution(const Model& m, Solution& s) {
   for (std::size_t j = 0; j < m.objective.size() && j < s.column_value.size(); ++j) {
     objective_terms += std::fabs(m.objective[j] * s.column_value[j]);
   }
+  const QuadraticTerms& quadratic = m.objective_quadratic;
+  for (std::size_t k = 0; k < quadratic.size(); ++k) {
+    objective_terms += std::fabs(quadratic.value[k] *
+                                 s.column_value[static_cast<std::size_t>(quadratic.first[k])] *
+                                 s.column_value[static_cast<std::size_t>(quadratic.second[k])]);
+  }
   if (!std::isfinite(objective)) {
     s = failed(s, "numerical failure: the solution holds values that are not finite");
     return;
@@ -292,6 +355,10 @@ void check_solution(const Model& m, Solution& s) {
   }
   s.objective = objective;
   s.quality = measure_quality(m, s.column_value);
+  if (has_quadratic_terms(m) && !s.mip && !s.row_dual.empty()) {
+    s.quality.max_dual_residual =
+        stationarity_residual(m, s.column_value, s.row_dual, s.column_reduced_cost);
+  }
   s.row_activity.resize(static_cast<std::size_t>(m.row_count()));
   for (int i = 0; i < m.row_count(); ++i) {
     s.row_activity[static_cast<std::size_t>(i)] = row_activity(m, i, s.column_value);

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "mipshell/engine/clp/clp_basis.h"
+#include "mipshell/engine/clp/clp_quadratic.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/model/convexity.h"
 
 namespace mipshell {
 
@@ -105,13 +107,17 @@ std::string clp_number_out_of_range(const Model& m) {
 }
 
 // What the engine refuses before the library sees the model: all that is
-// more than continuous columns and linear rows, numbers outside the range
-// the other engines take, and those the library does not handle.
+// more than continuous columns and linear rows (save integer columns and
+// convex quadratic rows of a model with quadratic terms, which
+// clp_quadratic.h searches over), a quadratic part that is not convex,
+// numbers outside the range the other engines take, and those the library
+// does not handle.
 std::string not_native(const Model& m) {
   if (const std::string part = first_special_part(m); !part.empty()) {
     return "the CLP engine takes no " + part;
   }
-  for (int j = 0; j < m.column_count(); ++j) {
+  if (std::string fault = convexity_fault(m); !fault.empty()) return fault;
+  for (int j = 0; j < m.column_count() && !has_quadratic_terms(m); ++j) {
     if (is_integer_kind(m.column_kind[static_cast<std::size_t>(j)])) {
       return "the CLP engine takes no integer or binary column ('" +
              std::string(m.column_names[j]) + "')";
@@ -181,6 +187,29 @@ double library_bound(double value) {
   return value >= kInfinity ? COIN_DBL_MAX : value <= -kInfinity ? -COIN_DBL_MAX : value;
 }
 
+// Gives `simplex` the objective's quadratic terms as the library takes them,
+// c'x + x'Hx / 2 with H by columns and only the entries on and below the
+// diagonal: H_jj twice a square's coefficient, H_ij a product's.
+void load_quadratic_objective(const QuadraticTerms& terms, ClpSimplex& simplex) {
+  const std::size_t columns = static_cast<std::size_t>(simplex.numberColumns());
+  std::vector<CoinBigIndex> start(columns + 1, 0);
+  for (std::size_t k = 0; k < terms.size(); ++k) {
+    ++start[static_cast<std::size_t>(terms.first[k]) + 1];
+  }
+  for (std::size_t j = 0; j < columns; ++j) start[j + 1] += start[j];
+  std::vector<int> row(terms.size());
+  std::vector<double> value(terms.size());
+  std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
+  // The terms are in order of (first, second): each column's rows ascend.
+  for (std::size_t k = 0; k < terms.size(); ++k) {
+    const std::size_t at =
+        static_cast<std::size_t>(next[static_cast<std::size_t>(terms.first[k])]++);
+    row[at] = terms.second[k];
+    value[at] = terms.first[k] == terms.second[k] ? 2 * terms.value[k] : terms.value[k];
+  }
+  simplex.loadQuadraticObjective(static_cast<int>(columns), start.data(), row.data(), value.data());
+}
+
 // Loads `m` into `simplex` in bulk: the matrix by columns, bounds and the
 // objective as arrays, and the sense. The objective's constant stays out of
 // the library, which is given nothing it does not solve with.
@@ -200,6 +229,7 @@ void load(const Model& m, ClpSimplex& simplex) {
                       matrix.value.data(), column_lower.data(), column_upper.data(),
                       m.objective.data(), row_lower.data(), row_upper.data());
   simplex.setOptimizationDirection(m.sense == ObjectiveSense::maximize ? -1 : 1);
+  if (!m.objective_quadratic.empty()) load_quadratic_objective(m.objective_quadratic, simplex);
 }
 
 // Called by the library as the simplex method goes: ends the solve, with
@@ -239,6 +269,18 @@ std::string failure_reason(int status, int secondary) {
          std::to_string(secondary) + ")";
 }
 
+// Where `value` stands against [`lower`, `upper`]: at a bound within the
+// library's tolerance of it on its scale, else basic.
+BasisStatus status_at(double value, double lower, double upper) {
+  const auto near = [value](double bound) {
+    return std::fabs(value - bound) <= 1e-7 * std::max(1.0, std::fabs(bound));
+  };
+  if (lower == upper && near(lower)) return BasisStatus::fixed;
+  if (std::isfinite(lower) && near(lower)) return BasisStatus::at_lower;
+  if (std::isfinite(upper) && near(upper)) return BasisStatus::at_upper;
+  return BasisStatus::basic;
+}
+
 // The point, objective, duals, reduced costs and basis of the library's
 // optimum. The library's duals and reduced costs have the model's signs in
 // both senses (d objective / d bound), and a row's status is that of its
@@ -255,6 +297,18 @@ void take_optimum(const ClpSimplex& simplex, const Model& m, Solution& result) {
                                     simplex.dualColumnSolution() + columns);
   result.row_status.resize(rows);
   result.column_status.resize(columns);
+  if (!m.objective_quadratic.empty()) {
+    // The barrier method leaves no basis: each status says where the value
+    // stands.
+    for (std::size_t i = 0; i < rows; ++i) {
+      result.row_status[i] = status_at(result.row_activity[i], m.row_lower[i], m.row_upper[i]);
+    }
+    for (std::size_t j = 0; j < columns; ++j) {
+      result.column_status[j] =
+          status_at(result.column_value[j], m.column_lower[j], m.column_upper[j]);
+    }
+    return;
+  }
   // An empty model is solved without a basis.
   const bool has_basis = simplex.statusArray() != nullptr;
   for (std::size_t i = 0; i < rows; ++i) {
@@ -325,6 +379,36 @@ void confirm_no_optimum(ClpSimplex& simplex) {
   if (simplex.status() == kOptimal) simplex.primal();
 }
 
+// The barrier method's end on a quadratic objective other than an optimum
+// is no proof either: the linear rows alone are solved for a feasible point
+// by the dual simplex method, which proves them infeasible or gives a start
+// from which the primal method on the quadratic objective goes on to its
+// optimum or finds it unbounded. Leaves the library's status as the last
+// solve ended.
+void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex) {
+  if (simplex.status() == kOptimal || simplex.status() == kStoppedOnLimit ||
+      simplex.status() == kStoppedByEvent) {
+    return;
+  }
+  ClpSimplex feasible;
+  feasible.setLogLevel(0);
+  Model linear = m;
+  linear.objective_quadratic.clear();
+  std::fill(linear.objective.begin(), linear.objective.end(), 0.0);
+  load(linear, feasible);
+  feasible.dual();
+  if (feasible.status() != kOptimal) {
+    simplex.setProblemStatus(feasible.status() == kPrimalInfeasible ? kPrimalInfeasible
+                                                                    : feasible.status());
+    return;
+  }
+  simplex.copyinStatus(feasible.statusArray());
+  std::copy(feasible.primalColumnSolution(),
+            feasible.primalColumnSolution() + feasible.numberColumns(),
+            simplex.primalColumnSolution());
+  simplex.primal();
+}
+
 // One solve of `m` by the dual simplex method, with the library's
 // presolver when `settings.presolve`.
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
@@ -340,12 +424,20 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
       simplex.passInEventHandler(&watch);  // the library keeps a copy
     }
     ClpSolve options;
-    options.setSolveType(ClpSolve::useDual);
-    options.setPresolveType(settings.presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
+    const bool quadratic = !m.objective_quadratic.empty();
+    // A quadratic objective goes to the barrier method, without the
+    // presolver, which keeps no quadratic terms.
+    options.setSolveType(quadratic ? ClpSolve::useBarrierNoCross : ClpSolve::useDual);
+    options.setPresolveType(settings.presolve && !quadratic ? ClpSolve::presolveOn
+                                                            : ClpSolve::presolveOff);
     // Set last, as the library counts the seconds from here.
     if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
     simplex.initialSolve(options);
-    confirm_no_optimum(simplex);
+    if (quadratic) {
+      confirm_quadratic_outcome(m, simplex);
+    } else {
+      confirm_no_optimum(simplex);
+    }
     classify(simplex, m, monitor, a);
   } catch (const CoinError& e) {
     a.result = Solution();
@@ -357,17 +449,11 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
 
 }  // namespace
 
-Solution solve_with_clp(const Model& m, const SolveSettings& settings,
-                        const SolveMonitor& monitor) {
+Solution solve_clp_relaxation(const Model& m, const SolveSettings& settings,
+                              const SolveMonitor& monitor) {
   const double started = seconds_now();
-  if (std::string refused = not_native(m); !refused.empty()) {
-    Solution result;
-    result.mip = is_mip(m);
-    result.detail = std::move(refused);
-    return result;
-  }
   Attempt a = try_solve(m, settings, time_left(settings, started), monitor);
-  if (a.abnormal && settings.presolve) {
+  if (a.abnormal && settings.presolve && m.objective_quadratic.empty()) {
     if (monitor.note) {
       monitor.note("The presolver failed (" + a.reason + "); solving without presolvers.");
     }
@@ -381,6 +467,20 @@ Solution solve_with_clp(const Model& m, const SolveSettings& settings,
     return failed;
   }
   return a.result;
+}
+
+Solution solve_with_clp(const Model& m, const SolveSettings& settings,
+                        const SolveMonitor& monitor) {
+  if (std::string refused = not_native(m); !refused.empty()) {
+    Solution result;
+    result.mip = is_mip(m);
+    result.detail = std::move(refused);
+    return result;
+  }
+  if (!m.quadratic_rows.empty() || (has_quadratic_terms(m) && is_mip(m))) {
+    return solve_quadratic_search(m, settings, monitor);
+  }
+  return solve_clp_relaxation(m, settings, monitor);
 }
 
 }  // namespace mipshell

@@ -379,15 +379,36 @@ void confirm_no_optimum(ClpSimplex& simplex) {
   if (simplex.status() == kOptimal) simplex.primal();
 }
 
+// Tells whether the library's point meets the bounds of the columns and
+// rows of `m` within 1e-6 of their scale (max(1, |bound|)).
+bool meets_linear_parts(const Model& m, const ClpSimplex& simplex) {
+  const auto within = [](double value, double lower, double upper) {
+    return value >= lower - 1e-6 * std::max(1.0, std::fabs(lower)) &&
+           value <= upper + 1e-6 * std::max(1.0, std::fabs(upper));
+  };
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (!within(simplex.primalColumnSolution()[j], m.column_lower[k], m.column_upper[k])) {
+      return false;
+    }
+  }
+  for (int i = 0; i < m.row_count(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (!within(simplex.primalRowSolution()[i], m.row_lower[k], m.row_upper[k])) return false;
+  }
+  return true;
+}
+
 // The barrier method's end on a quadratic objective other than an optimum
-// is no proof either: the linear rows alone are solved for a feasible point
+// that meets the rows (it may end "optimal" at a point that does not), or
+// than a real time limit, is no proof either: the linear rows alone are solved for a feasible point
 // by the dual simplex method, which proves them infeasible or gives a start
 // from which the primal method on the quadratic objective goes on to its
 // optimum or finds it unbounded. Leaves the library's status as the last
 // solve ended.
-void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex) {
-  if (simplex.status() == kOptimal || simplex.status() == kStoppedOnLimit ||
-      simplex.status() == kStoppedByEvent) {
+void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) {
+  if ((simplex.status() == kOptimal && meets_linear_parts(m, simplex)) ||
+      (simplex.status() == kStoppedOnLimit && timed) || simplex.status() == kStoppedByEvent) {
     return;
   }
   ClpSimplex feasible;
@@ -407,6 +428,13 @@ void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex) {
             feasible.primalColumnSolution() + feasible.numberColumns(),
             simplex.primalColumnSolution());
   simplex.primal();
+  // The primal method on a quadratic objective walks an unbounded ray out
+  // to the library's infinity and stops there, calling it optimal.
+  const double* x = simplex.primalColumnSolution();
+  if (std::any_of(x, x + simplex.numberColumns(),
+                  [](double v) { return !(std::fabs(v) <= kLargestBound); })) {
+    simplex.setProblemStatus(kDualInfeasible);
+  }
 }
 
 // One solve of `m` by the dual simplex method, with the library's
@@ -434,7 +462,7 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
     simplex.initialSolve(options);
     if (quadratic) {
-      confirm_quadratic_outcome(m, simplex);
+      confirm_quadratic_outcome(m, simplex, seconds_left > 0);
     } else {
       confirm_no_optimum(simplex);
     }

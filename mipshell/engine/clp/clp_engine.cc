@@ -437,6 +437,19 @@ void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) 
   }
 }
 
+// Tells whether the primal method's end on a quadratic objective stands:
+// an optimum that meets the rows within the library's range of values, or
+// a stop by the caller's flag or the time limit.
+bool primal_answers(const Model& m, const ClpSimplex& simplex, bool timed) {
+  if (simplex.status() == kStoppedByEvent || (simplex.status() == kStoppedOnLimit && timed)) {
+    return true;
+  }
+  const double* x = simplex.primalColumnSolution();
+  return simplex.status() == kOptimal && meets_linear_parts(m, simplex) &&
+         std::all_of(x, x + simplex.numberColumns(),
+                     [](double v) { return std::fabs(v) <= kLargestBound; });
+}
+
 // One solve of `m` by the dual simplex method, with the library's
 // presolver when `settings.presolve`.
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
@@ -453,17 +466,22 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     }
     ClpSolve options;
     const bool quadratic = !m.objective_quadratic.empty();
-    // A quadratic objective goes to the barrier method, without the
-    // presolver, which keeps no quadratic terms.
-    options.setSolveType(quadratic ? ClpSolve::useBarrierNoCross : ClpSolve::useDual);
+    // A quadratic objective goes to the primal method, without the
+    // presolver, which keeps no quadratic terms; where it ends without an
+    // optimum that meets the rows, to the barrier method.
+    options.setSolveType(quadratic ? ClpSolve::usePrimal : ClpSolve::useDual);
     options.setPresolveType(settings.presolve && !quadratic ? ClpSolve::presolveOn
                                                             : ClpSolve::presolveOff);
     // Set last, as the library counts the seconds from here.
     if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
     simplex.initialSolve(options);
-    if (quadratic) {
+    if (quadratic && !primal_answers(m, simplex, seconds_left > 0)) {
+      load(m, simplex);
+      options.setSolveType(ClpSolve::useBarrierNoCross);
+      if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
+      simplex.initialSolve(options);
       confirm_quadratic_outcome(m, simplex, seconds_left > 0);
-    } else {
+    } else if (!quadratic) {
       confirm_no_optimum(simplex);
     }
     classify(simplex, m, monitor, a);

@@ -15,8 +15,15 @@ namespace {
 
 // A relaxation's point meets a quadratic row once it breaks it by no more
 // than this times the row's scale (max(1, |bound|, its largest term at the
-// point)): well within the check's tolerance.
-constexpr double kRowTolerance = 1e-9;
+// point)): well within the check's tolerance, above the feasibility
+// tolerance the relaxations are solved to (kStrictTolerance), below which a
+// cut would not move the point.
+constexpr double kRowTolerance = 1e-11;
+
+// A point that breaks its rows by no more than this (on the same scale) is
+// taken once the cuts stop closing in on it: the relaxation's own rounding
+// holds it there. Below the check's tolerance.
+constexpr double kStalledRowTolerance = 1e-7;
 
 // The most rounds of cuts one relaxation takes before the search gives up.
 constexpr int kMostCutRounds = 2000;
@@ -69,8 +76,51 @@ class Search {
       : m_(m), settings_(settings), monitor_(monitor), base_(relaxation_base(m)) {}
 
   Solution run() {
-    if (!is_mip(m_)) return continuous(solve_node(m_.column_lower, m_.column_upper));
+    if (!is_mip(m_)) return continuous(polish(solve_node(m_.column_lower, m_.column_upper)));
     return branch_and_bound();
+  }
+
+  // A continuous model's optimum solved again with the tangent cuts of its
+  // binding quadratic rows at its point, a few times: the cuts that hold
+  // the point were taken at points near it, so their duals sum only
+  // roughly to the rows' duals, and over a linear objective the point lies
+  // off the optimum along the row by the root of its excess; a cut at the
+  // point itself takes the duals and moves the point on, until it stands.
+  Solution polish(Solution s) {
+    constexpr int kRounds = 40;
+    constexpr double kBinding = -1e-6;
+    for (int round = 0; round < kRounds && s.outcome == SolveOutcome::optimal; ++round) {
+      if (stop_raised() || out_of_time()) break;
+      const std::size_t before = cuts_.size();
+      add_cuts(s.column_value, kBinding);
+      if (cuts_.size() == before) break;
+      SolveSettings once = settings_;
+      once.strict = true;
+      once.time_limit = time_left(settings_, started_);
+      Solution again =
+          solve_clp_relaxation(relaxation(m_.column_lower, m_.column_upper), once, monitor_);
+      if (again.outcome != SolveOutcome::optimal ||
+          largest_excess(again.column_value) > kStalledRowTolerance) {
+        break;
+      }
+      double moved = 0;
+      for (std::size_t j = 0; j < s.column_value.size(); ++j) {
+        moved = std::max(moved, std::fabs(again.column_value[j] - s.column_value[j]) /
+                                    std::max(1.0, std::fabs(s.column_value[j])));
+      }
+      s = std::move(again);
+      if (moved <= 1e-12) break;
+    }
+    return s;
+  }
+
+  // The largest scaled excess of the quadratic rows at `x`, as add_cuts
+  // measures it, without cutting.
+  double largest_excess(const std::vector<double>& x) {
+    const std::size_t kept = cuts_.size();
+    const double excess = add_cuts(x, 0);
+    cuts_.resize(kept);
+    return excess;
   }
 
  private:
@@ -106,12 +156,15 @@ class Search {
     return r;
   }
 
-  // Adds a cut for each quadratic row that `x` breaks; tells whether there
-  // was one. Row a'x + q(x) <= b has at x0 the tangent
+  // Adds a cut for each quadratic row that `x` breaks by more than
+  // `tolerance` times its scale (a negative one cuts rows binding at `x`
+  // too; a tangent cut of a convex row holds wherever it is taken); returns
+  // the largest scaled excess of the rows it cut, 0 for none or where each
+  // lies within its row. Row a'x + q(x) <= b has at x0 the tangent
   // (a + grad q(x0))'x <= b + q(x0), since grad q(x0)'x0 = 2 q(x0).
-  bool add_cuts(const std::vector<double>& x) {
+  double add_cuts(const std::vector<double>& x, double tolerance = kRowTolerance) {
     const QuadraticRows& q = m_.quadratic_rows;
-    bool added = false;
+    double worst = 0;
     for (int part = 0; part < q.size(); ++part) {
       const int row = q.row[static_cast<std::size_t>(part)];
       const std::size_t i = static_cast<std::size_t>(row);
@@ -136,7 +189,9 @@ class Search {
       const bool at_most = m_.row_sense[i] == RowSense::less_equal;
       const double bound = at_most ? m_.row_upper[i] : m_.row_lower[i];
       const double excess = at_most ? activity - bound : bound - activity;
-      if (excess <= kRowTolerance * std::max({1.0, std::fabs(bound), largest})) continue;
+      const double scaled = excess / std::max({1.0, std::fabs(bound), largest});
+      if (scaled <= tolerance) continue;
+      worst = std::max(worst, scaled);
       Cut cut;
       cut.row = row;
       for (std::size_t j = 0; j < gradient.size(); ++j) {
@@ -146,16 +201,18 @@ class Search {
       }
       cut.rhs = bound + square;
       cuts_.push_back(std::move(cut));
-      added = true;
     }
-    return added;
+    return worst;
   }
 
   // The relaxation within [lower, upper] solved with cuts until its point
   // meets every quadratic row.
   Solution solve_node(const std::vector<double>& lower, const std::vector<double>& upper) {
+    double last_excess = kInfinity;
+    int stalled = 0;
     for (int round = 0; round < kMostCutRounds; ++round) {
       SolveSettings once = settings_;
+      once.strict = true;
       once.time_limit = time_left(settings_, started_);
       if (settings_.time_limit > 0 && once.time_limit <= 0) {
         Solution stopped;
@@ -169,7 +226,10 @@ class Search {
         continue;
       }
       if (s.outcome != SolveOutcome::optimal) return s;
-      if (!add_cuts(s.column_value)) {
+      const double excess = add_cuts(s.column_value);
+      stalled = excess > 0.5 * last_excess ? stalled + 1 : 0;
+      last_excess = std::min(last_excess, excess);
+      if (excess == 0 || (excess <= kStalledRowTolerance && stalled >= 10)) {
         if (boxed_ && reaches_artificial_bound(s.column_value)) {
           Solution unbounded;
           unbounded.outcome = SolveOutcome::unbounded;
@@ -204,7 +264,8 @@ class Search {
     if (s.outcome != SolveOutcome::optimal) return s;
     const std::size_t rows = static_cast<std::size_t>(m_.row_count());
     std::vector<double> dual(s.row_dual.begin(), s.row_dual.begin() + static_cast<long>(rows));
-    for (std::size_t c = 0; c < cuts_.size(); ++c) {
+    // The cuts the relaxation held; a stalled point's last cuts came after.
+    for (std::size_t c = 0; rows + c < s.row_dual.size(); ++c) {
       dual[static_cast<std::size_t>(cuts_[c].row)] += s.row_dual[rows + c];
     }
     s.row_dual = std::move(dual);

@@ -289,6 +289,13 @@ void take_optimum(const ClpSimplex& simplex, const Model& m, Solution& result) {
   const std::size_t rows = static_cast<std::size_t>(m.row_count());
   const std::size_t columns = static_cast<std::size_t>(m.column_count());
   result.objective = simplex.objectiveValue() + m.objective_constant;
+  // In a maximisation the library gives the quadratic part's value with
+  // the wrong sign; the point is right.
+  if (!m.objective_quadratic.empty()) {
+    result.objective =
+        objective_value(m, std::vector<double>(simplex.primalColumnSolution(),
+                                               simplex.primalColumnSolution() + columns));
+  }
   result.column_value.assign(simplex.primalColumnSolution(),
                              simplex.primalColumnSolution() + columns);
   result.row_activity.assign(simplex.primalRowSolution(), simplex.primalRowSolution() + rows);
@@ -379,6 +386,26 @@ void confirm_no_optimum(ClpSimplex& simplex) {
   if (simplex.status() == kOptimal) simplex.primal();
 }
 
+// Beyond this magnitude, a value on a side where its column has no bound
+// is taken for a ray the library followed, not an optimum: on a QP
+// unbounded below the barrier method ends "optimal" near 1e+19, the primal
+// method at the library's infinity.
+constexpr double kRunaway = 1e+15;
+
+// Tells whether a column of the library's point lies beyond kRunaway on a
+// side where it has no bound.
+bool runs_off(const Model& m, const ClpSimplex& simplex) {
+  const double* x = simplex.primalColumnSolution();
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (!(x[j] >= -kRunaway || std::isfinite(m.column_lower[k])) ||
+        !(x[j] <= kRunaway || std::isfinite(m.column_upper[k])) || std::isnan(x[j])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Tells whether the library's point meets the bounds of the columns and
 // rows of `m` within 1e-6 of their scale (max(1, |bound|)).
 bool meets_linear_parts(const Model& m, const ClpSimplex& simplex) {
@@ -407,7 +434,7 @@ bool meets_linear_parts(const Model& m, const ClpSimplex& simplex) {
 // optimum or finds it unbounded. Leaves the library's status as the last
 // solve ended.
 void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) {
-  if ((simplex.status() == kOptimal && meets_linear_parts(m, simplex)) ||
+  if ((simplex.status() == kOptimal && meets_linear_parts(m, simplex) && !runs_off(m, simplex)) ||
       (simplex.status() == kStoppedOnLimit && timed) || simplex.status() == kStoppedByEvent) {
     return;
   }
@@ -430,11 +457,7 @@ void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) 
   simplex.primal();
   // The primal method on a quadratic objective walks an unbounded ray out
   // to the library's infinity and stops there, calling it optimal.
-  const double* x = simplex.primalColumnSolution();
-  if (std::any_of(x, x + simplex.numberColumns(),
-                  [](double v) { return !(std::fabs(v) <= kLargestBound); })) {
-    simplex.setProblemStatus(kDualInfeasible);
-  }
+  if (runs_off(m, simplex)) simplex.setProblemStatus(kDualInfeasible);
 }
 
 // Tells whether the primal method's end on a quadratic objective stands:
@@ -444,10 +467,7 @@ bool primal_answers(const Model& m, const ClpSimplex& simplex, bool timed) {
   if (simplex.status() == kStoppedByEvent || (simplex.status() == kStoppedOnLimit && timed)) {
     return true;
   }
-  const double* x = simplex.primalColumnSolution();
-  return simplex.status() == kOptimal && meets_linear_parts(m, simplex) &&
-         std::all_of(x, x + simplex.numberColumns(),
-                     [](double v) { return std::fabs(v) <= kLargestBound; });
+  return simplex.status() == kOptimal && meets_linear_parts(m, simplex) && !runs_off(m, simplex);
 }
 
 // One solve of `m` by the dual simplex method, with the library's

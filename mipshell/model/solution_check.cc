@@ -267,34 +267,53 @@ double stationarity_residual(const Model& m, const std::vector<double>& x,
                              const std::vector<double>& row_dual,
                              const std::vector<double>& reduced_cost) {
   const std::size_t columns = static_cast<std::size_t>(m.column_count());
-  // Per column: the residual and the largest magnitude of its terms.
+  // Per column: the residual and the largest magnitude of its terms, each
+  // a whole gradient's entry: the objective's, each row's times its dual,
+  // and the reduced cost.
   std::vector<double> residual(columns, 0.0), scale(columns, 1.0);
   const auto add = [&](std::size_t j, double term) {
     residual[j] += term;
     scale[j] = std::max(scale[j], std::fabs(term));
   };
-  // The gradient of `terms` [begin, end) at x, times `factor`, added.
-  const auto add_gradient = [&](const QuadraticTerms& terms, std::size_t begin, std::size_t end,
-                                double factor) {
+  // A gradient built up in `entry` over the columns in `touched`.
+  std::vector<double> entry(columns, 0.0);
+  std::vector<bool> listed(columns, false);
+  std::vector<std::size_t> touched;
+  const auto put = [&](std::size_t j, double value) {
+    if (!listed[j]) touched.push_back(j);
+    listed[j] = true;
+    entry[j] += value;
+  };
+  const auto put_quadratic = [&](const QuadraticTerms& terms, std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       const std::size_t i = static_cast<std::size_t>(terms.first[k]);
       const std::size_t j = static_cast<std::size_t>(terms.second[k]);
-      add(i, factor * terms.value[k] * x[j]);
-      add(j, factor * terms.value[k] * x[i]);
+      put(i, terms.value[k] * x[j]);
+      put(j, terms.value[k] * x[i]);
     }
   };
-  for (std::size_t j = 0; j < columns; ++j) add(j, m.objective[j]);
-  add_gradient(m.objective_quadratic, 0, m.objective_quadratic.size(), 1);
+  const auto flush = [&](double factor) {
+    for (const std::size_t j : touched) {
+      add(j, factor * entry[j]);
+      entry[j] = 0;
+      listed[j] = false;
+    }
+    touched.clear();
+  };
+  for (std::size_t j = 0; j < columns; ++j) put(j, m.objective[j]);
+  put_quadratic(m.objective_quadratic, 0, m.objective_quadratic.size());
+  flush(1);
   for (int i = 0; i < m.row_count(); ++i) {
     const double y = row_dual[static_cast<std::size_t>(i)];
     if (y == 0) continue;
     for (std::size_t e = m.rows.begin(i); e < m.rows.end(i); ++e) {
-      add(static_cast<std::size_t>(m.rows.column[e]), -y * m.rows.value[e]);
+      put(static_cast<std::size_t>(m.rows.column[e]), m.rows.value[e]);
     }
     if (const int part = m.quadratic_rows.empty() ? -1 : m.quadratic_rows.part_of(i); part >= 0) {
-      add_gradient(m.quadratic_rows.terms, m.quadratic_rows.begin(part), m.quadratic_rows.end(part),
-                   -y);
+      put_quadratic(m.quadratic_rows.terms, m.quadratic_rows.begin(part),
+                    m.quadratic_rows.end(part));
     }
+    flush(-y);
   }
   double largest = 0;
   for (std::size_t j = 0; j < columns; ++j) {

@@ -263,6 +263,25 @@ SolutionQuality measure_quality(const Model& m, const std::vector<double>& x) {
   return q;
 }
 
+namespace {
+
+// How far `d`, a reduced cost or dual in the minimising sense, has the
+// wrong sign for where `value` stands: below 0 at a lower bound, above 0
+// at an upper one, other than 0 between (at a bound within 1e-7 of its
+// scale); 0 for a fixed value.
+double wrong_sign(double value, double lower, double upper, double d) {
+  const auto near = [value](double bound) {
+    return std::isfinite(bound) &&
+           std::fabs(value - bound) <= 1e-7 * std::max(1.0, std::fabs(bound));
+  };
+  if (near(lower) && near(upper)) return 0;
+  if (near(lower)) return std::max(0.0, -d);
+  if (near(upper)) return std::max(0.0, d);
+  return std::fabs(d);
+}
+
+}  // namespace
+
 double stationarity_residual(const Model& m, const std::vector<double>& x,
                              const std::vector<double>& row_dual,
                              const std::vector<double>& reduced_cost) {
@@ -316,9 +335,21 @@ double stationarity_residual(const Model& m, const std::vector<double>& x,
     flush(-y);
   }
   double largest = 0;
+  const double sense = m.sense == ObjectiveSense::maximize ? -1 : 1;
   for (std::size_t j = 0; j < columns; ++j) {
     add(j, -reduced_cost[j]);
     largest = std::max(largest, std::fabs(residual[j]) / scale[j]);
+    largest = std::max(
+        largest,
+        wrong_sign(x[j], m.column_lower[j], m.column_upper[j], sense * reduced_cost[j]) / scale[j]);
+  }
+  double largest_dual = 1;
+  for (const double y : row_dual) largest_dual = std::max(largest_dual, std::fabs(y));
+  for (int i = 0; i < m.row_count(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    largest = std::max(largest, wrong_sign(row_activity(m, i, x), m.row_lower[k], m.row_upper[k],
+                                           sense * row_dual[k]) /
+                                    largest_dual);
   }
   return largest;
 }

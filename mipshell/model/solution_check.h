@@ -42,11 +42,13 @@ std::string find_violation(const Model& m, const std::vector<double>& x);
 // fails; values that are not finite give figures that are not finite.
 SolutionQuality measure_quality(const Model& m, const std::vector<double>& x);
 
-// The largest residual of stationarity of `m` at `x` with the duals
-// `row_dual` and `reduced_cost` (one per row and column, in the signs of
-// solution.h), as SolutionQuality's max_dual_residual measures it: 0 at a
-// point and duals that meet the conditions of optimality of a continuous
-// model exactly.
+// The largest residual of the conditions of optimality of `m` at `x` with
+// the duals `row_dual` and `reduced_cost` (one per row and column, in the
+// signs of solution.h), as SolutionQuality's max_dual_residual measures
+// it: of stationarity, and of the signs of the reduced costs and duals
+// (in a minimisation >= 0 at a lower bound, <= 0 at an upper, 0 between;
+// a column's on its stationarity scale, a row's relative to the largest
+// dual or 1). 0 where they hold exactly.
 double stationarity_residual(const Model& m, const std::vector<double>& x,
                              const std::vector<double>& row_dual,
                              const std::vector<double>& reduced_cost);

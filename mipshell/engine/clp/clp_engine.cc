@@ -460,30 +460,83 @@ void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) 
   if (runs_off(m, simplex)) simplex.setProblemStatus(kDualInfeasible);
 }
 
+// Tells whether the signs of the library's reduced costs and duals at its
+// point are those of an optimum: in the minimising sense, >= 0 at a lower
+// bound, <= 0 at an upper one and 0 between, each within 1e-7 of the
+// largest of them (1 at least). The primal method on a quadratic objective
+// can end "optimal" at a bound whose reduced cost says the objective falls
+// away from it (min x^2 over -10 <= x <= 10 at x = -10).
+bool signs_of_an_optimum(const Model& m, const ClpSimplex& simplex) {
+  const double sense = m.sense == ObjectiveSense::maximize ? -1 : 1;
+  const int columns = m.column_count(), rows = m.row_count();
+  double largest = 1;
+  for (int j = 0; j < columns; ++j) {
+    largest = std::max(largest, std::fabs(simplex.dualColumnSolution()[j]));
+  }
+  for (int i = 0; i < rows; ++i) {
+    largest = std::max(largest, std::fabs(simplex.dualRowSolution()[i]));
+  }
+  const double tolerance = 1e-7 * largest;
+  const auto fits = [tolerance](double value, double lower, double upper, double d) {
+    const auto near = [value](double bound) {
+      return std::isfinite(bound) &&
+             std::fabs(value - bound) <= 1e-7 * std::max(1.0, std::fabs(bound));
+    };
+    if (near(lower) && near(upper)) return true;
+    if (near(lower)) return d >= -tolerance;
+    if (near(upper)) return d <= tolerance;
+    return std::fabs(d) <= tolerance;
+  };
+  for (int j = 0; j < columns; ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (!fits(simplex.primalColumnSolution()[j], m.column_lower[k], m.column_upper[k],
+              sense * simplex.dualColumnSolution()[j])) {
+      return false;
+    }
+  }
+  for (int i = 0; i < rows; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (!fits(simplex.primalRowSolution()[i], m.row_lower[k], m.row_upper[k],
+              sense * simplex.dualRowSolution()[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Tells whether the primal method's end on a quadratic objective stands:
-// an optimum that meets the rows within the library's range of values, or
-// a stop by the caller's flag or the time limit.
+// an optimum that meets the rows within the library's range of values with
+// the signs of an optimum, or a stop by the caller's flag or the time
+// limit.
 bool primal_answers(const Model& m, const ClpSimplex& simplex, bool timed) {
   if (simplex.status() == kStoppedByEvent || (simplex.status() == kStoppedOnLimit && timed)) {
     return true;
   }
-  return simplex.status() == kOptimal && meets_linear_parts(m, simplex) && !runs_off(m, simplex);
+  return simplex.status() == kOptimal && meets_linear_parts(m, simplex) && !runs_off(m, simplex) &&
+         signs_of_an_optimum(m, simplex);
 }
 
 // One solve of `m` by the dual simplex method, with the library's
 // presolver when `settings.presolve`.
+// Gives `simplex` the model `m` with the settings' tolerance and the
+// caller's flag, every message off.
+void prepare(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+             ClpSimplex& simplex) {
+  simplex.setLogLevel(0);
+  load(m, simplex);
+  if (settings.strict) simplex.setPrimalTolerance(kStrictTolerance);
+  if (monitor.stop != nullptr) {
+    const StopOnFlag watch(monitor.stop);
+    simplex.passInEventHandler(&watch);  // the library keeps a copy
+  }
+}
+
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
                   const SolveMonitor& monitor) {
   Attempt a;
   try {
     ClpSimplex simplex;
-    simplex.setLogLevel(0);
-    load(m, simplex);
-    if (settings.strict) simplex.setPrimalTolerance(kStrictTolerance);
-    if (monitor.stop != nullptr) {
-      const StopOnFlag watch(monitor.stop);
-      simplex.passInEventHandler(&watch);  // the library keeps a copy
-    }
+    prepare(m, settings, monitor, simplex);
     ClpSolve options;
     const bool quadratic = !m.objective_quadratic.empty();
     // A quadratic objective goes to the primal method, without the
@@ -494,16 +547,27 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
                                                             : ClpSolve::presolveOff);
     // Set last, as the library counts the seconds from here.
     if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
+    const double began = seconds_now();
     simplex.initialSolve(options);
-    if (quadratic && !primal_answers(m, simplex, seconds_left > 0)) {
-      load(m, simplex);
+    // The library's status 3 on a quadratic objective is the time limit
+    // only once the time is up: the primal method ends so on an unbounded
+    // one too.
+    const auto timed_out = [&] {
+      return seconds_left > 0 && seconds_now() - began >= seconds_left;
+    };
+    if (quadratic && !primal_answers(m, simplex, timed_out())) {
+      // From scratch: the barrier method on the primal method's model
+      // starts from where that ended and can stay there.
+      ClpSimplex barrier;
+      prepare(m, settings, monitor, barrier);
       options.setSolveType(ClpSolve::useBarrierNoCross);
-      if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
-      simplex.initialSolve(options);
-      confirm_quadratic_outcome(m, simplex, seconds_left > 0);
-    } else if (!quadratic) {
-      confirm_no_optimum(simplex);
+      if (seconds_left > 0) barrier.setMaximumWallSeconds(seconds_left - (seconds_now() - began));
+      barrier.initialSolve(options);
+      confirm_quadratic_outcome(m, barrier, timed_out());
+      classify(barrier, m, monitor, a);
+      return a;
     }
+    if (!quadratic) confirm_no_optimum(simplex);
     classify(simplex, m, monitor, a);
   } catch (const CoinError& e) {
     a.result = Solution();

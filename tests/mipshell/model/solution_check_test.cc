@@ -375,17 +375,16 @@ TEST(CheckSolution, MeasuresTheResidualOfStationarityOfAContinuousQuadraticModel
   // At (2, 0) q binds (2 + 4 = 6) and the objective's gradient (2x - 4, 2y)
   // is (0, 0): duals of 0 meet stationarity exactly; a dual of -1 leaves
   // the gradient of q, (1 + 2x, 2y) = (5, 0): a residual of 5 on a scale of
-  // 5, which a reduced cost of 5 takes up; a reduced cost of 0.5 alone
-  // leaves 0.5 on a scale of 1.
+  // 5, which a reduced cost of 5 takes up, though x is free, where a
+  // reduced cost must be 0: 5 on 5 again; a reduced cost of 0.5 alone
+  // leaves 0.5 on a scale of 1. A dual of +1 on the binding <= row of a
+  // minimum has the wrong sign (and leaves -5 of stationarity).
   static const struct {
     double dual;
     std::vector<double> reduced_costs;
     double residual;
   } cases[] = {
-      {0, {0, 0}, 0},
-      {-1, {0, 0}, 1},
-      {-1, {5, 0}, 0},
-      {0, {0.5, 0}, 0.5},
+      {0, {0, 0}, 0}, {-1, {0, 0}, 1}, {-1, {5, 0}, 1}, {0, {0.5, 0}, 0.5}, {1, {0, 0}, 1},
   };
   const Model m = quadratic_model();
   for (const auto& c : cases) {

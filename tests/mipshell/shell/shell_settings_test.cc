@@ -187,7 +187,8 @@ TEST_F(ShellSettings, EveryEngineOfTheTableIsReachableFromSetDisplayAndHelp) {
        "  set engine auto|glpk|cbc|clp\n"
        "                     the engine of opt; auto (the default) runs GLPK and CBC\n"
        "                     side by side on large integer models and gives GLPK the\n"
-       "                     rest; clp solves LPs only\n"},
+       "                     rest, and CLP the quadratic models; clp solves\n"
+       "                     LPs and QPs only\n"},
       {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc|clp\n"},
       {"set engine nope\n", 1, "Error: engine 'nope' is none of auto, glpk, cbc and clp\n"},
   };

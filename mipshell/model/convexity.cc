@@ -167,10 +167,12 @@ std::string convexity_fault(const Model& m) {
     const int row = q.row[static_cast<std::size_t>(part)];
     const std::string name = quoted(m.row_names[row]);
     const RowSense sense = m.row_sense[static_cast<std::size_t>(row)];
-    if (sense == RowSense::equal)
+    if (sense == RowSense::equal) {
       return "row " + name + " is a quadratic equality, which is not convex";
-    if (sense == RowSense::ranged)
+    }
+    if (sense == RowSense::ranged) {
       return "row " + name + " is a ranged quadratic row, which is not convex";
+    }
     if (sense == RowSense::free) continue;
     const bool at_most = sense == RowSense::less_equal;
     if (const std::vector<int> along =

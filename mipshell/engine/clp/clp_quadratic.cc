@@ -340,7 +340,7 @@ class Search {
       Node node = std::move(open.back());
       open.pop_back();
       if (prunes(node.bound)) continue;
-      const Solution s = solve_node(node.lower, node.upper);
+      Solution s = solve_node(node.lower, node.upper);
       const bool root = explored++ == 0;
       if (s.outcome == SolveOutcome::infeasible) {
         if (root) return s;
@@ -368,10 +368,12 @@ class Search {
       down.upper[k] = std::floor(x);
       Node up{std::move(node.lower), std::move(node.upper), value};
       up.lower[k] = std::ceil(x);
-      // The side nearer the relaxation's value is explored first.
-      const bool down_first = x - std::floor(x) < 0.5;
-      open.push_back(down_first ? std::move(up) : std::move(down));
-      open.push_back(down_first ? std::move(down) : std::move(up));
+      // The side nearer the relaxation's value is explored first, so it is
+      // pushed last: `up` holds it after the swap where that is the side
+      // down.
+      if (x - std::floor(x) < 0.5) std::swap(down, up);
+      open.push_back(std::move(down));
+      open.push_back(std::move(up));
     }
     Solution result;
     if (incumbent.empty()) {

@@ -211,15 +211,15 @@ class Search {
     double last_excess = kInfinity;
     int stalled = 0;
     for (int round = 0; round < kMostCutRounds; ++round) {
+      if (stop_raised() || out_of_time()) {
+        Solution stopped;
+        stopped.outcome = SolveOutcome::no_solution;
+        stopped.stop = stop_raised() ? SolveStop::interrupted : SolveStop::time_limit;
+        return stopped;
+      }
       SolveSettings once = settings_;
       once.strict = true;
       once.time_limit = time_left(settings_, started_);
-      if (settings_.time_limit > 0 && once.time_limit <= 0) {
-        Solution stopped;
-        stopped.outcome = SolveOutcome::no_solution;
-        stopped.stop = SolveStop::time_limit;
-        return stopped;
-      }
       Solution s = solve_clp_relaxation(relaxation(lower, upper), once, monitor_);
       if (s.outcome == SolveOutcome::unbounded && !m_.quadratic_rows.empty() && !boxed_) {
         boxed_ = true;

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "mipshell/engine/clp/clp_engine.h"
 #include "mipshell/engine/solve.h"
 #include "mipshell/io/lp_reader.h"
 #include "mipshell/model/model.h"
@@ -259,6 +261,34 @@ TEST(QuadraticSolve, TheEnginesThatTakeNoQuadraticTermsRefuseThemWhenNamed) {
     EXPECT_EQ(s.outcome, SolveOutcome::error) << c.detail;
     EXPECT_EQ(s.detail, c.detail);
   }
+}
+
+TEST(QuadraticSolve, TheCallersFlagStopsTheSearchAndTheEngineRefusesWhatIsNotConvexItself) {
+  static const struct {
+    const char* name;
+    const char* lp;
+  } cases[] = {
+      {"MIQP",
+       "Minimize\n obj: - x + [ 2 x ^ 2 ] / 2\nSubject To\n c: x <= 3.5\nGeneral\n x\nEnd\n"},
+      {"quadratic row", "Minimize\n obj: - x\nSubject To\n c: [ x ^ 2 ] <= 2\nEnd\n"},
+  };
+  for (const auto& c : cases) {
+    const Model m = model_of(c.lp);
+    const volatile std::sig_atomic_t raised = 1;
+    mipshell::SolveMonitor monitor;
+    monitor.stop = &raised;
+    const Solution stopped = mipshell::solve_with_clp(m, {}, monitor);
+    EXPECT_EQ(stopped.outcome, SolveOutcome::no_solution) << c.name << ": " << stopped.detail;
+    EXPECT_EQ(stopped.stop, mipshell::SolveStop::interrupted) << c.name;
+    const Solution solved = mipshell::solve_with_clp(m);
+    EXPECT_EQ(solved.outcome, SolveOutcome::optimal) << c.name << ": " << solved.detail;
+  }
+  const Solution refused = mipshell::solve_with_clp(
+      model_of("Minimize\n obj: [ - 2 x ^ 2 ] / 2\nSubject To\n c: x <= 1\nEnd\n"));
+  EXPECT_EQ(refused.outcome, SolveOutcome::error);
+  EXPECT_EQ(refused.detail,
+            "the quadratic objective is not convex: its matrix has a negative eigenvalue direction "
+            "along x");
 }
 
 }  // namespace

@@ -125,19 +125,42 @@ std::vector<int> negative_curvature(const QuadraticTerms& terms, std::size_t beg
   for (std::size_t k = begin; k < end; ++k) {
     entries[{terms.first[k], terms.second[k]}] += terms.value[k];
   }
+  // Per column: 2Q's diagonal entry (times sign) and the sum of the
+  // magnitudes of its entries off the diagonal. A block whose diagonal
+  // dominates is semidefinite without a factorisation: most are.
+  std::map<int, double> diagonal, off_diagonal;
+  double largest = 0;
+  for (const auto& entry : entries) {
+    const int i = entry.first.first, j = entry.first.second;
+    largest = std::max(largest, std::fabs(entry.second) * (i == j ? 2 : 1));
+    if (i == j) {
+      diagonal[i] += sign * 2 * entry.second;
+    } else {
+      off_diagonal[i] += std::fabs(entry.second);
+      off_diagonal[j] += std::fabs(entry.second);
+    }
+  }
+  const auto dominant = [&](const std::vector<int>& block) {
+    for (const int j : block) {
+      if (diagonal[j] < off_diagonal[j] - kConvexityTolerance * largest) return false;
+    }
+    return true;
+  };
   for (const std::vector<int>& block : connected_blocks(terms, begin, end)) {
+    if (dominant(block)) continue;
     DenseBlock h;
     h.n = block.size();
     h.a.assign(h.n * h.n, 0.0);
-    for (std::size_t i = 0; i < h.n; ++i) {
-      for (std::size_t j = i; j < h.n; ++j) {
-        const auto found = entries.find({block[i], block[j]});
-        if (found == entries.end()) continue;
-        // 2Q: the diagonal term's coefficient twice, an off-diagonal once.
-        const double value = sign * found->second * (i == j ? 2 : 1);
-        h.at(i, j) = value;
-        h.at(j, i) = value;
-      }
+    std::map<int, std::size_t> position;
+    for (std::size_t i = 0; i < h.n; ++i) position[block[i]] = i;
+    for (const auto& entry : entries) {
+      const auto row = position.find(entry.first.first);
+      if (row == position.end()) continue;
+      const std::size_t i = row->second, j = position.at(entry.first.second);
+      // 2Q: the diagonal term's coefficient twice, an off-diagonal once.
+      const double value = sign * entry.second * (i == j ? 2 : 1);
+      h.at(i, j) = value;
+      h.at(j, i) = value;
     }
     const std::vector<double> v = block_direction(std::move(h));
     if (v.empty()) continue;

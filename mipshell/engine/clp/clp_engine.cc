@@ -19,6 +19,7 @@
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
 #include "mipshell/model/convexity.h"
+#include "mipshell/model/solution_check.h"
 
 namespace mipshell {
 
@@ -512,12 +513,20 @@ bool primal_answers(const Model& m, const ClpSimplex& simplex, bool timed) {
   if (simplex.status() == kStoppedByEvent || (simplex.status() == kStoppedOnLimit && timed)) {
     return true;
   }
-  return simplex.status() == kOptimal && meets_linear_parts(m, simplex) && !runs_off(m, simplex) &&
-         signs_of_an_optimum(m, simplex);
+  if (simplex.status() != kOptimal || !meets_linear_parts(m, simplex) || runs_off(m, simplex) ||
+      !signs_of_an_optimum(m, simplex)) {
+    return false;
+  }
+  // Nor is an end whose duals leave the gradient unbalanced (the check
+  // measures the same residual).
+  const auto values = [](const double* from, int count) {
+    return std::vector<double>(from, from + count);
+  };
+  return stationarity_residual(m, values(simplex.primalColumnSolution(), m.column_count()),
+                               values(simplex.dualRowSolution(), m.row_count()),
+                               values(simplex.dualColumnSolution(), m.column_count())) <= 1e-6;
 }
 
-// One solve of `m` by the dual simplex method, with the library's
-// presolver when `settings.presolve`.
 // Gives `simplex` the model `m` with the settings' tolerance and the
 // caller's flag, every message off.
 void prepare(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
@@ -531,43 +540,63 @@ void prepare(const Model& m, const SolveSettings& settings, const SolveMonitor& 
   }
 }
 
+// One solve of `m` with its quadratic objective by `method` first, and by
+// the barrier method from scratch where the primal method's end does not
+// stand (the barrier method on the primal method's model starts from where
+// that ended and can stay there).
+void solve_quadratic(const Model& m, const SolveSettings& settings, double seconds_left,
+                     const SolveMonitor& monitor, QuadraticMethod method, Attempt& a) {
+  ClpSolve options;
+  options.setPresolveType(ClpSolve::presolveOff);  // it keeps no quadratic terms
+  const double began = seconds_now();
+  // The library's status 3 on a quadratic objective is the time limit only
+  // once the time is up: the primal method ends so on an unbounded one too.
+  const auto timed_out = [&] { return seconds_left > 0 && seconds_now() - began >= seconds_left; };
+  const auto start = [&](ClpSimplex& simplex, ClpSolve::SolveType type, int most_iterations) {
+    prepare(m, settings, monitor, simplex);
+    if (most_iterations > 0) simplex.setMaximumIterations(most_iterations);
+    options.setSolveType(type);
+    // Set last, as the library counts the seconds from here.
+    if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left - (seconds_now() - began));
+    simplex.initialSolve(options);
+  };
+  if (method == QuadraticMethod::primal_first) {
+    ClpSimplex primal;
+    // The primal method can crawl on a QP with many nearly parallel rows
+    // (over a minute on 50 columns and 50 tangent cuts); past this many
+    // iterations the barrier method takes over.
+    start(primal, ClpSolve::usePrimal, 20 * (m.row_count() + m.column_count()) + 100);
+    if (primal_answers(m, primal, timed_out())) {
+      classify(primal, m, monitor, a);
+      return;
+    }
+  }
+  ClpSimplex barrier;
+  start(barrier, ClpSolve::useBarrierNoCross, 0);
+  confirm_quadratic_outcome(m, barrier, timed_out());
+  classify(barrier, m, monitor, a);
+}
+
+// One solve of `m`: of an LP by the dual simplex method, with the
+// library's presolver when `settings.presolve`; of a QP as solve_quadratic
+// solves it.
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
-                  const SolveMonitor& monitor) {
+                  const SolveMonitor& monitor, QuadraticMethod method) {
   Attempt a;
   try {
+    if (!m.objective_quadratic.empty()) {
+      solve_quadratic(m, settings, seconds_left, monitor, method, a);
+      return a;
+    }
     ClpSimplex simplex;
     prepare(m, settings, monitor, simplex);
     ClpSolve options;
-    const bool quadratic = !m.objective_quadratic.empty();
-    // A quadratic objective goes to the primal method, without the
-    // presolver, which keeps no quadratic terms; where it ends without an
-    // optimum that meets the rows, to the barrier method.
-    options.setSolveType(quadratic ? ClpSolve::usePrimal : ClpSolve::useDual);
-    options.setPresolveType(settings.presolve && !quadratic ? ClpSolve::presolveOn
-                                                            : ClpSolve::presolveOff);
+    options.setSolveType(ClpSolve::useDual);
+    options.setPresolveType(settings.presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
     // Set last, as the library counts the seconds from here.
     if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left);
-    const double began = seconds_now();
     simplex.initialSolve(options);
-    // The library's status 3 on a quadratic objective is the time limit
-    // only once the time is up: the primal method ends so on an unbounded
-    // one too.
-    const auto timed_out = [&] {
-      return seconds_left > 0 && seconds_now() - began >= seconds_left;
-    };
-    if (quadratic && !primal_answers(m, simplex, timed_out())) {
-      // From scratch: the barrier method on the primal method's model
-      // starts from where that ended and can stay there.
-      ClpSimplex barrier;
-      prepare(m, settings, monitor, barrier);
-      options.setSolveType(ClpSolve::useBarrierNoCross);
-      if (seconds_left > 0) barrier.setMaximumWallSeconds(seconds_left - (seconds_now() - began));
-      barrier.initialSolve(options);
-      confirm_quadratic_outcome(m, barrier, timed_out());
-      classify(barrier, m, monitor, a);
-      return a;
-    }
-    if (!quadratic) confirm_no_optimum(simplex);
+    confirm_no_optimum(simplex);
     classify(simplex, m, monitor, a);
   } catch (const CoinError& e) {
     a.result = Solution();
@@ -580,16 +609,16 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
 }  // namespace
 
 Solution solve_clp_relaxation(const Model& m, const SolveSettings& settings,
-                              const SolveMonitor& monitor) {
+                              const SolveMonitor& monitor, QuadraticMethod method) {
   const double started = seconds_now();
-  Attempt a = try_solve(m, settings, time_left(settings, started), monitor);
+  Attempt a = try_solve(m, settings, time_left(settings, started), monitor, method);
   if (a.abnormal && settings.presolve && m.objective_quadratic.empty()) {
     if (monitor.note) {
       monitor.note("The presolver failed (" + a.reason + "); solving without presolvers.");
     }
     SolveSettings without = settings;
     without.presolve = false;
-    a = try_solve(m, without, time_left(settings, started), monitor);
+    a = try_solve(m, without, time_left(settings, started), monitor, method);
   }
   if (a.abnormal) {
     Solution failed;

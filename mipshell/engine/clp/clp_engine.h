@@ -34,11 +34,19 @@ namespace mipshell {
 Solution solve_with_clp(const Model& m, const SolveSettings& settings = {},
                         const SolveMonitor& monitor = {});
 
+// Which of the library's methods a quadratic objective goes to first, the
+// other taking over where it ends without an optimum that stands: the
+// primal method ends on the optimum to the last digit (on every QP of the
+// corpus), the barrier method within some 1e-8 of it, but far sooner on a
+// relaxation that holds many cuts.
+enum class QuadraticMethod { primal_first, barrier_first };
+
 // One solve of `m`'s continuous relaxation with its linear rows and its
 // objective, quadratic terms included: quadratic rows and integrality are
 // left out, and `m` is taken as it stands, unrefused. For the search of
 // clp_quadratic.h, and solve_with_clp's solve of an LP or a QP.
 Solution solve_clp_relaxation(const Model& m, const SolveSettings& settings,
-                              const SolveMonitor& monitor);
+                              const SolveMonitor& monitor,
+                              QuadraticMethod method = QuadraticMethod::primal_first);
 
 }  // namespace mipshell

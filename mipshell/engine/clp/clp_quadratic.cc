@@ -87,18 +87,21 @@ class Search {
   // off the optimum along the row by the root of its excess; a cut at the
   // point itself takes the duals and moves the point on, until it stands.
   Solution polish(Solution s) {
-    constexpr int kRounds = 40;
+    constexpr int kRounds = 8;
     constexpr double kBinding = -1e-6;
+    // Each round's cuts replace the last round's, so that no two cuts of a
+    // row lie nearly on one another (which slows the library down).
+    const std::size_t pool = cuts_.size();
     for (int round = 0; round < kRounds && s.outcome == SolveOutcome::optimal; ++round) {
       if (stop_raised() || out_of_time()) break;
-      const std::size_t before = cuts_.size();
+      cuts_.resize(pool);
       add_cuts(s.column_value, kBinding);
-      if (cuts_.size() == before) break;
+      if (cuts_.size() == pool) break;
       SolveSettings once = settings_;
       once.strict = true;
       once.time_limit = time_left(settings_, started_);
-      Solution again =
-          solve_clp_relaxation(relaxation(m_.column_lower, m_.column_upper), once, monitor_);
+      Solution again = solve_clp_relaxation(relaxation(m_.column_lower, m_.column_upper), once,
+                                            monitor_, QuadraticMethod::barrier_first);
       if (again.outcome != SolveOutcome::optimal ||
           largest_excess(again.column_value) > kStalledRowTolerance) {
         break;
@@ -109,8 +112,11 @@ class Search {
                                     std::max(1.0, std::fabs(s.column_value[j])));
       }
       s = std::move(again);
-      if (moved <= 1e-12) break;
+      if (moved <= 1e-10) break;
     }
+    // The duals of `s` are those of the cuts it was solved with.
+    const std::size_t rows = static_cast<std::size_t>(m_.row_count());
+    if (s.row_dual.size() >= rows) cuts_.resize(std::min(cuts_.size(), s.row_dual.size() - rows));
     return s;
   }
 
@@ -220,7 +226,8 @@ class Search {
       SolveSettings once = settings_;
       once.strict = true;
       once.time_limit = time_left(settings_, started_);
-      Solution s = solve_clp_relaxation(relaxation(lower, upper), once, monitor_);
+      Solution s = solve_clp_relaxation(relaxation(lower, upper), once, monitor_,
+                                        QuadraticMethod::barrier_first);
       if (s.outcome == SolveOutcome::unbounded && !m_.quadratic_rows.empty() && !boxed_) {
         boxed_ = true;
         continue;

@@ -295,7 +295,7 @@ Conflict find_conflict(const Model& m, const SolveSettings& settings, const Solv
   // member.
   if (has_quadratic_terms(m)) {
     throw std::runtime_error("cannot find a conflict: the model has " + first_quadratic_part(m) +
-                             ", which no engine of this shell solves yet");
+                             ", which conflict does not take");
   }
   const double started = seconds_now();
   // Between two solves, once progress_interval seconds have passed since

@@ -43,6 +43,13 @@ const EngineEntry* engine_entry(EngineChoice engine) {
 }
 
 std::string model_refusal(const EngineEntry& entry, const Model& m) {
+  // The CLP engine alone solves quadratic models, integer ones included,
+  // with a search of its own (engine/clp/clp_quadratic.h).
+  if (has_quadratic_terms(m)) {
+    if (entry.choice == EngineChoice::clp) return "";
+    return std::string(entry.name) + " does not solve models with " + first_quadratic_part(m) +
+           "; the CLP engine does";
+  }
   if (entry.integer_columns || !is_mip(m)) return "";
   return std::string(entry.name) + " solves only LPs, and the model is a MIP";
 }

@@ -42,7 +42,8 @@ const std::vector<EngineEntry>& engine_entries();
 const EngineEntry* engine_entry(EngineChoice engine);
 
 // Why the engine of `entry` cannot solve `m` at all: "CLP solves only LPs,
-// and the model is a MIP"; "" when it can. The front neither gives such a
+// and the model is a MIP", "GLPK does not solve models with a
+// quadratic objective; the CLP engine does"; "" when it can. The front neither gives such a
 // model to it nor tries it again with it (solve.h).
 std::string model_refusal(const EngineEntry& entry, const Model& m);
 

@@ -100,6 +100,7 @@ int hold_level(Model& held, int number, double optimum, double loss) {
 // their weights (each weight 1 for a model of one objective).
 void set_blend(const Model& m, const ObjectiveLevel& level, Model& out) {
   out.objective.assign(m.objective.size(), 0);
+  out.objective_quadratic.clear();
   out.objective_constant = 0;
   out.objective_name = std::string(name_of(m, level.objectives.front()));
   const bool several = !m.more_objectives.empty();

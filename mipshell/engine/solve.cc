@@ -14,6 +14,7 @@
 #include "mipshell/engine/objective_levels.h"
 #include "mipshell/engine/reformulation.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/model/convexity.h"
 #include "mipshell/model/solution_check.h"
 
 namespace mipshell {
@@ -250,6 +251,8 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
 // million integer columns) takes 3.1 s and 2.0 GB with GLPK, 5.6 s and
 // 2.5 GB with CBC.
 AutomaticChoice automatic_engine(const Model& m) {
+  // Only the CLP engine solves quadratic models.
+  if (has_quadratic_terms(m)) return {EngineChoice::clp, 0, EngineChoice::clp, {}};
   if (std::string refusal = sos_refusal(m); !refusal.empty()) {
     for (const EngineEntry& entry : engine_entries()) {
       if (model_refusal(entry, m).empty() && sos_refusal(m, entry.native).empty()) {
@@ -358,12 +361,16 @@ Solution solve_one_objective(const Model& m, const SolveSettings& settings,
 }  // namespace
 
 Solution solve(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor) {
-  // No engine here solves quadratic terms: the model is refused by name.
-  if (has_quadratic_terms(m)) {
-    return failed(m, "the model has " + first_quadratic_part(m) +
-                         ", which no engine of this shell solves yet");
-  }
+  // A quadratic part that is not convex is refused before any engine sees
+  // it, whichever is chosen.
+  if (std::string fault = convexity_fault(m); !fault.empty()) return failed(m, std::move(fault));
   if (!m.more_objectives.empty()) {
+    // A level's row that holds it would lose the quadratic terms.
+    if (!m.objective_quadratic.empty()) {
+      return failed(m,
+                    "the first of several objectives has quadratic terms, which this shell does "
+                    "not solve by priority");
+    }
     return solve_by_priority(m, settings, monitor, solve_one_objective);
   }
   return solve_one_objective(m, settings, monitor);

@@ -44,6 +44,16 @@ class Writer {
     field(rows.column);
     field(rows.value);
   }
+  void field(const QuadraticTerms& terms) {
+    field(terms.first);
+    field(terms.second);
+    field(terms.value);
+  }
+  void field(const QuadraticRows& rows) {
+    field(rows.row);
+    field(rows.start);
+    field(rows.terms);
+  }
   std::string take() { return std::move(out_); }
 
  private:
@@ -103,6 +113,16 @@ class Reader {
     field(rows.start);
     field(rows.column);
     field(rows.value);
+  }
+  void field(QuadraticTerms& terms) {
+    field(terms.first);
+    field(terms.second);
+    field(terms.value);
+  }
+  void field(QuadraticRows& rows) {
+    field(rows.row);
+    field(rows.start);
+    field(rows.terms);
   }
 
   // Tells whether every field was there and nothing is left after them.
@@ -166,6 +186,7 @@ void model_fields(Io& io, M& m) {
   io.field(m.objective_name);
   io.field(m.objective);
   io.field(m.objective_constant);
+  io.field(m.objective_quadratic);
   io.field(m.column_names);
   io.field(m.column_lower);
   io.field(m.column_upper);
@@ -177,6 +198,7 @@ void model_fields(Io& io, M& m) {
   io.field(m.row_upper);
   io.field(m.row_unnamed);
   io.field(m.row_section);
+  io.field(m.quadratic_rows);
   io.field(m.sos.names);
   io.field(m.sos.type);
   io.field(m.sos.members);

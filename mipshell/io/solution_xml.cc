@@ -1,5 +1,6 @@
 #include "mipshell/io/solution_xml.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,12 @@ void append_quality(std::string& out, const SolutionQuality& quality) {
   append_number(out, quality.max_row_violation);
   out += "\" maxIntegralityViolation=\"";
   append_number(out, quality.max_integrality_violation);
+  // Measured only for a continuous model with quadratic terms, so that an
+  // LP's line stays as it was.
+  if (!std::isnan(quality.max_dual_residual)) {
+    out += "\" maxDualResidual=\"";
+    append_number(out, quality.max_dual_residual);
+  }
   out += "\"/>\n";
 }
 

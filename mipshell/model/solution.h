@@ -44,10 +44,18 @@ enum class BasisStatus { basic, at_lower, at_upper, free, fixed };
 // whichever is nearer); of a row's bounds, relative to max(1, |bound|,
 // largest |term| at the point); and of an integer column's distance to the
 // nearest integer, absolute. 0 for a point that meets everything exactly.
+// For a continuous model with quadratic terms and duals, also the largest
+// residual of the conditions of optimality: per column, the objective's
+// gradient minus the rows' gradients times their duals minus the reduced
+// cost, relative to max(1, the largest of those terms), and reduced costs
+// and duals of the wrong sign for where their columns and rows stand
+// (solution_check.h); NaN where it is not measured (LPs, MIPs, answers
+// without duals).
 struct SolutionQuality {
   double max_bound_violation = 0;
   double max_row_violation = 0;
   double max_integrality_violation = 0;
+  double max_dual_residual = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct Solution {

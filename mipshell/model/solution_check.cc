@@ -64,6 +64,22 @@ RowSum row_sum(const SparseRows& rows, int row, const std::vector<double>& x) {
   return sum;
 }
 
+// Row `row` of `m` at `x`, its quadratic terms included: each product
+// coef * x_i * x_j counts as one term of the row's scale.
+RowSum model_row_sum(const Model& m, int row, const std::vector<double>& x) {
+  RowSum sum = row_sum(m.rows, row, x);
+  const QuadraticRows& q = m.quadratic_rows;
+  const int part = q.empty() ? -1 : q.part_of(row);
+  if (part < 0) return sum;
+  for (std::size_t k = q.begin(part); k < q.end(part); ++k) {
+    const double term = q.terms.value[k] * x[static_cast<std::size_t>(q.terms.first[k])] *
+                        x[static_cast<std::size_t>(q.terms.second[k])];
+    sum.activity += term;
+    sum.largest_term = std::max(sum.largest_term, std::fabs(term));
+  }
+  return sum;
+}
+
 // How far `value` lies outside [`lower`, `upper`], each side measured on the
 // scale of max(1, |bound|, `terms`) as bound_breach holds it; 0 inside, NaN
 // for NaN.
@@ -236,7 +252,7 @@ std::string find_violation(const Model& m, const std::vector<double>& x) {
   }
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const RowSum sum = row_sum(m.rows, i, x);
+    const RowSum sum = model_row_sum(m, i, x);
     const std::string breach =
         bound_breach("activity", sum.activity, m.row_lower[k], m.row_upper[k], sum.largest_term);
     if (!breach.empty()) return kPoint + std::string("row ") + quoted(m.row_names[i]) + breach;
@@ -274,12 +290,103 @@ SolutionQuality measure_quality(const Model& m, const std::vector<double>& x) {
   }
   for (int i = 0; i < m.row_count(); ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const RowSum sum = row_sum(m.rows, i, x);
+    const RowSum sum = model_row_sum(m, i, x);
     q.max_row_violation =
         std::max(q.max_row_violation,
                  scaled_excess(sum.activity, m.row_lower[k], m.row_upper[k], sum.largest_term));
   }
   return q;
+}
+
+namespace {
+
+// How far `d`, a reduced cost or dual in the minimising sense, has the
+// wrong sign for where `value` stands: below 0 at a lower bound, above 0
+// at an upper one, other than 0 between (at a bound within 1e-7 of its
+// scale); 0 for a fixed value.
+double wrong_sign(double value, double lower, double upper, double d) {
+  const auto near = [value](double bound) {
+    return std::isfinite(bound) &&
+           std::fabs(value - bound) <= 1e-7 * std::max(1.0, std::fabs(bound));
+  };
+  if (near(lower) && near(upper)) return 0;
+  if (near(lower)) return std::max(0.0, -d);
+  if (near(upper)) return std::max(0.0, d);
+  return std::fabs(d);
+}
+
+}  // namespace
+
+double stationarity_residual(const Model& m, const std::vector<double>& x,
+                             const std::vector<double>& row_dual,
+                             const std::vector<double>& reduced_cost) {
+  const std::size_t columns = static_cast<std::size_t>(m.column_count());
+  // Per column: the residual and the largest magnitude of its terms, each
+  // a whole gradient's entry: the objective's, each row's times its dual,
+  // and the reduced cost.
+  std::vector<double> residual(columns, 0.0), scale(columns, 1.0);
+  const auto add = [&](std::size_t j, double term) {
+    residual[j] += term;
+    scale[j] = std::max(scale[j], std::fabs(term));
+  };
+  // A gradient built up in `entry` over the columns in `touched`.
+  std::vector<double> entry(columns, 0.0);
+  std::vector<bool> listed(columns, false);
+  std::vector<std::size_t> touched;
+  const auto put = [&](std::size_t j, double value) {
+    if (!listed[j]) touched.push_back(j);
+    listed[j] = true;
+    entry[j] += value;
+  };
+  const auto put_quadratic = [&](const QuadraticTerms& terms, std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const std::size_t i = static_cast<std::size_t>(terms.first[k]);
+      const std::size_t j = static_cast<std::size_t>(terms.second[k]);
+      put(i, terms.value[k] * x[j]);
+      put(j, terms.value[k] * x[i]);
+    }
+  };
+  const auto flush = [&](double factor) {
+    for (const std::size_t j : touched) {
+      add(j, factor * entry[j]);
+      entry[j] = 0;
+      listed[j] = false;
+    }
+    touched.clear();
+  };
+  for (std::size_t j = 0; j < columns; ++j) put(j, m.objective[j]);
+  put_quadratic(m.objective_quadratic, 0, m.objective_quadratic.size());
+  flush(1);
+  for (int i = 0; i < m.row_count(); ++i) {
+    const double y = row_dual[static_cast<std::size_t>(i)];
+    if (y == 0) continue;
+    for (std::size_t e = m.rows.begin(i); e < m.rows.end(i); ++e) {
+      put(static_cast<std::size_t>(m.rows.column[e]), m.rows.value[e]);
+    }
+    if (const int part = m.quadratic_rows.empty() ? -1 : m.quadratic_rows.part_of(i); part >= 0) {
+      put_quadratic(m.quadratic_rows.terms, m.quadratic_rows.begin(part),
+                    m.quadratic_rows.end(part));
+    }
+    flush(-y);
+  }
+  double largest = 0;
+  const double sense = m.sense == ObjectiveSense::maximize ? -1 : 1;
+  for (std::size_t j = 0; j < columns; ++j) {
+    add(j, -reduced_cost[j]);
+    largest = std::max(largest, std::fabs(residual[j]) / scale[j]);
+    largest = std::max(
+        largest,
+        wrong_sign(x[j], m.column_lower[j], m.column_upper[j], sense * reduced_cost[j]) / scale[j]);
+  }
+  double largest_dual = 1;
+  for (const double y : row_dual) largest_dual = std::max(largest_dual, std::fabs(y));
+  for (int i = 0; i < m.row_count(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    largest = std::max(largest, wrong_sign(row_activity(m, i, x), m.row_lower[k], m.row_upper[k],
+                                           sense * row_dual[k]) /
+                                    largest_dual);
+  }
+  return largest;
 }
 
 void check_solution(const Model& m, Solution& s) {
@@ -312,6 +419,12 @@ void check_solution(const Model& m, Solution& s) {
   for (std::size_t j = 0; j < m.objective.size() && j < s.column_value.size(); ++j) {
     objective_terms += std::fabs(m.objective[j] * s.column_value[j]);
   }
+  const QuadraticTerms& quadratic = m.objective_quadratic;
+  for (std::size_t k = 0; k < quadratic.size(); ++k) {
+    objective_terms += std::fabs(quadratic.value[k] *
+                                 s.column_value[static_cast<std::size_t>(quadratic.first[k])] *
+                                 s.column_value[static_cast<std::size_t>(quadratic.second[k])]);
+  }
   if (!std::isfinite(objective)) {
     s = failed(s, "numerical failure: the solution holds values that are not finite");
     return;
@@ -327,6 +440,10 @@ void check_solution(const Model& m, Solution& s) {
   }
   s.objective = objective;
   s.quality = measure_quality(m, s.column_value);
+  if (has_quadratic_terms(m) && !s.mip && !s.row_dual.empty()) {
+    s.quality.max_dual_residual =
+        stationarity_residual(m, s.column_value, s.row_dual, s.column_reduced_cost);
+  }
   s.row_activity.resize(static_cast<std::size_t>(m.row_count()));
   for (int i = 0; i < m.row_count(); ++i) {
     s.row_activity[static_cast<std::size_t>(i)] = row_activity(m, i, s.column_value);

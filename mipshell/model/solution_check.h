@@ -42,9 +42,21 @@ std::string find_violation(const Model& m, const std::vector<double>& x);
 // fails; values that are not finite give figures that are not finite.
 SolutionQuality measure_quality(const Model& m, const std::vector<double>& x);
 
+// The largest residual of the conditions of optimality of `m` at `x` with
+// the duals `row_dual` and `reduced_cost` (one per row and column, in the
+// signs of solution.h), as SolutionQuality's max_dual_residual measures
+// it: of stationarity, and of the signs of the reduced costs and duals
+// (in a minimisation >= 0 at a lower bound, <= 0 at an upper, 0 between;
+// a column's on its stationarity scale, a row's relative to the largest
+// dual or 1). 0 where they hold exactly.
+double stationarity_residual(const Model& m, const std::vector<double>& x,
+                             const std::vector<double>& row_dual,
+                             const std::vector<double>& reduced_cost);
+
 // Checks the point of `s` (when it has one) against `m` and, when it passes,
 // sets `s.objective` and `s.row_activity` to the values recomputed from it and
-// `s.quality` to measure_quality of the point; the engine's own objective
+// `s.quality` to measure_quality of the point (with the residual of
+// stationarity for a continuous model with quadratic terms and duals); the engine's own objective
 // must agree with the recomputed one within the tolerance. A point that
 // fails (or has the wrong number of values, or one that is not finite)
 // turns `s` into an error naming why, without values. The duals, reduced

@@ -336,6 +336,10 @@ void show_quality(std::ostream& out, const Solution& solution) {
       << " (relative to the row's bound or largest term, or to 1 if larger)\n"
       << "Largest integrality violation:  " << readable(q.max_integrality_violation)
       << " (distance to the nearest integer)\n";
+  if (!std::isnan(q.max_dual_residual)) {
+    out << "Largest dual residual:          " << readable(q.max_dual_residual)
+        << " (stationarity, relative to the gradient's largest term, or to 1 if larger)\n";
+  }
 }
 
 std::vector<std::string> conflict_lines(const Model& m, const Conflict& c) {

@@ -46,13 +46,18 @@ std::string automatic_engine_line(const Model& m) {
     return "Engine: " + std::string(engine_name(choice.first)) +
            " (auto: it takes SOS sets as they stand; for GLPK, " + choice.glpk_refusal + ").";
   }
+  const std::string integers = std::to_string(integer_column_count(m)) + " of " +
+                               std::to_string(m.column_count()) + " columns integer";
+  if (has_quadratic_terms(m)) {
+    return "Engine: " + std::string(engine_name(choice.first)) +
+           " (auto: " + first_quadratic_part(m) + ", which only it solves; " + integers + ").";
+  }
   std::string engine = engine_name(choice.first);
   if (choice.first_nodes > 0) {
     engine += ", with " + std::string(engine_name(choice.then)) +
               " alongside should its search pass " + std::to_string(choice.first_nodes) + " nodes";
   }
-  return "Engine: " + engine + " (auto: " + std::to_string(integer_column_count(m)) + " of " +
-         std::to_string(m.column_count()) + " columns integer).";
+  return "Engine: " + engine + " (auto: " + integers + ").";
 }
 
 std::string outcome_line(const Solution& solution) {

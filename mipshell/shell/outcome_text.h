@@ -17,7 +17,9 @@ namespace mipshell {
 // GLPK, with CBC alongside should its search pass 30 nodes (auto: 676 of 676
 // columns integer)." or, where only CBC takes the model's SOS sets, "Engine:
 // CBC (auto: it takes SOS sets as they stand; for GLPK, SOS2 set 's' needs a
-// finite upper bound on column 'x')."
+// finite upper bound on column 'x')." or, for a quadratic model, "Engine:
+// CLP (auto: a quadratic objective, which only it solves; 0 of 2 columns
+// integer)."
 std::string automatic_engine_line(const Model& m);
 
 // One log line on the solution, e.g. "Integer optimal solution found;

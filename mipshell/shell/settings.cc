@@ -193,7 +193,8 @@ const std::vector<SettingEntry>& setting_entries() {
       "\n"
       "                     the engine of opt; auto (the default) runs GLPK and CBC\n"
       "                     side by side on large integer models and gives GLPK the\n"
-      "                     rest; clp solves LPs only\n";
+      "                     rest, and CLP the quadratic models; clp solves\n"
+      "                     LPs and QPs only\n";
   static const std::vector<SettingEntry> entries = {
       {"timelimit", "set timelimit SECONDS|none",
        "  set timelimit SECONDS|none\n"

@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "mipshell/engine/clp/clp_basis.h"
+#include "mipshell/engine/clp/clp_quadratic.h"
 #include "mipshell/engine/clp/clp_ranges.h"
 #include "mipshell/engine/clp/clp_watch.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/model/convexity.h"
+#include "mipshell/model/solution_check.h"
 
 namespace mipshell {
 
@@ -106,13 +109,17 @@ std::string clp_number_out_of_range(const Model& m) {
 }
 
 // What the engine refuses before the library sees the model: all that is
-// more than continuous columns and linear rows, numbers outside the range
-// the other engines take, and those the library does not handle.
+// more than continuous columns and linear rows (save integer columns and
+// convex quadratic rows of a model with quadratic terms, which
+// clp_quadratic.h searches over), a quadratic part that is not convex,
+// numbers outside the range the other engines take, and those the library
+// does not handle.
 std::string not_native(const Model& m) {
   if (const std::string part = first_special_part(m); !part.empty()) {
     return "the CLP engine takes no " + part;
   }
-  for (int j = 0; j < m.column_count(); ++j) {
+  if (std::string fault = convexity_fault(m); !fault.empty()) return fault;
+  for (int j = 0; j < m.column_count() && !has_quadratic_terms(m); ++j) {
     if (is_integer_kind(m.column_kind[static_cast<std::size_t>(j)])) {
       return "the CLP engine takes no integer or binary column ('" +
              std::string(m.column_names[j]) + "')";
@@ -182,6 +189,29 @@ double library_bound(double value) {
   return value >= kInfinity ? COIN_DBL_MAX : value <= -kInfinity ? -COIN_DBL_MAX : value;
 }
 
+// Gives `simplex` the objective's quadratic terms as the library takes them,
+// c'x + x'Hx / 2 with H by columns and only the entries on and below the
+// diagonal: H_jj twice a square's coefficient, H_ij a product's.
+void load_quadratic_objective(const QuadraticTerms& terms, ClpSimplex& simplex) {
+  const std::size_t columns = static_cast<std::size_t>(simplex.numberColumns());
+  std::vector<CoinBigIndex> start(columns + 1, 0);
+  for (std::size_t k = 0; k < terms.size(); ++k) {
+    ++start[static_cast<std::size_t>(terms.first[k]) + 1];
+  }
+  for (std::size_t j = 0; j < columns; ++j) start[j + 1] += start[j];
+  std::vector<int> row(terms.size());
+  std::vector<double> value(terms.size());
+  std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
+  // The terms are in order of (first, second): each column's rows ascend.
+  for (std::size_t k = 0; k < terms.size(); ++k) {
+    const std::size_t at =
+        static_cast<std::size_t>(next[static_cast<std::size_t>(terms.first[k])]++);
+    row[at] = terms.second[k];
+    value[at] = terms.first[k] == terms.second[k] ? 2 * terms.value[k] : terms.value[k];
+  }
+  simplex.loadQuadraticObjective(static_cast<int>(columns), start.data(), row.data(), value.data());
+}
+
 // Loads `m` into `simplex` in bulk: the matrix by columns, bounds and the
 // objective as arrays, and the sense. The objective's constant stays out of
 // the library, which is given nothing it does not solve with.
@@ -201,6 +231,7 @@ void load(const Model& m, ClpSimplex& simplex) {
                       matrix.value.data(), column_lower.data(), column_upper.data(),
                       m.objective.data(), row_lower.data(), row_upper.data());
   simplex.setOptimizationDirection(m.sense == ObjectiveSense::maximize ? -1 : 1);
+  if (!m.objective_quadratic.empty()) load_quadratic_objective(m.objective_quadratic, simplex);
 }
 
 // The library's statuses of a solve, as its documentation of status() and
@@ -223,6 +254,18 @@ std::string failure_reason(int status, int secondary) {
          std::to_string(secondary) + ")";
 }
 
+// Where `value` stands against [`lower`, `upper`]: at a bound within the
+// library's tolerance of it on its scale, else basic.
+BasisStatus status_at(double value, double lower, double upper) {
+  const auto near = [value](double bound) {
+    return std::fabs(value - bound) <= 1e-7 * std::max(1.0, std::fabs(bound));
+  };
+  if (lower == upper && near(lower)) return BasisStatus::fixed;
+  if (std::isfinite(lower) && near(lower)) return BasisStatus::at_lower;
+  if (std::isfinite(upper) && near(upper)) return BasisStatus::at_upper;
+  return BasisStatus::basic;
+}
+
 // The point, objective, duals, reduced costs and basis of the library's
 // optimum. The library's duals and reduced costs have the model's signs in
 // both senses (d objective / d bound), and a row's status is that of its
@@ -231,6 +274,13 @@ void take_optimum(const ClpSimplex& simplex, const Model& m, Solution& result) {
   const std::size_t rows = static_cast<std::size_t>(m.row_count());
   const std::size_t columns = static_cast<std::size_t>(m.column_count());
   result.objective = simplex.objectiveValue() + m.objective_constant;
+  // In a maximisation the library gives the quadratic part's value with
+  // the wrong sign; the point is right.
+  if (!m.objective_quadratic.empty()) {
+    result.objective =
+        objective_value(m, std::vector<double>(simplex.primalColumnSolution(),
+                                               simplex.primalColumnSolution() + columns));
+  }
   result.column_value.assign(simplex.primalColumnSolution(),
                              simplex.primalColumnSolution() + columns);
   result.row_activity.assign(simplex.primalRowSolution(), simplex.primalRowSolution() + rows);
@@ -239,6 +289,18 @@ void take_optimum(const ClpSimplex& simplex, const Model& m, Solution& result) {
                                     simplex.dualColumnSolution() + columns);
   result.row_status.resize(rows);
   result.column_status.resize(columns);
+  if (!m.objective_quadratic.empty()) {
+    // The barrier method leaves no basis: each status says where the value
+    // stands.
+    for (std::size_t i = 0; i < rows; ++i) {
+      result.row_status[i] = status_at(result.row_activity[i], m.row_lower[i], m.row_upper[i]);
+    }
+    for (std::size_t j = 0; j < columns; ++j) {
+      result.column_status[j] =
+          status_at(result.column_value[j], m.column_lower[j], m.column_upper[j]);
+    }
+    return;
+  }
   // An empty model is solved without a basis.
   const bool has_basis = simplex.statusArray() != nullptr;
   for (std::size_t i = 0; i < rows; ++i) {
@@ -316,22 +378,212 @@ long long confirm_no_optimum(ClpSimplex& simplex) {
   return iterations;
 }
 
-// One solve of `m` by the dual simplex method, with the library's
-// presolver when `settings.presolve`.
+// Beyond this magnitude, a value on a side where its column has no bound
+// is taken for a ray the library followed, not an optimum: on a QP
+// unbounded below the barrier method ends "optimal" near 1e+19, the primal
+// method at the library's infinity.
+constexpr double kRunaway = 1e+15;
+
+// Tells whether a column of the library's point lies beyond kRunaway on a
+// side where it has no bound.
+bool runs_off(const Model& m, const ClpSimplex& simplex) {
+  const double* x = simplex.primalColumnSolution();
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (!(x[j] >= -kRunaway || std::isfinite(m.column_lower[k])) ||
+        !(x[j] <= kRunaway || std::isfinite(m.column_upper[k])) || std::isnan(x[j])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Tells whether the library's point meets the bounds of the columns and
+// rows of `m` within 1e-6 of their scale (max(1, |bound|)).
+bool meets_linear_parts(const Model& m, const ClpSimplex& simplex) {
+  const auto within = [](double value, double lower, double upper) {
+    return value >= lower - 1e-6 * std::max(1.0, std::fabs(lower)) &&
+           value <= upper + 1e-6 * std::max(1.0, std::fabs(upper));
+  };
+  for (int j = 0; j < m.column_count(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (!within(simplex.primalColumnSolution()[j], m.column_lower[k], m.column_upper[k])) {
+      return false;
+    }
+  }
+  for (int i = 0; i < m.row_count(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (!within(simplex.primalRowSolution()[i], m.row_lower[k], m.row_upper[k])) return false;
+  }
+  return true;
+}
+
+// The barrier method's end on a quadratic objective other than an optimum
+// that meets the rows (it may end "optimal" at a point that does not), or
+// than a real time limit, is no proof either: the linear rows alone are solved for a feasible point
+// by the dual simplex method, which proves them infeasible or gives a start
+// from which the primal method on the quadratic objective goes on to its
+// optimum or finds it unbounded. Leaves the library's status as the last
+// solve ended.
+void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) {
+  if ((simplex.status() == kOptimal && meets_linear_parts(m, simplex) && !runs_off(m, simplex)) ||
+      (simplex.status() == kStoppedOnLimit && timed) || simplex.status() == kStoppedByEvent) {
+    return;
+  }
+  ClpSimplex feasible;
+  feasible.setLogLevel(0);
+  Model linear = m;
+  linear.objective_quadratic.clear();
+  std::fill(linear.objective.begin(), linear.objective.end(), 0.0);
+  load(linear, feasible);
+  feasible.dual();
+  if (feasible.status() != kOptimal) {
+    simplex.setProblemStatus(feasible.status() == kPrimalInfeasible ? kPrimalInfeasible
+                                                                    : feasible.status());
+    return;
+  }
+  simplex.copyinStatus(feasible.statusArray());
+  std::copy(feasible.primalColumnSolution(),
+            feasible.primalColumnSolution() + feasible.numberColumns(),
+            simplex.primalColumnSolution());
+  simplex.primal();
+  // The primal method on a quadratic objective walks an unbounded ray out
+  // to the library's infinity and stops there, calling it optimal.
+  if (runs_off(m, simplex)) simplex.setProblemStatus(kDualInfeasible);
+}
+
+// Tells whether the signs of the library's reduced costs and duals at its
+// point are those of an optimum: in the minimising sense, >= 0 at a lower
+// bound, <= 0 at an upper one and 0 between, each within 1e-7 of the
+// largest of them (1 at least). The primal method on a quadratic objective
+// can end "optimal" at a bound whose reduced cost says the objective falls
+// away from it (min x^2 over -10 <= x <= 10 at x = -10).
+bool signs_of_an_optimum(const Model& m, const ClpSimplex& simplex) {
+  const double sense = m.sense == ObjectiveSense::maximize ? -1 : 1;
+  const int columns = m.column_count(), rows = m.row_count();
+  double largest = 1;
+  for (int j = 0; j < columns; ++j) {
+    largest = std::max(largest, std::fabs(simplex.dualColumnSolution()[j]));
+  }
+  for (int i = 0; i < rows; ++i) {
+    largest = std::max(largest, std::fabs(simplex.dualRowSolution()[i]));
+  }
+  const double tolerance = 1e-7 * largest;
+  const auto fits = [tolerance](double value, double lower, double upper, double d) {
+    const auto near = [value](double bound) {
+      return std::isfinite(bound) &&
+             std::fabs(value - bound) <= 1e-7 * std::max(1.0, std::fabs(bound));
+    };
+    if (near(lower) && near(upper)) return true;
+    if (near(lower)) return d >= -tolerance;
+    if (near(upper)) return d <= tolerance;
+    return std::fabs(d) <= tolerance;
+  };
+  for (int j = 0; j < columns; ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    if (!fits(simplex.primalColumnSolution()[j], m.column_lower[k], m.column_upper[k],
+              sense * simplex.dualColumnSolution()[j])) {
+      return false;
+    }
+  }
+  for (int i = 0; i < rows; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (!fits(simplex.primalRowSolution()[i], m.row_lower[k], m.row_upper[k],
+              sense * simplex.dualRowSolution()[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Tells whether the primal method's end on a quadratic objective stands:
+// an optimum that meets the rows within the library's range of values with
+// the signs of an optimum, or a stop by the caller's flag or the time
+// limit.
+bool primal_answers(const Model& m, const ClpSimplex& simplex, bool timed) {
+  if (simplex.status() == kStoppedByEvent || (simplex.status() == kStoppedOnLimit && timed)) {
+    return true;
+  }
+  if (simplex.status() != kOptimal || !meets_linear_parts(m, simplex) || runs_off(m, simplex) ||
+      !signs_of_an_optimum(m, simplex)) {
+    return false;
+  }
+  // Nor is an end whose duals leave the gradient unbalanced (the check
+  // measures the same residual).
+  const auto values = [](const double* from, int count) {
+    return std::vector<double>(from, from + count);
+  };
+  return stationarity_residual(m, values(simplex.primalColumnSolution(), m.column_count()),
+                               values(simplex.dualRowSolution(), m.row_count()),
+                               values(simplex.dualColumnSolution(), m.column_count())) <= 1e-6;
+}
+
+// Gives `simplex` the model `m` with the settings' tolerance, the caller's
+// flag and progress reports through `state`, every message off.
+void prepare(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor,
+             ClpWatchState& state, ClpSimplex& simplex) {
+  simplex.setLogLevel(0);
+  load(m, simplex);
+  if (settings.strict) simplex.setPrimalTolerance(kStrictTolerance);
+  if (monitor.stop != nullptr || monitor.progress) {
+    const ClpWatch watch(&state);
+    simplex.passInEventHandler(&watch);  // the library keeps a copy, which points at `state`
+  }
+}
+
+// One solve of `m` with its quadratic objective by `method` first, and by
+// the barrier method from scratch where the primal method's end does not
+// stand (the barrier method on the primal method's model starts from where
+// that ended and can stay there).
+void solve_quadratic(const Model& m, const SolveSettings& settings, double seconds_left,
+                     const SolveMonitor& monitor, ClpWatchState& state, QuadraticMethod method,
+                     Attempt& a) {
+  ClpSolve options;
+  options.setPresolveType(ClpSolve::presolveOff);  // it keeps no quadratic terms
+  const double began = seconds_now();
+  // The library's status 3 on a quadratic objective is the time limit only
+  // once the time is up: the primal method ends so on an unbounded one too.
+  const auto timed_out = [&] { return seconds_left > 0 && seconds_now() - began >= seconds_left; };
+  const auto start = [&](ClpSimplex& simplex, ClpSolve::SolveType type, int most_iterations) {
+    prepare(m, settings, monitor, state, simplex);
+    if (most_iterations > 0) simplex.setMaximumIterations(most_iterations);
+    options.setSolveType(type);
+    // Set last, as the library counts the seconds from here.
+    if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left - (seconds_now() - began));
+    simplex.initialSolve(options);
+  };
+  if (method == QuadraticMethod::primal_first) {
+    ClpSimplex primal;
+    // The primal method can crawl on a QP with many nearly parallel rows
+    // (over a minute on 50 columns and 50 tangent cuts); past this many
+    // iterations the barrier method takes over.
+    start(primal, ClpSolve::usePrimal, 20 * (m.row_count() + m.column_count()) + 100);
+    if (primal_answers(m, primal, timed_out())) {
+      classify(primal, m, monitor, a);
+      return;
+    }
+  }
+  ClpSimplex barrier;
+  start(barrier, ClpSolve::useBarrierNoCross, 0);
+  confirm_quadratic_outcome(m, barrier, timed_out());
+  classify(barrier, m, monitor, a);
+}
+
+// One solve of `m`: of an LP by the dual simplex method, with the
+// library's presolver when `settings.presolve`; of a QP as solve_quadratic
+// solves it.
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
-                  const SolveMonitor& monitor, double started) {
+                  const SolveMonitor& monitor, double started, QuadraticMethod method) {
   Attempt a;
   ClpWatchState state{&monitor, monitor.stop, started, seconds_now() + monitor.progress_interval,
                       m.objective_constant};
   try {
-    ClpSimplex simplex;
-    simplex.setLogLevel(0);
-    load(m, simplex);
-    if (settings.strict) simplex.setPrimalTolerance(kStrictTolerance);
-    if (monitor.stop != nullptr || monitor.progress) {
-      const ClpWatch watch(&state);
-      simplex.passInEventHandler(&watch);  // the library keeps a copy
+    if (!m.objective_quadratic.empty()) {
+      solve_quadratic(m, settings, seconds_left, monitor, state, method, a);
+      return a;
     }
+    ClpSimplex simplex;
+    prepare(m, settings, monitor, state, simplex);
     ClpSolve options;
     options.setSolveType(ClpSolve::useDual);
     options.setPresolveType(settings.presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
@@ -355,23 +607,17 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
 
 }  // namespace
 
-Solution solve_with_clp(const Model& m, const SolveSettings& settings,
-                        const SolveMonitor& monitor) {
+Solution solve_clp_relaxation(const Model& m, const SolveSettings& settings,
+                              const SolveMonitor& monitor, QuadraticMethod method) {
   const double started = seconds_now();
-  if (std::string refused = not_native(m); !refused.empty()) {
-    Solution result;
-    result.mip = is_mip(m);
-    result.detail = std::move(refused);
-    return result;
-  }
-  Attempt a = try_solve(m, settings, time_left(settings, started), monitor, started);
-  if (a.abnormal && settings.presolve) {
+  Attempt a = try_solve(m, settings, time_left(settings, started), monitor, started, method);
+  if (a.abnormal && settings.presolve && m.objective_quadratic.empty()) {
     if (monitor.note) {
       monitor.note("The presolver failed (" + a.reason + "); solving without presolvers.");
     }
     SolveSettings without = settings;
     without.presolve = false;
-    a = try_solve(m, without, time_left(settings, started), monitor, started);
+    a = try_solve(m, without, time_left(settings, started), monitor, started, method);
   }
   if (a.abnormal) {
     Solution failed;
@@ -379,6 +625,20 @@ Solution solve_with_clp(const Model& m, const SolveSettings& settings,
     return failed;
   }
   return a.result;
+}
+
+Solution solve_with_clp(const Model& m, const SolveSettings& settings,
+                        const SolveMonitor& monitor) {
+  if (std::string refused = not_native(m); !refused.empty()) {
+    Solution result;
+    result.mip = is_mip(m);
+    result.detail = std::move(refused);
+    return result;
+  }
+  if (!m.quadratic_rows.empty() || (has_quadratic_terms(m) && is_mip(m))) {
+    return solve_quadratic_search(m, settings, monitor);
+  }
+  return solve_clp_relaxation(m, settings, monitor);
 }
 
 }  // namespace mipshell

@@ -7,6 +7,11 @@
 // engine does after its presolvers fail. The engine takes only continuous
 // columns and linear rows, with the same range of numbers as the GLPK engine
 // (engine/number_range.h), so that the engines refuse the same models.
+//
+// It also takes convex quadratic programs: a quadratic objective goes to
+// the library's barrier method; integer columns and quadratic rows of such
+// a model to a search of the engine's own over it (clp_quadratic.h). A
+// quadratic part that is not convex is refused by name (convexity.h).
 #pragma once
 
 #include "mipshell/engine/engine.h"
@@ -29,5 +34,20 @@ namespace mipshell {
 // back as outcome error with the reason in detail.
 Solution solve_with_clp(const Model& m, const SolveSettings& settings = {},
                         const SolveMonitor& monitor = {});
+
+// Which of the library's methods a quadratic objective goes to first, the
+// other taking over where it ends without an optimum that stands: the
+// primal method ends on the optimum to the last digit (on every QP of the
+// corpus), the barrier method within some 1e-8 of it, but far sooner on a
+// relaxation that holds many cuts.
+enum class QuadraticMethod { primal_first, barrier_first };
+
+// One solve of `m`'s continuous relaxation with its linear rows and its
+// objective, quadratic terms included: quadratic rows and integrality are
+// left out, and `m` is taken as it stands, unrefused. For the search of
+// clp_quadratic.h, and solve_with_clp's solve of an LP or a QP.
+Solution solve_clp_relaxation(const Model& m, const SolveSettings& settings,
+                              const SolveMonitor& monitor,
+                              QuadraticMethod method = QuadraticMethod::primal_first);
 
 }  // namespace mipshell

@@ -177,12 +177,12 @@ TEST(FindConflict, RefusesQuadraticTermsByName) {
     const char* message;
   } cases[] = {
       {"Minimize\n obj: x + [ 2 x ^ 2 ] / 2\nSubject To\n c: x >= 5\nBounds\n x <= 4\nEnd\n",
-       "cannot find a conflict: the model has a quadratic objective, which no engine of this shell "
-       "solves yet"},
+       "cannot find a conflict: the model has a quadratic objective, which conflict does not "
+       "take"},
       {"Minimize\n obj: x\nSubject To\n c: x >= 5\n q: x + [ x * y ] <= 1\nBounds\n x <= 4\n"
        "End\n",
-       "cannot find a conflict: the model has quadratic terms in row 'q', which no engine of this "
-       "shell solves yet"},
+       "cannot find a conflict: the model has quadratic terms in row 'q', which conflict does "
+       "not take"},
   };
   for (const auto& c : cases) {
     const Model m = mipshell::parse_lp(c.text, "m.lp");

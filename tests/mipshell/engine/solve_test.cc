@@ -752,7 +752,8 @@ TEST(Solve, AFeatureWithoutTheBoundItNeedsIsRefusedByName) {
 }
 
 // min x + y, x + y >= 1, x and y in [0, 4], with quadratic terms: x ^ 2 in
-// the objective where `objective`, and x * y in the row where `row`.
+// the objective where `objective`, and - x ^ 2 in the row where `row`, both
+// convex.
 Model with_quadratic_terms(bool objective, bool row, ColumnKind kind) {
   Model m;
   add_column(m, "x", 0, 4, kind);
@@ -761,42 +762,54 @@ Model with_quadratic_terms(bool objective, bool row, ColumnKind kind) {
   add_row(m, "cover", {0, 1}, {1, 1}, RowSense::greater_equal, 1, kInfinity);
   if (objective) m.objective_quadratic.add(0, 0, 1);
   if (row) {
-    m.quadratic_rows.terms.add(0, 1, 1);
+    m.quadratic_rows.terms.add(0, 0, -1);
     m.quadratic_rows.end_part(0);
   }
   return m;
 }
 
-// No engine solves quadratic terms yet: every one of them, and automatic,
-// refuses them by name, an LP or a MIP alike, before any engine starts.
-TEST(Solve, QuadraticTermsAreRefusedByNameOnEveryEngine) {
+// Only the CLP engine solves quadratic terms: the others refuse them by
+// name, and auto gives them to it.
+TEST(Solve, QuadraticTermsAreRefusedByNameByTheEnginesThatDoNotSolveThem) {
   using mipshell::EngineChoice;
   const struct {
     bool objective, row;
     ColumnKind kind;
-    const char* detail;
+    const char* part;
   } cases[] = {
-      {true, false, ColumnKind::continuous,
-       "the model has a quadratic objective, which no engine of this shell solves yet"},
-      {false, true, ColumnKind::continuous,
-       "the model has quadratic terms in row 'cover', which no engine of this shell solves yet"},
-      {true, true, ColumnKind::integer,
-       "the model has a quadratic objective, which no engine of this shell solves yet"},
+      {true, false, ColumnKind::continuous, "a quadratic objective"},
+      {false, true, ColumnKind::continuous, "quadratic terms in row 'cover'"},
+      {true, true, ColumnKind::integer, "a quadratic objective"},
   };
   for (const auto& c : cases) {
     const Model m = with_quadratic_terms(c.objective, c.row, c.kind);
-    for (const EngineChoice engine :
-         {EngineChoice::automatic, EngineChoice::glpk, EngineChoice::cbc, EngineChoice::clp}) {
+    for (const EngineChoice engine : {EngineChoice::glpk, EngineChoice::cbc}) {
       const Solution s = mipshell::solve(m, on_engine(engine));
-      EXPECT_EQ(s.outcome, SolveOutcome::error) << c.detail << " " << static_cast<int>(engine);
-      EXPECT_EQ(s.detail, c.detail) << static_cast<int>(engine);
-      EXPECT_EQ(s.mip, c.kind == ColumnKind::integer) << c.detail;
+      EXPECT_EQ(s.outcome, SolveOutcome::error) << c.part << " " << static_cast<int>(engine);
+      EXPECT_EQ(s.detail, std::string(mipshell::engine_name(engine)) +
+                              " does not solve models with " + c.part + "; the CLP engine does")
+          << static_cast<int>(engine);
+      EXPECT_EQ(s.mip, c.kind == ColumnKind::integer) << c.part;
     }
+    const Solution automatic = mipshell::solve(m, on_engine(EngineChoice::automatic));
+    const Solution clp = mipshell::solve(m, on_engine(EngineChoice::clp));
+    EXPECT_TRUE(mipshell::has_solution(automatic)) << c.part << ": " << automatic.detail;
+    EXPECT_TRUE(mipshell::has_solution(clp)) << c.part << ": " << clp.detail;
+    EXPECT_EQ(automatic.objective, clp.objective) << c.part;
   }
-  // Without its quadratic terms the same model solves.
-  const Solution linear =
-      mipshell::solve(with_quadratic_terms(false, false, ColumnKind::continuous));
-  EXPECT_EQ(linear.outcome, SolveOutcome::optimal);
+  // Several objectives solved by priority hold each level with a linear
+  // row, which would lose the first one's quadratic terms.
+  Model several = with_quadratic_terms(true, false, ColumnKind::continuous);
+  mipshell::Objective second;
+  second.name = "second";
+  second.column = {1};
+  second.value = {1};
+  several.more_objectives.push_back(second);
+  const Solution s = mipshell::solve(several);
+  EXPECT_EQ(s.outcome, SolveOutcome::error);
+  EXPECT_EQ(s.detail,
+            "the first of several objectives has quadratic terms, which this shell does not solve "
+            "by priority");
 }
 
 // max f, l0 + l1 + l2 + l3 = 1, l1 + 2 l2 + 3 l3 = 1.5 (x), f = 3 l1 + 4 l2 +

@@ -395,3 +395,102 @@ TEST(CheckSolution, AnAnswerWithoutPointKeepsItsOutcomeAndCarriesNoValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// min x^2 + y^2 - 4x s.t. q: x + [x^2 + y^2] <= 6 (x, y free): worked in
+// the case below.
+Model quadratic_model() {
+  Model m;
+  const int x = add_column(m, "x", -kInfinity, kInfinity);
+  const int y = add_column(m, "y", -kInfinity, kInfinity);
+  m.objective = {-4, 0};
+  m.objective_quadratic.add(x, x, 1);
+  m.objective_quadratic.add(y, y, 1);
+  add_row(m, "q", {x}, {1}, RowSense::less_equal, 0, 6);
+  m.quadratic_rows.terms.add(x, x, 1);
+  m.quadratic_rows.terms.add(y, y, 1);
+  m.quadratic_rows.end_part(0);
+  return m;
+}
+
+TEST(CheckSolution, HoldsQuadraticRowsAndObjectivesWithTheirTerms) {
+  static const struct {
+    std::vector<double> x;
+    const char* reason;
+  } cases[] = {
+      {{2, 0}, ""},
+      // Activity 3 + 9 = 12 against 6.
+      {{3, 0}, "the solver's point breaks row 'q' by 6 (activity 12, upper bound 6)"},
+      // Activity 1e6 misses 6 by far more than the tolerance on the scale
+      // of its term y^2 = 1e6.
+      {{0, 1000}, "the solver's point breaks row 'q' by 999994 (activity 1e+06, upper bound 6)"},
+  };
+  const Model m = quadratic_model();
+  for (const auto& c : cases) {
+    EXPECT_EQ(mipshell::find_violation(m, c.x), c.reason) << c.x[0] << ", " << c.x[1];
+  }
+  // 1e-4 over its bound on a term of 1e6 passes within the term's scale.
+  Model large = quadratic_model();
+  large.row_upper[0] = 1e6;
+  EXPECT_EQ(mipshell::find_violation(large, {0, 1000.00000005}), "");
+  Solution s;
+  s.outcome = SolveOutcome::optimal;
+  s.column_value = {2, 0};
+  s.objective = -4;  // 4 - 8
+  mipshell::check_solution(m, s);
+  EXPECT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  EXPECT_EQ(s.row_activity, std::vector<double>{6});
+  s.column_value = {2, 0};
+  s.objective = -8;  // the linear part alone
+  mipshell::check_solution(m, s);
+  EXPECT_EQ(s.detail, "the solver's objective -8 differs from the objective -4 at its point");
+}
+
+TEST(CheckSolution, MeasuresTheResidualOfStationarityOfAContinuousQuadraticModel) {
+  // At (2, 0) q binds (2 + 4 = 6) and the objective's gradient (2x - 4, 2y)
+  // is (0, 0): duals of 0 meet stationarity exactly; a dual of -1 leaves
+  // the gradient of q, (1 + 2x, 2y) = (5, 0): a residual of 5 on a scale of
+  // 5, which a reduced cost of 5 takes up, though x is free, where a
+  // reduced cost must be 0: 5 on 5 again; a reduced cost of 0.5 alone
+  // leaves 0.5 on a scale of 1. A dual of +1 on the binding <= row of a
+  // minimum has the wrong sign (and leaves -5 of stationarity).
+  static const struct {
+    double dual;
+    std::vector<double> reduced_costs;
+    double residual;
+  } cases[] = {
+      {0, {0, 0}, 0}, {-1, {0, 0}, 1}, {-1, {5, 0}, 1}, {0, {0.5, 0}, 0.5}, {1, {0, 0}, 1},
+  };
+  const Model m = quadratic_model();
+  for (const auto& c : cases) {
+    Solution s;
+    s.outcome = SolveOutcome::optimal;
+    s.column_value = {2, 0};
+    s.objective = -4;
+    s.row_dual = {c.dual};
+    s.column_reduced_cost = c.reduced_costs;
+    s.row_status = {mipshell::BasisStatus::at_upper};
+    s.column_status = {mipshell::BasisStatus::basic, mipshell::BasisStatus::basic};
+    mipshell::check_solution(m, s);
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+    EXPECT_DOUBLE_EQ(s.quality.max_dual_residual, c.residual) << "dual " << c.dual;
+  }
+  // Not measured for an LP, nor for a MIP.
+  Model lp = quadratic_model();
+  lp.objective_quadratic.clear();
+  lp.quadratic_rows.clear();
+  Solution s;
+  s.outcome = SolveOutcome::optimal;
+  s.column_value = {2, 0};
+  s.objective = -8;
+  s.row_dual = {0};
+  s.column_reduced_cost = {0, 0};
+  s.row_status = {mipshell::BasisStatus::basic};
+  s.column_status = {mipshell::BasisStatus::basic, mipshell::BasisStatus::basic};
+  mipshell::check_solution(lp, s);
+  ASSERT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  EXPECT_TRUE(std::isnan(s.quality.max_dual_residual));
+}
+
+}  // namespace

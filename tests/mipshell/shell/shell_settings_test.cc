@@ -191,7 +191,8 @@ TEST_F(ShellSettings, EveryEngineOfTheTableIsReachableFromSetDisplayAndHelp) {
        "  set engine auto|glpk|cbc|clp\n"
        "                     the engine of opt; auto (the default) runs GLPK and CBC\n"
        "                     side by side on large integer models and gives GLPK the\n"
-       "                     rest; clp solves LPs only\n"},
+       "                     rest, and CLP the quadratic models; clp solves\n"
+       "                     LPs and QPs only\n"},
       {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc|clp\n"},
       {"set engine nope\n", 1, "Error: engine 'nope' is none of auto, glpk, cbc and clp\n"},
   };
@@ -289,6 +290,34 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
     EXPECT_EQ(run.status, 0) << c.name << run.log;
     EXPECT_TRUE(contains(run.log, "mipshell> opt\n" + std::string(c.log))) << c.name << run.log;
   }
+}
+
+// A QP goes to CLP under auto, which says why; the quality it shows and the
+// solution file's quality line carry the residual of optimality, and its
+// constraint its dual as an LP's does. min (x - 2)^2 + (y - 2)^2 - 8 over
+// x + y <= 2: (1, 1), -6, the row's dual -2 (2(x - 2) = -2 = dual).
+TEST_F(ShellSettings, AutoGivesAQpToClpAndItsAnswerCarriesItsDualsAndResidual) {
+  const mrd_test::ScratchDir& dir = new_scratch_dir();
+  mipshell::write_file_atomically(dir.file("qp.lp"), [](mipshell::BufferedFile& out) {
+    out.append(
+        "Minimize\n obj: - 4 x - 4 y + [ 2 x ^ 2 + 2 y ^ 2 ] / 2\nSubject To\n c: x + y <= 2\n"
+        "End\n");
+  });
+  const auto run = run_script("read " + dir.file("qp.lp") + "\nopt\ndisplay solution quality\n" +
+                              "write " + dir.file("qp.sol") + " sol\n");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_TRUE(contains(run.log,
+                       "mipshell> opt\n"
+                       "Engine: CLP (auto: a quadratic objective, which only it solves; 0 of 2 "
+                       "columns integer).\n"
+                       "Optimal solution found; objective -6.\n"))
+      << run.log;
+  EXPECT_TRUE(contains(run.log, "Largest dual residual:          0 (stationarity"));
+  const std::string written = mrd_test::read_file(dir.file("qp.sol"));
+  EXPECT_TRUE(contains(written, "maxIntegralityViolation=\"0\" maxDualResidual=\"0\"/>"))
+      << written;
+  EXPECT_TRUE(contains(written, "name=\"c\" index=\"0\" slack=\"0\" dual=\"-2\" status=\"UL\""))
+      << written;
 }
 
 TEST_F(ShellSettings, ASetThatNothingBoundsIsRefusedByNameUnderGlpkAndSolvedUnderCbc) {

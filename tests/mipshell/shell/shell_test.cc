@@ -123,31 +123,35 @@ TEST_F(ShellModels, ModelsWithoutSolutionFailAndWriteNoFile) {
 
 // A model with quadratic terms reads, shows them and writes back, but opt
 // and conflict refuse it by name, and no solution is written.
-TEST_F(ShellModels, QuadraticTermsReadAndWriteButNoEngineSolvesThem) {
+TEST_F(ShellModels, QuadraticTermsAreReadWrittenAndSolvedWhereConvex) {
   static const struct {
     const char* text;
     const char* shown;    // the line of display problem
-    const char* refusal;  // opt's and conflict's reason
+    const char* outcome;  // opt's line
+    const char* part;     // conflict's reason
   } cases[] = {
+      // x + x ^ 2 + x y: its matrix [2 1; 1 0] has a negative eigenvalue.
       {"Minimize\n obj: x + [ 2 x ^ 2 + 2 x * y ] / 2\nSubject To\n c: x + y >= 1\nEnd\n",
-       "  quadratic     objective (2 terms)\n", "the model has a quadratic objective"},
+       "  quadratic     objective (2 terms)\n",
+       "Error: solver failed: the quadratic objective is not convex: its matrix has a negative "
+       "eigenvalue direction along x, y\n",
+       "a quadratic objective"},
+      // min x + y over the disc of radius 2 cut by x + y >= 1: 1 on the cut.
       {"Minimize\n obj: x + y\nSubject To\n c: x + y >= 1\n q: [ x ^ 2 + y ^ 2 ] <= 4\nEnd\n",
-       "  quadratic     1 row (2 terms)\n", "the model has quadratic terms in row 'q'"},
+       "  quadratic     1 row (2 terms)\n", "Optimal solution found; objective 1.\n",
+       "quadratic terms in row 'q'"},
   };
   for (const auto& c : cases) {
     const mrd_test::ScratchDir& dir = new_scratch_dir();
     const std::string model = dir.file("q.lp"), back = dir.file("back.lp");
     mrd_test::write_file(model, c.text);
     const auto run = run_script("read " + model + "\ndisplay problem\nopt\nconflict\nwrite " +
-                                back + "\nwrite " + dir.file("q.sol") + " sol\nread " + back +
-                                "\ndisplay problem\nquit\n");
+                                back + "\nread " + back + "\ndisplay problem\nquit\n");
     EXPECT_EQ(run.status, 1) << c.text;
     EXPECT_EQ(count(run.log, c.shown), 2u) << c.text << run.log;
-    const std::string reason =
-        std::string(c.refusal) + ", which no engine of this shell solves yet";
-    EXPECT_TRUE(contains(run.log, "Error: solver failed: " + reason + "\n")) << run.log;
-    EXPECT_TRUE(contains(run.log, "Error: cannot find a conflict: " + reason + "\n")) << run.log;
-    EXPECT_TRUE(contains(run.log, "Error: no solution to write; 'opt' has not found one\n"))
+    EXPECT_TRUE(contains(run.log, c.outcome)) << run.log;
+    EXPECT_TRUE(contains(run.log, std::string("Error: cannot find a conflict: the model has ") +
+                                      c.part + ", which conflict does not take\n"))
         << run.log;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"back.lp", "q.lp"})) << c.text;
   }
@@ -635,7 +639,8 @@ TEST_F(ShellHabits, PrefixesHelpAndTheProblemsSize) {
        "  set engine auto|glpk|cbc|clp\n"
        "                     the engine of opt; auto (the default) runs GLPK and CBC\n"
        "                     side by side on large integer models and gives GLPK the\n"
-       "                     rest; clp solves LPs only\n"
+       "                     rest, and CLP the quadratic models; clp solves\n"
+       "                     LPs and QPs only\n"
        "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n"
        "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
        "                     (0, the default, to 1)\n"

@@ -26,6 +26,7 @@ enum class SolveStop {
   time_limit,   // the time limit was reached
   interrupted,  // the caller's stop flag was raised
   node_limit,   // the search explored its budget of nodes (SolveSettings)
+  work_limit,   // the solve spent its budget of simplex iterations (SolveSettings)
 };
 
 // Where a row's activity or a column's value stands in the final basis of
@@ -71,6 +72,8 @@ struct Solution {
   // Outcome error because the process of the solve ended by a signal (an
   // assertion of a library, say), not because the model was refused.
   bool ended_abnormally = false;
+  // The simplex iterations the engine counted, -1 where it did not say.
+  long long iterations = -1;
 };
 
 // Tells whether the solution holds a point that can be shown and written.

@@ -31,11 +31,8 @@ std::string automatic_engine_line(const Model& m) {
     return "Engine: " + std::string(engine_name(choice.first)) +
            " (auto: it takes SOS sets as they stand; for GLPK, " + choice.glpk_refusal + ").";
   }
-  std::string engine = engine_name(choice.first);
-  if (choice.first_nodes > 0) {
-    engine += ", with " + std::string(engine_name(choice.then)) +
-              " alongside should its search pass " + std::to_string(choice.first_nodes) + " nodes";
-  }
+  // A race is told of after the solve, by the engine that answers.
+  const std::string engine = engine_name(choice.first);
   return "Engine: " + engine + " (auto: " + std::to_string(integer_column_count(m)) + " of " +
          std::to_string(m.column_count()) + " columns integer).";
 }

@@ -22,6 +22,7 @@
 #include "mipshell/engine/clp/clp_basis.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/engine/work_budget.h"
 
 namespace mipshell {
 
@@ -125,8 +126,14 @@ struct WatchState {
   double started;
   double next_report;
   double objective_constant;
-  std::mutex lock;  // the threads of a parallel search report one at a time
+  WorkMeter* meter;
+  long long relaxation_iterations;  // before the search, which counts its own from 0
+  std::mutex lock;                  // the threads of a parallel search report one at a time
 };
+
+// What a node of the search adds to its count of work besides its
+// iterations, as the GLPK engine counts its callbacks, about five a node.
+constexpr long long kWorkOfNode = 50;
 
 // Called by CBC at the end of each node and at other points of the search:
 // stops the search when the caller's flag is raised and reports its progress
@@ -140,8 +147,11 @@ class Watch : public CbcEventHandler {
     const SolveMonitor& monitor = *state_->monitor;
     if (monitor.stop != nullptr && *monitor.stop != 0) return stop;
     if (which != node && which != treeStatus) return noAction;
-    if (!monitor.progress || model_ == nullptr) return noAction;
+    if (model_ == nullptr) return noAction;
     const std::lock_guard<std::mutex> hold(state_->lock);
+    state_->meter->seen(state_->relaxation_iterations + model_->getIterationCount() +
+                        kWorkOfNode * model_->getNodeCount());
+    if (!monitor.progress) return noAction;
     const double now = seconds_now();
     if (now < state_->next_report) return noAction;
     state_->next_report = now + monitor.progress_interval;
@@ -346,7 +356,9 @@ void classify(const SearchEnd& end, bool time_limited, double mip_gap, Solution&
 // Runs CBC's default strategy on the loaded MIP, whose relaxation is
 // optimal, and maps what came of it.
 void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& settings,
-            double seconds_left, const SolveMonitor& monitor, double started, Solution& result) {
+            double seconds_left, const SolveMonitor& monitor, double started, WorkMeter& meter,
+            Solution& result) {
+  const long long relaxation_iterations = solver.getIterationCount();
   CbcModel model(solver);
   CbcSolverUsefulData data;
   data.noPrinting_ = true;
@@ -356,8 +368,13 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   model.setLogLevel(0);
   model.messageHandler()->setLogLevel(0);
   silence(*dynamic_cast<OsiClpSolverInterface*>(model.solver()));
-  WatchState state{
-      &monitor, started, seconds_now() + monitor.progress_interval, m.objective_constant, {}};
+  WatchState state{&monitor,
+                   started,
+                   seconds_now() + monitor.progress_interval,
+                   m.objective_constant,
+                   &meter,
+                   relaxation_iterations,
+                   {}};
   Watch watch(&state);
   model.passInEventHandler(&watch);
   const std::vector<std::string> arguments = cbc_arguments(settings, seconds_left, sets);
@@ -367,6 +384,8 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   const double search_started = seconds_now();
   CbcMain1(static_cast<int>(argv.size()), argv.data(), model, record_search_end, data);
   SearchEnd end = search_end;
+  meter.seen(relaxation_iterations + model.getIterationCount() +
+             kWorkOfNode * model.getNodeCount());
   if (!end.seen) {
     // Preprocessing found the model infeasible before any search.
     end.status = model.status();
@@ -397,6 +416,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     result.detail = std::move(refused);
     return result;
   }
+  WorkMeter meter(monitor);
   try {
     OsiClpSolverInterface solver;
     silence(solver);
@@ -407,12 +427,15 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, branching,
                           result) ||
         !branching) {
+      meter.seen(solver.getIterationCount());
+      result.iterations = meter.total();
       return result;
     }
     // Integer infeasibility is CBC's to find; a relaxation that is optimal
     // says nothing yet about the MIP.
     result.outcome = SolveOutcome::error;
-    search(solver, m, settings, time_left(settings, started), monitor, started, result);
+    search(solver, m, settings, time_left(settings, started), monitor, started, meter, result);
+    result.iterations = meter.total();
   } catch (const CoinError& e) {
     Solution failed;
     failed.detail = "CBC: " + e.className() + "::" + e.methodName() + ": " + e.message();

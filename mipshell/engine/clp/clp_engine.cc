@@ -17,6 +17,7 @@
 #include "mipshell/engine/clp/clp_basis.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/engine/work_budget.h"
 
 namespace mipshell {
 
@@ -205,18 +206,22 @@ void load(const Model& m, ClpSimplex& simplex) {
 // Called by the library as the simplex method goes: ends the solve, with
 // the library's status 5, at the first iteration or factorization after
 // the caller's flag was raised.
+// Its count of iterations goes to `meter` at each iteration.
 class StopOnFlag : public ClpEventHandler {
  public:
-  explicit StopOnFlag(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
+  StopOnFlag(const volatile std::sig_atomic_t* stop, WorkMeter* meter)
+      : stop_(stop), meter_(meter) {}
   ClpEventHandler* clone() const override { return new StopOnFlag(*this); }
 
   int event(Event which) override {
     if (which != endOfIteration && which != endOfFactorization) return -1;
-    return *stop_ != 0 ? 0 : -1;
+    if (which == endOfIteration && model_ != nullptr) meter_->seen(model_->numberIterations());
+    return stop_ != nullptr && *stop_ != 0 ? 0 : -1;
   }
 
  private:
   const volatile std::sig_atomic_t* stop_;
+  WorkMeter* meter_;
 };
 
 // The library's statuses of a solve, as its documentation of status() and
@@ -335,8 +340,9 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     simplex.setLogLevel(0);
     load(m, simplex);
     if (settings.strict) simplex.setPrimalTolerance(kStrictTolerance);
-    if (monitor.stop != nullptr) {
-      const StopOnFlag watch(monitor.stop);
+    WorkMeter meter(monitor);
+    if (monitor.stop != nullptr || monitor.work) {
+      const StopOnFlag watch(monitor.stop, &meter);
       simplex.passInEventHandler(&watch);  // the library keeps a copy
     }
     ClpSolve options;
@@ -347,6 +353,8 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     simplex.initialSolve(options);
     confirm_no_optimum(simplex);
     classify(simplex, m, monitor, a);
+    meter.seen(simplex.numberIterations());
+    a.result.iterations = meter.total();
   } catch (const CoinError& e) {
     a.result = Solution();
     a.abnormal = true;

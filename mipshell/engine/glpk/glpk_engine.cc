@@ -10,6 +10,7 @@
 
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/engine/work_budget.h"
 
 namespace mipshell {
 
@@ -123,7 +124,17 @@ struct GlpkSolve {
   double next_report;       // seconds_now() at which the next progress report is due
   int node_limit;           // the nodes the search may explore; 0 for no limit
   bool node_limit_reached;  // set when the search was stopped for it
+  long long work_limit;     // the iterations the search may spend; 0 for no limit
+  bool work_limit_reached;  // set when the search was stopped for it
+  WorkMeter* meter;         // counts the search's work at each callback
+  long long callbacks;      // calls of the callback so far
 };
+
+// What a call of the callback adds to the search's count of work besides
+// its iterations: the library's heuristics at the root call back again and
+// again with hardly an iteration between (mitre: 7000 calls in 12 s, 1500
+// iterations), so iterations alone would hold the race (solve.h) there.
+constexpr long long kWorkOfCallback = 10;
 
 // Called by the library during branch and cut. Every library call comes
 // before any object with a destructor exists, so an error raised inside
@@ -132,6 +143,15 @@ void watch_search(glp_tree* tree, void* info) {
   GlpkSolve& solve = *static_cast<GlpkSolve*>(info);
   const SolveMonitor& monitor = *solve.monitor;
   if (monitor.stop != nullptr && *monitor.stop != 0) {
+    glp_ios_terminate(tree);
+    return;
+  }
+  // The library calls back between its LP solves, never inside one: a
+  // search can pass its budget by the work of one LP (its root's).
+  ++solve.callbacks;
+  solve.meter->seen(glp_get_it_cnt(glp_ios_get_prob(tree)) + kWorkOfCallback * solve.callbacks);
+  if (solve.work_limit > 0 && solve.meter->total() > solve.work_limit) {
+    solve.work_limit_reached = true;
     glp_ios_terminate(tree);
     return;
   }
@@ -257,6 +277,15 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   solve->next_report = seconds_now() + monitor.progress_interval;
   solve->node_limit = settings.node_limit;
   solve->node_limit_reached = false;
+  solve->work_limit = settings.work_limit;
+  solve->work_limit_reached = false;
+  solve->callbacks = 0;
+  // The library's simplex method stops at its own limit of iterations, and
+  // the search's callback at the budget.
+  if (settings.work_limit > 0) {
+    solve->simplex.it_lim =
+        settings.work_limit >= INT_MAX ? INT_MAX : static_cast<int>(settings.work_limit);
+  }
 }
 
 SolveStop stop_of(int code) {
@@ -323,6 +352,11 @@ Values outcome_of(const GlpkSolve& solve, Solution& result) {
   if (simplex_code == GLP_ETMLIM) {
     result.outcome = SolveOutcome::no_solution;
     result.stop = SolveStop::time_limit;
+    return Values::none;
+  }
+  if (simplex_code == GLP_EITLIM) {
+    result.outcome = SolveOutcome::no_solution;
+    result.stop = SolveStop::work_limit;
     return Values::none;
   }
   if (simplex_code > 0) {
@@ -436,12 +470,19 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
   const bool search = integer_column_count(m) > 0;
   GlpkSolve solve;
   prepare(&solve, search, settings, seconds_left, monitor, started);
+  WorkMeter meter(monitor);
+  solve.meter = &meter;
   Capture capture;
   glp_prob* problem = build_problem(m);
   solve.problem = problem;
   if (run_guarded(&solve)) {
     take_values(problem, search, outcome_of(solve, a.result), a.result);
     if (solve.node_limit_reached) a.result.stop = SolveStop::node_limit;
+    if (solve.work_limit_reached) a.result.stop = SolveStop::work_limit;
+    // The search's count, which the callback saw, or the simplex method's on
+    // the problem itself (an LP's, or a relaxation's without presolver).
+    meter.seen(glp_get_it_cnt(problem));
+    a.result.iterations = meter.total();
     glp_delete_prob(problem);
     return a;
   }

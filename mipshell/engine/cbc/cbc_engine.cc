@@ -127,12 +127,16 @@ struct WatchState {
   double next_report;
   double objective_constant;
   WorkMeter* meter;
-  long long relaxation_iterations;  // before the search, which counts its own from 0
+  long long relaxation_iterations;  // before the search
+  long long nodes;                  // node events so far, those of the small trees included
   std::mutex lock;                  // the threads of a parallel search report one at a time
 };
 
-// What a node of the search adds to its count of work besides its
-// iterations, as the GLPK engine counts its callbacks, about five a node.
+// What a node of the search adds to its count of work, about what the
+// GLPK engine counts for its five or so callbacks a node and their
+// iterations. The search's own count of iterations is no measure: the
+// small trees it completes at deep nodes report counts in the tens of
+// millions where the whole search takes 8000 (slow_search.lp).
 constexpr long long kWorkOfNode = 50;
 
 // Called by CBC at the end of each node and at other points of the search:
@@ -149,8 +153,8 @@ class Watch : public CbcEventHandler {
     if (which != node && which != treeStatus) return noAction;
     if (model_ == nullptr) return noAction;
     const std::lock_guard<std::mutex> hold(state_->lock);
-    state_->meter->seen(state_->relaxation_iterations + model_->getIterationCount() +
-                        kWorkOfNode * model_->getNodeCount());
+    if (which == node) ++state_->nodes;
+    state_->meter->seen(state_->relaxation_iterations + kWorkOfNode * state_->nodes);
     if (!monitor.progress) return noAction;
     const double now = seconds_now();
     if (now < state_->next_report) return noAction;
@@ -374,6 +378,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
                    m.objective_constant,
                    &meter,
                    relaxation_iterations,
+                   0,
                    {}};
   Watch watch(&state);
   model.passInEventHandler(&watch);
@@ -384,8 +389,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   const double search_started = seconds_now();
   CbcMain1(static_cast<int>(argv.size()), argv.data(), model, record_search_end, data);
   SearchEnd end = search_end;
-  meter.seen(relaxation_iterations + model.getIterationCount() +
-             kWorkOfNode * model.getNodeCount());
+  meter.seen(relaxation_iterations + kWorkOfNode * state.nodes);
   if (!end.seen) {
     // Preprocessing found the model infeasible before any search.
     end.status = model.status();

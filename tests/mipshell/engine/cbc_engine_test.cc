@@ -592,7 +592,7 @@ TEST(AutomaticEngine, ModelsThatFitTwiceAreRacedAndLargeOnesStayWithGlpk) {
   }
 }
 
-TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLogSaysSo) {
+TEST(AutomaticEngine, ASearchStillOpenAfterTheFirstBudgetIsRacedAndTheLogSaysWhoAnswers) {
   static const struct {
     const char* name;
     Model (*make)();
@@ -600,7 +600,7 @@ TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLo
   } cases[] = {
       {"an easy model", [] { return many_optima(150); }, ""},
       {"a hard one", [] { return mipshell_test::knapsacks(150); },
-       "GLPK's search is still open after 30 nodes; CBC, solving alongside, answers."},
+       "CBC answers: its solve ended within a work budget of 32000, before GLPK's."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();

@@ -200,7 +200,7 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
 // among the hard MIPLIB models CBC solves mitre in 1.5 s where GLPK sits
 // 45 s at its root, and among LPs CLP takes d6cube in 0.08 s (GLPK 1.2 s)
 // but tas in 1.71 s (GLPK 0.22 s). So every model that fits twice in
-// memory is raced, the engines' counts of simplex iterations telling which
+// memory is raced, the engines' counts of work (work_budget.h) telling which
 // answer counts. Large but easy models stay with GLPK: the driver's model
 // at 10^6 compounds (2 million integer columns) takes 3.1 s and 2.0 GB with
 // GLPK, 5.6 s and 2.5 GB with CBC.
@@ -264,7 +264,7 @@ struct Racer {
   // is no last word (ended) or while there is no answer.
   std::optional<int> final_level() const {
     if (!answer || !ended(*answer)) return std::nullopt;
-    return std::max(known_level, work_level(answer->iterations));
+    return std::max(known_level, work_level(answer->work));
   }
 };
 
@@ -323,7 +323,7 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
 }
 
 // Automatic's race on a model that needs no reformulating. `first` solves
-// alone for kFirstWorkBudget iterations, in this process where no time limit
+// alone for the first budget of work, in this process where no time limit
 // is set, so that a model it solves within them pays no process start;
 // when its solve is still open, both engines start afresh, each in a
 // process of its own, report their work as it passes each budget, and the

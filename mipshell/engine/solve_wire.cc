@@ -198,7 +198,7 @@ void answer_fields(Io& io, S& s) {
   io.field(s.column_reduced_cost);
   io.field(s.row_status);
   io.field(s.column_status);
-  io.field(s.iterations);
+  io.field(s.work);
 }
 
 // What is wrong with the settings and the watching of a request, which the

@@ -72,8 +72,9 @@ struct Solution {
   // Outcome error because the process of the solve ended by a signal (an
   // assertion of a library, say), not because the model was refused.
   bool ended_abnormally = false;
-  // The simplex iterations the engine counted, -1 where it did not say.
-  long long iterations = -1;
+  // The engine's count of work for automatic's race (work_budget.h): simplex
+  // iterations and a share for each node; -1 where it did not say.
+  long long work = -1;
 };
 
 // Tells whether the solution holds a point that can be shown and written.

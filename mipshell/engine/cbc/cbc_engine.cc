@@ -432,14 +432,14 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
                           result) ||
         !branching) {
       meter.seen(solver.getIterationCount());
-      result.iterations = meter.total();
+      result.work = meter.total();
       return result;
     }
     // Integer infeasibility is CBC's to find; a relaxation that is optimal
     // says nothing yet about the MIP.
     result.outcome = SolveOutcome::error;
     search(solver, m, settings, time_left(settings, started), monitor, started, meter, result);
-    result.iterations = meter.total();
+    result.work = meter.total();
   } catch (const CoinError& e) {
     Solution failed;
     failed.detail = "CBC: " + e.className() + "::" + e.methodName() + ": " + e.message();

@@ -206,7 +206,13 @@ void load(const Model& m, ClpSimplex& simplex) {
 // Called by the library as the simplex method goes: ends the solve, with
 // the library's status 5, at the first iteration or factorization after
 // the caller's flag was raised.
-// Its count of iterations goes to `meter` at each iteration.
+// CLP's iterations of the dual simplex method for one of GLPK's in a race's
+// count of work (work_budget.h), as their times compare: 80bau3b takes CLP
+// 5395 iterations and 0.12 s, GLPK 5513 and 0.32 s; FINE's tmpcaa CLP 9198
+// and 0.13 s, GLPK 5174 and 0.63 s.
+constexpr int kIterationsPerWork = 3;
+
+// Its count of work goes to `meter` at each iteration.
 class StopOnFlag : public ClpEventHandler {
  public:
   StopOnFlag(const volatile std::sig_atomic_t* stop, WorkMeter* meter)
@@ -215,7 +221,9 @@ class StopOnFlag : public ClpEventHandler {
 
   int event(Event which) override {
     if (which != endOfIteration && which != endOfFactorization) return -1;
-    if (which == endOfIteration && model_ != nullptr) meter_->seen(model_->numberIterations());
+    if (which == endOfIteration && model_ != nullptr) {
+      meter_->seen(model_->numberIterations() / kIterationsPerWork);
+    }
     return stop_ != nullptr && *stop_ != 0 ? 0 : -1;
   }
 
@@ -353,8 +361,8 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     simplex.initialSolve(options);
     confirm_no_optimum(simplex);
     classify(simplex, m, monitor, a);
-    meter.seen(simplex.numberIterations());
-    a.result.iterations = meter.total();
+    meter.seen(simplex.numberIterations() / kIterationsPerWork);
+    a.result.work = meter.total();
   } catch (const CoinError& e) {
     a.result = Solution();
     a.abnormal = true;

@@ -136,6 +136,9 @@ struct GlpkSolve {
 // iterations), so iterations alone would hold the race (solve.h) there.
 constexpr long long kWorkOfCallback = 10;
 
+// Beyond this a number in the library's output is no count of iterations.
+constexpr long long kMostCountedIterations = 1000000000000LL;
+
 // Called by the library during branch and cut. Every library call comes
 // before any object with a destructor exists, so an error raised inside
 // one passes over no such object.
@@ -426,16 +429,39 @@ void take_values(glp_prob* problem, bool search, Values values, Solution& result
   if (!search && values == Values::simplex) take_basis(problem, result);
 }
 
+// The count of a line of the simplex method's progress, as in
+// " *  1615: obj = ..."; -1 for any other text.
+long long progress_count(std::string_view text) {
+  std::size_t at = text.find_first_not_of(" *");
+  if (at == std::string_view::npos || text[at] < '0' || text[at] > '9') return -1;
+  long long count = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    count = count * 10 + (text[at] - '0');
+    if (count > kMostCountedIterations) return -1;
+  }
+  return at < text.size() && text[at] == ':' ? count : -1;
+}
+
 // Everything the library prints while a capture is installed, so that its
-// messages stay off the real output and an error's message can be reported.
+// messages stay off the real output and an error's message can be reported;
+// where `meter` is set, the counts of the simplex method's lines of progress
+// go to it instead.
 struct Capture {
   std::string text;
+  WorkMeter* meter = nullptr;
   Capture() { glp_term_hook(&Capture::receive, this); }
   ~Capture() { glp_term_hook(nullptr, nullptr); }
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
   static int receive(void* self, const char* text) {
-    static_cast<Capture*>(self)->text += text;
+    Capture& capture = *static_cast<Capture*>(self);
+    if (capture.meter != nullptr) {
+      if (const long long count = progress_count(text); count >= 0) {
+        capture.meter->seen(count);
+        return 1;
+      }
+    }
+    capture.text += text;
     return 1;  // non-zero: the library prints nothing itself
   }
 };
@@ -473,6 +499,14 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
   WorkMeter meter(monitor);
   solve.meter = &meter;
   Capture capture;
+  // An LP's simplex method calls nothing back; its lines of progress, which
+  // it prints every tenth of a second and once more as it ends, with the
+  // final count, tell a race (solve.h) how far it has come.
+  if (monitor.work && !search) {
+    solve.simplex.msg_lev = GLP_MSG_ON;
+    solve.simplex.out_frq = 100;
+    capture.meter = &meter;
+  }
   glp_prob* problem = build_problem(m);
   solve.problem = problem;
   if (run_guarded(&solve)) {
@@ -482,7 +516,7 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
     // The search's count, which the callback saw, or the simplex method's on
     // the problem itself (an LP's, or a relaxation's without presolver).
     meter.seen(glp_get_it_cnt(problem));
-    a.result.iterations = meter.total();
+    a.result.work = meter.total();
     glp_delete_prob(problem);
     return a;
   }

@@ -295,13 +295,20 @@ const Racer* settled(const std::vector<Racer>& racers, ParallelMode mode) {
 }
 
 // The answer of a race in which no engine had the last word (each stopped
-// by the time limit or the caller, or failed): the first engine's where it
-// has a point, else the first that has one, else the first engine's.
-const Racer& best_of_unfinished(const std::vector<Racer>& racers) {
+// by the time limit or the caller, or failed): that of the best point, the
+// earlier engine's where two are as good, else the first engine's.
+const Racer& best_of_unfinished(const std::vector<Racer>& racers, ObjectiveSense sense) {
+  const Racer* best = nullptr;
   for (const Racer& r : racers) {
-    if (r.answer && has_solution(*r.answer)) return r;
+    if (!r.answer || !has_solution(*r.answer)) continue;
+    const double objective = r.answer->objective;
+    if (best == nullptr ||
+        (sense == ObjectiveSense::maximize ? objective > best->answer->objective
+                                           : objective < best->answer->objective)) {
+      best = &r;
+    }
   }
-  return racers.front();
+  return best != nullptr ? *best : racers.front();
 }
 
 // Why `winner` answers, for the log.
@@ -318,6 +325,9 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
   if (const std::optional<int> level = winner.final_level()) {
     return text + "its solve ended within a work budget of " + std::to_string(work_budget(*level)) +
            ", before " + others + ".";
+  }
+  if (winner.answer && has_solution(*winner.answer)) {
+    return text + "no engine's solve ended, and its point is the best found.";
   }
   return text + "no engine's solve ended.";
 }
@@ -372,7 +382,7 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
     }
     winner = settled(racers, settings.parallel);
   }
-  if (winner == nullptr) winner = &best_of_unfinished(racers);
+  if (winner == nullptr) winner = &best_of_unfinished(racers, m.sense);
   for (Racer& r : racers) r.solve->cancel();
   if (monitor.note) {
     for (const std::string& text : winner->notes) monitor.note(text);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <string>
@@ -149,6 +150,33 @@ TEST(AutomaticRace, TheOpportunisticRaceTakesOneEnginesCheckedAnswerAndEndsTheOt
     EXPECT_EQ(errno, ESRCH) << pid;
   }
   EXPECT_TRUE(children().empty());
+}
+
+TEST(AutomaticRace, TheStopFlagEndsEveryEngineOfTheRace) {
+  const Model m = mipshell_test::read_lp_with_glpk(mipshell_test::fixture("slow_search.lp"));
+  volatile std::sig_atomic_t stop = 0;
+  std::set<pid_t> racing;
+  mipshell::SolveMonitor monitor;
+  monitor.stop = &stop;
+  monitor.progress_interval = 0.001;
+  // Raised once the race has begun: while GLPK solves alone in this
+  // process, it has no children.
+  monitor.progress = [&](const mipshell::SolveProgress&) {
+    const std::set<pid_t> now = children();
+    racing.insert(now.begin(), now.end());
+    if (!now.empty()) stop = 1;
+  };
+  const Solution s = mipshell::solve(m, {}, monitor);
+  EXPECT_EQ(s.stop, mipshell::SolveStop::interrupted) << s.detail;
+  // A point the answer keeps passed the check.
+  EXPECT_TRUE(s.outcome == SolveOutcome::feasible || s.outcome == SolveOutcome::no_solution)
+      << static_cast<int>(s.outcome) << s.detail;
+  ASSERT_FALSE(racing.empty());
+  for (const pid_t pid : racing) {
+    errno = 0;
+    EXPECT_EQ(kill(pid, 0), -1) << pid;
+    EXPECT_EQ(errno, ESRCH) << pid;
+  }
 }
 
 }  // namespace

@@ -129,15 +129,18 @@ struct WatchState {
   WorkMeter* meter;
   long long relaxation_iterations;  // before the search
   long long nodes;                  // node events so far, those of the small trees included
+  long long search_iterations;      // the search's own, the small trees' left out
   std::mutex lock;                  // the threads of a parallel search report one at a time
 };
 
-// What a node of the search adds to its count of work, about what the
-// GLPK engine counts for its five or so callbacks a node and their
-// iterations. The search's own count of iterations is no measure: the
-// small trees it completes at deep nodes report counts in the tens of
-// millions where the whole search takes 8000 (slow_search.lp).
-constexpr long long kWorkOfNode = 50;
+// What a node of the search adds to its count of work besides the
+// iterations of the search itself, as the GLPK engine counts each of its
+// callbacks. The small trees the search completes at deep nodes count by
+// their nodes alone: their models report counts of iterations in the tens
+// of millions where the whole search takes 8000 (slow_search.lp). CBC's
+// nodes are cheap beside GLPK's: cap6000 takes CBC 3676 nodes and 0.8 s,
+// GLPK 4.7 s.
+constexpr long long kWorkOfNode = 10;
 
 // Called by CBC at the end of each node and at other points of the search:
 // stops the search when the caller's flag is raised and reports its progress
@@ -154,7 +157,11 @@ class Watch : public CbcEventHandler {
     if (model_ == nullptr) return noAction;
     const std::lock_guard<std::mutex> hold(state_->lock);
     if (which == node) ++state_->nodes;
-    state_->meter->seen(state_->relaxation_iterations + kWorkOfNode * state_->nodes);
+    // The small trees the search completes at deep nodes are models of
+    // their own, whose counts of iterations are no part of the search's.
+    if (model_->parentModel() == nullptr) state_->search_iterations = model_->getIterationCount();
+    state_->meter->seen(state_->relaxation_iterations + state_->search_iterations +
+                        kWorkOfNode * state_->nodes);
     if (!monitor.progress) return noAction;
     const double now = seconds_now();
     if (now < state_->next_report) return noAction;
@@ -379,6 +386,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
                    &meter,
                    relaxation_iterations,
                    0,
+                   0,
                    {}};
   Watch watch(&state);
   model.passInEventHandler(&watch);
@@ -389,7 +397,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   const double search_started = seconds_now();
   CbcMain1(static_cast<int>(argv.size()), argv.data(), model, record_search_end, data);
   SearchEnd end = search_end;
-  meter.seen(relaxation_iterations + kWorkOfNode * state.nodes);
+  meter.seen(relaxation_iterations + state.search_iterations + kWorkOfNode * state.nodes);
   if (!end.seen) {
     // Preprocessing found the model infeasible before any search.
     end.status = model.status();

@@ -93,10 +93,10 @@ TEST(AutomaticRace, TheSameEngineAnswersOnEveryRunAndUnderLoad) {
        },
        ""},
       {"150 knapsack columns", [] { return mipshell_test::knapsacks(150); },
-       "CBC answers: its solve ended within a work budget of 32000, before GLPK's."},
+       "CBC answers: its solve ended within a work budget of 8000, before GLPK's."},
       {"the slow search",
        [] { return mipshell_test::read_lp_with_glpk(mipshell_test::fixture("slow_search.lp")); },
-       "CBC answers: its solve ended within a work budget of 256000, before GLPK's."},
+       "CBC answers: its solve ended within a work budget of 64000, before GLPK's."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();

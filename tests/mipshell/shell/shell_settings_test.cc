@@ -277,7 +277,7 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
        "Integer optimal solution found; objective 8.\n"},
       {"a hard one", "",
        "Engine: GLPK (auto: 150 of 150 columns integer).\n"
-       "CBC answers: its solve ended within a work budget of 32000, before GLPK's.\n"
+       "CBC answers: its solve ended within a work budget of 8000, before GLPK's.\n"
        "Integer optimal solution found; objective "},
   };
   for (const auto& c : cases) {

@@ -142,6 +142,17 @@ struct WatchState {
 // GLPK 4.7 s.
 constexpr long long kWorkOfNode = 10;
 
+// CLP's iterations, in the relaxation and the search, for one of GLPK's in
+// the race's count, as the CLP engine counts them (80bau3b: 5395 iterations
+// and 0.12 s with CLP, 5513 and 0.32 s with GLPK).
+constexpr long long kIterationsPerWork = 3;
+
+// The search's count of work so far.
+long long search_work(const WatchState& state) {
+  return (state.relaxation_iterations + state.search_iterations) / kIterationsPerWork +
+         kWorkOfNode * state.nodes;
+}
+
 // Called by CBC at the end of each node and at other points of the search:
 // stops the search when the caller's flag is raised and reports its progress
 // when a report is due.
@@ -160,8 +171,7 @@ class Watch : public CbcEventHandler {
     // The small trees the search completes at deep nodes are models of
     // their own, whose counts of iterations are no part of the search's.
     if (model_->parentModel() == nullptr) state_->search_iterations = model_->getIterationCount();
-    state_->meter->seen(state_->relaxation_iterations + state_->search_iterations +
-                        kWorkOfNode * state_->nodes);
+    state_->meter->seen(search_work(*state_));
     if (!monitor.progress) return noAction;
     const double now = seconds_now();
     if (now < state_->next_report) return noAction;
@@ -397,7 +407,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   const double search_started = seconds_now();
   CbcMain1(static_cast<int>(argv.size()), argv.data(), model, record_search_end, data);
   SearchEnd end = search_end;
-  meter.seen(relaxation_iterations + state.search_iterations + kWorkOfNode * state.nodes);
+  meter.seen(search_work(state));
   if (!end.seen) {
     // Preprocessing found the model infeasible before any search.
     end.status = model.status();
@@ -439,7 +449,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     if (!solve_relaxation(solver, settings.presolve, time_left(settings, started), m, branching,
                           result) ||
         !branching) {
-      meter.seen(solver.getIterationCount());
+      meter.seen(solver.getIterationCount() / kIterationsPerWork);
       result.work = meter.total();
       return result;
     }

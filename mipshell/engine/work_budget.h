@@ -11,9 +11,12 @@
 
 namespace mipshell {
 
-// The first budget: simplex iterations that the engine first in the race
-// may spend before another engine is started beside it.
-constexpr long long kFirstWorkBudget = 2000;
+// The first budget: the work that the engine first in the race may spend
+// before another engine is started beside it. Large enough for GLPK to
+// solve alone the small MIPs of its examples that it solves in a hundredth
+// of a second (graceful, color: 5200 and 7800), where a race would wait for
+// CBC's tenths of a second.
+constexpr long long kFirstWorkBudget = 8000;
 
 // The budget of `level` (from 0): kFirstWorkBudget times 2 to the `level`,
 // the largest count of a long long above level 50.

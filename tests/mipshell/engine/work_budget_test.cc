@@ -14,8 +14,8 @@ TEST(WorkBudget, ACountsLevelIsTheFirstBudgetThatHoldsIt) {
     long long work;
     int level;
   } cases[] = {
-      {0, 0},    {1, 0},    {2000, 0},   {2001, 1},   {4000, 1},       {4001, 2},
-      {8000, 2}, {8001, 3}, {256000, 7}, {256001, 8}, {LLONG_MAX, 51},
+      {0, 0},     {1, 0},     {8000, 0},    {8001, 1},    {16000, 1},      {16001, 2},
+      {32000, 2}, {32001, 3}, {1024000, 7}, {1024001, 8}, {LLONG_MAX, 51},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mipshell::work_level(c.work), c.level) << c.work;
@@ -35,12 +35,12 @@ TEST(WorkMeter, PassesOnACountOnlyWhenItHasPassedAnotherBudget) {
     std::vector<long long> passed_on;
     long long total;
   } cases[] = {
-      {"within the first budget", {0, 10, 2000}, {}, 2000},
-      {"past it", {100, 1999, 2500, 3000, 4000}, {2500}, 4000},
+      {"within the first budget", {0, 10, 8000}, {}, 8000},
+      {"past it", {100, 7999, 10000, 12000, 16000}, {10000}, 16000},
       {"two budgets at once, then a smaller count",
-       {9000, 5000, 16000, 16001},
-       {9000, 16001},
-       16001},
+       {36000, 20000, 64000, 64001},
+       {36000, 64001},
+       64001},
   };
   for (const auto& c : cases) {
     std::vector<long long> passed_on;

@@ -130,6 +130,7 @@ struct WatchState {
   long long relaxation_iterations;  // before the search
   long long nodes;                  // node events so far, those of the small trees included
   long long search_iterations;      // the search's own, the small trees' left out
+  bool small;                       // at most kMostEntriesOfSmallSearch coefficients
   std::mutex lock;                  // the threads of a parallel search report one at a time
 };
 
@@ -147,9 +148,19 @@ constexpr long long kWorkOfNode = 10;
 // and 0.12 s with CLP, 5513 and 0.32 s with GLPK).
 constexpr long long kIterationsPerWork = 3;
 
+// On models of up to this many coefficients, each of the search's
+// iterations counts kWorkPerSmallIteration: there CBC's cuts, probing and
+// heuristics make an iteration dearer than GLPK's, not cheaper (GLPK's
+// examples tsp, misp, magic, jssp: 75 to 175 us an iteration with CBC,
+// 25 us an iteration or callback with GLPK, which solves them 3 to 10 times
+// faster; rout, 2431 coefficients, goes the other way).
+constexpr std::size_t kMostEntriesOfSmallSearch = 2000;
+constexpr long long kWorkPerSmallIteration = 3;
+
 // The search's count of work so far.
 long long search_work(const WatchState& state) {
-  return (state.relaxation_iterations + state.search_iterations) / kIterationsPerWork +
+  const long long iterations = state.relaxation_iterations + state.search_iterations;
+  return (state.small ? iterations * kWorkPerSmallIteration : iterations / kIterationsPerWork) +
          kWorkOfNode * state.nodes;
 }
 
@@ -397,6 +408,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
                    relaxation_iterations,
                    0,
                    0,
+                   m.rows.entries() <= kMostEntriesOfSmallSearch,
                    {}};
   Watch watch(&state);
   model.passInEventHandler(&watch);

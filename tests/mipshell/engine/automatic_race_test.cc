@@ -96,7 +96,7 @@ TEST(AutomaticRace, TheSameEngineAnswersOnEveryRunAndUnderLoad) {
        "CBC answers: its solve ended within a work budget of 8000, before GLPK's."},
       {"the slow search",
        [] { return mipshell_test::read_lp_with_glpk(mipshell_test::fixture("slow_search.lp")); },
-       "CBC answers: its solve ended within a work budget of 64000, before GLPK's."},
+       "CBC answers: its solve ended within a work budget of 128000, before GLPK's."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();

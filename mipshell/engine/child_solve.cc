@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -95,40 +96,45 @@ class Watcher {
 
   Solution run() {
     Solution answer;
-    bool answered = false;
-    bool open = true;
-    while (open && !answered) {
-      watch_stop();
-      const double now = seconds_now();
-      const double until = std::min(deadline_, stop_deadline_);
-      if (now >= until) break;
+    while (!step(3600.0, answer)) {
+    }
+    return answer;
+  }
+
+  // Waits up to `seconds` for the child's records and passes them on; true
+  // once the solve is over, with what came of it in `answer`: the child's
+  // answer, or what its end, the deadline or an unheeded stop gave.
+  bool step(double seconds, Solution& answer) {
+    watch_stop();
+    const double now = seconds_now();
+    const double until = std::min(deadline_, stop_deadline_);
+    if (now < until) {
       // Short waits while the caller's stop flag may be raised.
-      const double wait = std::min(until - now, monitor_.stop != nullptr ? 0.05 : 3600.0);
+      const double wait =
+          std::min({until - now, seconds, monitor_.stop != nullptr ? 0.05 : seconds});
       pollfd p{fd_, POLLIN, 0};
       const int ready = ::poll(&p, 1, static_cast<int>(std::ceil(wait * 1000)));
-      if (ready < 0 && errno != EINTR) break;
-      if (ready <= 0) continue;
-      open = receive();
-      answered = take_records(answer);
+      if (ready < 0 && errno != EINTR) {
+        answer = ended_by_us();
+        return true;
+      }
+      if (ready <= 0) return false;
+      const bool open = receive();
+      if (take_records(answer)) {
+        reap();
+        return true;
+      }
+      if (open) return false;
+      const int status = reap();
+      answer = failed(ending_reason(status));
+      answer.ended_abnormally = WIFSIGNALED(status);
+      return true;
     }
-    if (answered) {
-      reap();
-      return answer;
-    }
-    if (open) {
-      // The deadline passed (or the stop went unheeded): the child is ended.
-      ::kill(child_, SIGKILL);
-      reap();
-      Solution s;
-      s.outcome = SolveOutcome::no_solution;
-      s.stop = seconds_now() >= deadline_ ? SolveStop::time_limit : SolveStop::interrupted;
-      return s;
-    }
-    const int status = reap();
-    Solution s = failed(ending_reason(status));
-    s.ended_abnormally = WIFSIGNALED(status);
-    return s;
+    answer = ended_by_us();
+    return true;
   }
+
+  pid_t child() const { return child_; }
 
   // Ends the child without its answer.
   void end() const {
@@ -137,6 +143,16 @@ class Watcher {
   }
 
  private:
+  // The deadline passed (or the stop went unheeded): the child is ended.
+  Solution ended_by_us() const {
+    ::kill(child_, SIGKILL);
+    reap();
+    Solution s;
+    s.outcome = SolveOutcome::no_solution;
+    s.stop = seconds_now() >= deadline_ ? SolveStop::time_limit : SolveStop::interrupted;
+    return s;
+  }
+
   void watch_stop() {
     if (stop_sent_ || monitor_.stop == nullptr || *monitor_.stop == 0) return;
     ::kill(child_, SIGUSR1);
@@ -167,6 +183,10 @@ class Watcher {
           if (const auto progress = decode_progress(payload.data(), payload.size())) {
             monitor_.progress(*progress);
           }
+          break;
+        case RecordKind::work:
+          if (!monitor_.work) break;
+          if (const auto work = decode_work(payload.data(), payload.size())) monitor_.work(*work);
           break;
         case RecordKind::answer: {
           std::optional<Solution> decoded = decode_answer(payload.data(), payload.size());
@@ -238,6 +258,9 @@ void answer_as_child(int fd, const Model& m, const SolveSettings& settings,
   if (watching.notes) {
     child_monitor.note = [&](const std::string& text) { out.send(RecordKind::note, text); };
   }
+  if (watching.work) {
+    child_monitor.work = [&](long long work) { out.send(RecordKind::work, encode_work(work)); };
+  }
   if (watching.progress) {
     child_monitor.progress = [&](const SolveProgress& p) {
       out.send(RecordKind::progress, encode_progress(p));
@@ -276,6 +299,19 @@ Solution RunningSolve::wait() {
   state_.reset();
   return s;
 }
+
+std::optional<Solution> RunningSolve::step(double seconds) {
+  if (!state_) return std::move(failed_);
+  Solution s;
+  if (!state_->watcher.step(seconds, s)) return std::nullopt;
+  ::close(state_->fd);
+  state_.reset();
+  return s;
+}
+
+int RunningSolve::descriptor() const { return state_ ? state_->fd : -1; }
+
+pid_t RunningSolve::pid() const { return state_ ? state_->watcher.child() : -1; }
 
 void RunningSolve::cancel() {
   if (!state_) return;

@@ -10,7 +10,10 @@
 // through a pipe (solve_wire.h).
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "mipshell/engine/engine.h"
@@ -42,8 +45,9 @@ Solution solve_in_program(const Model& m, const SolveSettings& settings,
 // A solve started in a child process or an engine's program and answered
 // later, so that the caller can do other work meanwhile: wait() gives what
 // solve_in_child() or solve_in_program() would have, counting the time limit
-// from the start; cancel(), or letting it go without waiting, ends the
-// child. The monitor given at the start must outlive it.
+// from the start; step() gives it too, once it has come; cancel(), or
+// letting it go without waiting, ends the child. The monitor given at the
+// start must outlive it.
 class RunningSolve {
  public:
   struct State;
@@ -57,6 +61,16 @@ class RunningSolve {
 
   Solution wait();
   void cancel();
+
+  // Waits up to `seconds` for the child and passes on what it sent; its
+  // answer (what wait() gives) once the solve is over, after which the
+  // solve is done with; nothing while it runs on.
+  std::optional<Solution> step(double seconds);
+  // The pipe the child's records come through, for a caller that waits on
+  // several solves at once; -1 once the solve is over.
+  int descriptor() const;
+  // The child's process; -1 once the solve is over or where it never began.
+  pid_t pid() const;
 
  private:
   std::unique_ptr<State> state_;

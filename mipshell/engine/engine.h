@@ -18,6 +18,12 @@ namespace mipshell {
 // (engine_table.h).
 enum class EngineChoice { automatic, glpk, cbc, clp };
 
+// How automatic's race between engines picks the answer (solve.h):
+// deterministic counts each engine's work and lets an answer count only
+// once every engine ahead of it has spent as much, so that the same engine
+// answers on every run; opportunistic takes the first answer that comes.
+enum class ParallelMode { deterministic, opportunistic };
+
 struct SolveSettings {
   double time_limit = 0;  // seconds; 0 for none
   bool presolve = true;   // false solves without the presolvers from the start
@@ -32,6 +38,11 @@ struct SolveSettings {
   // The search stops once it has explored this many nodes, with stop
   // node_limit; 0 for no limit. The front sets it for automatic (solve.h).
   int node_limit = 0;
+  // The search stops once its count of simplex iterations has passed this,
+  // with stop work_limit (checked where the engine's callbacks are called,
+  // so it may run past it); 0 for no limit. The front sets it for automatic.
+  long long work_limit = 0;
+  ParallelMode parallel = ParallelMode::deterministic;
   // Integrality and feasibility tolerances of kStrictTolerance in place of
   // each library's own (1e-5 to 1e-6), for solving again a model whose
   // point the check refused: a switch of a reformulated column that sits
@@ -77,13 +88,18 @@ struct SolveProgress {
 
 // What the caller gives a running solve: a flag that stops the search when
 // it becomes non-zero, a receiver of the progress of the search or of the
-// simplex method every progress_interval seconds, and one of notes for the log (such as a
-// presolver that failed and a solve begun again without it).
+// simplex method every progress_interval seconds, one of notes for the log
+// (such as a presolver that failed and a solve begun again without it), and
+// one of the engine's work for automatic's race.
 struct SolveMonitor {
   const volatile std::sig_atomic_t* stop = nullptr;
   std::function<void(const SolveProgress&)> progress;
   std::function<void(const std::string&)> note;
   double progress_interval = 5;
+  // A receiver of the engine's count of simplex iterations so far, called
+  // each time the count has passed another of the race's budgets
+  // (work_budget.h); engines leave it alone where it is empty.
+  std::function<void(long long)> work;
 };
 
 // An engine: solves a model that holds only what it takes natively within

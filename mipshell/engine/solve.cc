@@ -1,5 +1,8 @@
 #include "mipshell/engine/solve.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -14,6 +17,7 @@
 #include "mipshell/engine/objective_levels.h"
 #include "mipshell/engine/reformulation.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/engine/work_budget.h"
 #include "mipshell/model/convexity.h"
 #include "mipshell/model/solution_check.h"
 
@@ -236,38 +240,30 @@ Solution solve_with(const Model& m, const SolveSettings& settings, const SolveMo
   return timed(std::move(first.solution));
 }
 
-// Timed on GLPK's example models (see the bench's README): CBC's
-// preprocessing, probing and clique cuts pay on hard models of integer
-// columns only from 150 columns on, while GLPK is as fast or faster on the
-// easy ones, which it solves at or near the root of its search (sudoku,
-// numbrix, crypto: 1 to 23 nodes), and on LPs and smaller MIPs. So such a
-// model goes to GLPK for a budget of nodes first, and to CBC when GLPK's
-// search is still open after it. Mixed models of 600 integer columns and
-// more split the other way: hashi takes CBC 2 nodes and 0.5 s, GLPK 20 s and
-// more; tiling takes GLPK 3.7 s, CBC 13 s. So they go to CBC for a budget
-// of nodes first, and to GLPK after it. Budgets of nodes, not of time,
-// keep the choice the same on every machine and under any load. Large but
-// easy models stay with GLPK: the driver's model at 10^6 compounds (2
-// million integer columns) takes 3.1 s and 2.0 GB with GLPK, 5.6 s and
-// 2.5 GB with CBC.
+// No size or shape of a model tells beforehand which engine is faster:
+// among the hard MIPLIB models CBC solves mitre in 1.5 s where GLPK sits
+// 45 s at its root, and among LPs CLP takes d6cube in 0.08 s (GLPK 1.2 s)
+// but tas in 1.71 s (GLPK 0.22 s). So every model that fits twice in
+// memory is raced, the engines' counts of work (work_budget.h) telling which
+// answer counts. Large but easy models stay with GLPK: the driver's model
+// at 10^6 compounds (2 million integer columns) takes 3.1 s and 2.0 GB with
+// GLPK, 5.6 s and 2.5 GB with CBC.
 AutomaticChoice automatic_engine(const Model& m) {
   // Only the CLP engine solves quadratic models.
-  if (has_quadratic_terms(m)) return {EngineChoice::clp, 0, EngineChoice::clp, {}};
+  if (has_quadratic_terms(m)) return {EngineChoice::clp, false, EngineChoice::clp, {}};
   if (std::string refusal = sos_refusal(m); !refusal.empty()) {
     for (const EngineEntry& entry : engine_entries()) {
       if (model_refusal(entry, m).empty() && sos_refusal(m, entry.native).empty()) {
-        return {entry.choice, 0, entry.choice, std::move(refusal)};
+        return {entry.choice, false, entry.choice, std::move(refusal)};
       }
     }
   }
-  const int integers = integer_column_count(m);
-  if (integers == 0 || !is_mip(m) || integers > kMostColumnsForCbc) return {};
-  const bool all_integer = integers == m.column_count();
-  if (all_integer && integers >= 150) {
-    return {EngineChoice::glpk, kFirstNodesOfIntegerModels, EngineChoice::cbc, {}};
+  if (!is_mip(m)) {
+    if (m.rows.entries() > kMostEntriesForClp) return {};
+    return {EngineChoice::glpk, true, EngineChoice::clp, {}};
   }
-  if (integers >= 600) return {EngineChoice::cbc, kFirstNodesOfMixedModels, EngineChoice::glpk, {}};
-  return {};
+  if (integer_column_count(m) > kMostColumnsForCbc) return {};
+  return {EngineChoice::glpk, true, EngineChoice::cbc, {}};
 }
 
 namespace {
@@ -294,26 +290,151 @@ Solution run(const EngineEntry& entry, const Model& m, const SolveSettings& sett
   return start(entry, m, settings, monitor).wait();
 }
 
-// Automatic's two engines on a model that needs no reformulating: the one
-// that takes over starts at once beside the first, in a child of its own,
-// so that no time is lost when the first's search is still open after its
-// budget. Whose answer counts depends on the first's count of nodes alone.
+// Whether `s` is an engine's last word on the model: a solve that ran to
+// its end, not one stopped by a limit or the caller, nor a failure.
+bool ended(const Solution& s) {
+  return s.stop == SolveStop::none && s.outcome != SolveOutcome::error;
+}
+
+// One engine of a race: its solve, what its monitor has seen of its work,
+// the notes it sent (which go to the log only when its answer counts) and
+// its answer once it has come.
+struct Racer {
+  EngineChoice engine = EngineChoice::glpk;
+  SolveMonitor monitor;
+  int known_level = 0;  // the level of the work it has reported (work_budget.h)
+  std::vector<std::string> notes;
+  std::optional<RunningSolve> solve;
+  std::optional<Solution> answer;
+  // The level of the budget its solve ended within; none for an answer that
+  // is no last word (ended) or while there is no answer.
+  std::optional<int> final_level() const {
+    if (!answer || !ended(*answer)) return std::nullopt;
+    return std::max(known_level, work_level(answer->work));
+  }
+};
+
+// The racer whose answer counts, once that is settled; nullptr while it is
+// not. Deterministic: the answer of a racer counts once every racer ahead
+// of it in `racers` has ended or spent more than its budget, and every one
+// after it has ended or spent more than the budget below it, so that the
+// smallest budget wins and ties go to the earlier racer, whenever the
+// answers come. Opportunistic: the first last word counts.
+const Racer* settled(const std::vector<Racer>& racers, ParallelMode mode) {
+  for (std::size_t a = 0; a < racers.size(); ++a) {
+    const std::optional<int> level = racers[a].final_level();
+    if (!level) continue;
+    if (mode == ParallelMode::opportunistic) return &racers[a];
+    bool ahead_of_all = true;
+    for (std::size_t j = 0; j < racers.size() && ahead_of_all; ++j) {
+      if (j == a) continue;
+      const int beaten_at = *level + (j < a ? 1 : 0);  // the level j must pass to lose
+      if (const std::optional<int> other = racers[j].final_level()) {
+        ahead_of_all = *other >= beaten_at;
+      } else if (!racers[j].answer) {
+        ahead_of_all = racers[j].known_level >= beaten_at;
+      }
+    }
+    if (ahead_of_all) return &racers[a];
+  }
+  return nullptr;
+}
+
+// The answer of a race in which no engine had the last word (each stopped
+// by the time limit or the caller, or failed): that of the best point, the
+// earlier engine's where two are as good, else the first engine's.
+const Racer& best_of_unfinished(const std::vector<Racer>& racers, ObjectiveSense sense) {
+  const Racer* best = nullptr;
+  for (const Racer& r : racers) {
+    if (!r.answer || !has_solution(*r.answer)) continue;
+    const double objective = r.answer->objective;
+    if (best == nullptr ||
+        (sense == ObjectiveSense::maximize ? objective > best->answer->objective
+                                           : objective < best->answer->objective)) {
+      best = &r;
+    }
+  }
+  return best != nullptr ? *best : racers.front();
+}
+
+// Why `winner` answers, for the log.
+std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers,
+                           ParallelMode mode) {
+  std::string others;
+  for (const Racer& r : racers) {
+    if (&r == &winner) continue;
+    if (!others.empty()) others += " and ";
+    others += std::string(engine_name(r.engine)) + "'s";
+  }
+  std::string text = std::string(engine_name(winner.engine)) + " answers: ";
+  if (mode == ParallelMode::opportunistic) return text + "its solve ended first.";
+  if (const std::optional<int> level = winner.final_level()) {
+    return text + "its solve ended within a work budget of " + std::to_string(work_budget(*level)) +
+           ", before " + others + ".";
+  }
+  if (winner.answer && has_solution(*winner.answer)) {
+    return text + "no engine's solve ended, and its point is the best found.";
+  }
+  return text + "no engine's solve ended.";
+}
+
+// Automatic's race on a model that needs no reformulating. `first` solves
+// alone for the first budget of work, in this process where no time limit
+// is set, so that a model it solves within them pays no process start;
+// when its solve is still open, both engines start afresh, each in a
+// process of its own, report their work as it passes each budget, and the
+// answer counts as settled() says. An engine cannot be held to a budget
+// inside one solve of an LP (GLPK calls back only between them): the race
+// then waits for its next report, which may cost time but never changes
+// which engine answers. The losers are ended as soon as the answer is
+// settled; the caller's stop flag and the time limit reach every engine.
 Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings& settings,
               const SolveMonitor& monitor) {
-  RunningSolve then = start(*engine_entry(choice.then), m, settings, monitor);
-  SolveSettings first = settings;
-  first.node_limit = choice.first_nodes;
-  Solution s = run(*engine_entry(choice.first), m, first, monitor);
-  if (s.stop != SolveStop::node_limit) {
-    then.cancel();
-    return s;
+  const double started = seconds_now();
+  SolveSettings budgeted = settings;
+  budgeted.work_limit = kFirstWorkBudget;
+  Solution alone = run(*engine_entry(choice.first), m, budgeted, monitor);
+  if (alone.stop != SolveStop::work_limit) return alone;
+  std::vector<Racer> racers(2);
+  racers[0].engine = choice.first;
+  racers[0].known_level = 1;  // it passed the first budget alone
+  racers[1].engine = choice.rival;
+  SolveSettings raced = settings;
+  raced.time_limit = time_left(settings, started);
+  for (Racer& r : racers) {
+    r.monitor.stop = monitor.stop;
+    // Progress of the first engine alone, so that the log's lines go on
+    // from where they were.
+    if (&r == &racers.front()) r.monitor.progress = monitor.progress;
+    r.monitor.progress_interval = monitor.progress_interval;
+    r.monitor.note = [&r](const std::string& text) { r.notes.push_back(text); };
+    r.monitor.work = [&r](long long work) {
+      r.known_level = std::max(r.known_level, work_level(work));
+    };
   }
+  for (Racer& r : racers) r.solve.emplace(start(*engine_entry(r.engine), m, raced, r.monitor));
+  const Racer* winner = nullptr;
+  while (winner == nullptr) {
+    std::vector<pollfd> waiting;
+    for (const Racer& r : racers) {
+      if (!r.answer) waiting.push_back({r.solve->descriptor(), POLLIN, 0});
+    }
+    if (waiting.empty()) break;
+    // Short waits, so that each solve's watcher sees the stop flag and the
+    // deadline in time.
+    ::poll(waiting.data(), waiting.size(), 50);
+    for (Racer& r : racers) {
+      if (!r.answer) r.answer = r.solve->step(0);
+    }
+    winner = settled(racers, settings.parallel);
+  }
+  if (winner == nullptr) winner = &best_of_unfinished(racers, m.sense);
+  for (Racer& r : racers) r.solve->cancel();
   if (monitor.note) {
-    monitor.note(std::string(engine_name(choice.first)) + "'s search is still open after " +
-                 std::to_string(choice.first_nodes) + " nodes; " + engine_name(choice.then) +
-                 ", solving alongside, answers.");
+    for (const std::string& text : winner->notes) monitor.note(text);
+    monitor.note(why_it_answers(*winner, racers, settings.parallel));
   }
-  return then.wait();
+  return *winner->answer;
 }
 
 }  // namespace
@@ -337,7 +458,7 @@ Solution solve_one_objective(const Model& m, const SolveSettings& settings,
                                   const SolveMonitor& watch) {
     EngineChoice named = given.engine;
     if (named == EngineChoice::automatic) {
-      if (choice.first_nodes != 0) return race(choice, model, given, watch);
+      if (choice.race) return race(choice, model, given, watch);
       named = choice.first;
     }
     return run(*engine_entry(named), model, given, watch);
@@ -348,7 +469,7 @@ Solution solve_one_objective(const Model& m, const SolveSettings& settings,
     const EngineEntry* entry = engine_entry(named);
     return entry != nullptr ? entry->native : NativeParts();
   };
-  if (settings.engine == EngineChoice::automatic && choice.first_nodes == 0) {
+  if (settings.engine == EngineChoice::automatic && !choice.race) {
     // Automatic's only engine is the one that answers, and the one a point
     // it gives that the check refuses is repaired against.
     SolveSettings named = settings;

@@ -4,6 +4,7 @@
 // against the model as read before calling it a solution.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "mipshell/engine/engine.h"
@@ -14,14 +15,17 @@
 
 namespace mipshell {
 
-// What settings.engine automatic does with a model: solve it with
-// `first`, or where first_nodes is not 0, solve it with `first` and `then`
-// side by side and keep first's answer when its search ends within
-// first_nodes nodes, then's answer when it is still open after them.
+// What settings.engine automatic does with a model: solve it with `first`
+// alone, or where `race`, with `first` for kFirstWorkBudget simplex
+// iterations and, when its solve is still open after them, with `first`
+// and `rival` side by side, each in a process of its own, the answer going
+// to the one whose solve ends within the smaller budget of iterations
+// (work_budget.h), `first` where both end within the same one; under
+// ParallelMode::opportunistic, to the first to end.
 struct AutomaticChoice {
   EngineChoice first = EngineChoice::glpk;
-  int first_nodes = 0;
-  EngineChoice then = EngineChoice::glpk;
+  bool race = false;
+  EngineChoice rival = EngineChoice::glpk;
   // Where GLPK cannot take the model and CBC alone solves it: why not, as
   // the reformulation for GLPK refuses it (sos_refusal).
   std::string glpk_refusal;
@@ -30,22 +34,20 @@ struct AutomaticChoice {
 // What automatic does with `m`, from `m` alone: CBC alone, which takes SOS
 // sets of members that cannot be negative as they stand, for a model with a
 // set that the reformulation for GLPK cannot take for want of bounds and
-// CBC can; else, up to kMostColumnsForCbc
-// integer columns: for a MIP of at least 150 columns that are all integer,
-// GLPK first with kFirstNodesOfIntegerModels nodes and CBC beside it; for
-// one of at least 600 integer columns, CBC first with
-// kFirstNodesOfMixedModels nodes and GLPK beside it; GLPK alone for every
-// other model.
+// CBC can; GLPK alone for a MIP of more than kMostColumnsForCbc integer
+// columns and an LP of more than kMostEntriesForClp coefficients, where a
+// second copy of the model would not fit beside the first; else GLPK raced
+// against CBC for a MIP, against CLP for an LP.
 AutomaticChoice automatic_engine(const Model& m);
 
 // Above this many integer columns automatic keeps GLPK.
 constexpr int kMostColumnsForCbc = 100000;
-constexpr int kFirstNodesOfIntegerModels = 30;
-constexpr int kFirstNodesOfMixedModels = 50;
+// Above this many coefficients automatic keeps GLPK for an LP.
+constexpr std::size_t kMostEntriesForClp = 1000000;
 
 // Solves `m` with the engine `settings.engine` names (as automatic_engine(`m`)
-// says for automatic, a note going to `monitor.note` when the second engine's
-// answer counts), each with what its row of the table takes as it stands
+// says for automatic, a note going to `monitor.note` saying which engine
+// answers and why wherever a race was run), each with what its row of the table takes as it stands
 // (engine_table.h): CBC the model's SOS sets where their members cannot be
 // negative (its library's sets take no negative values);
 // under a time limit in a child process (child_solve.h), so that the limit

@@ -170,12 +170,14 @@ void settings_fields(Io& io, Settings& s) {
   io.field(s.node_limit);
   io.field(s.ranges);
   io.field(s.start);
+  io.field(s.work_limit);
 }
 
 template <class Io, class W>
 void watching_fields(Io& io, W& w) {
   io.field(w.notes);
   io.field(w.progress);
+  io.field(w.work);
   io.field(w.progress_interval);
 }
 
@@ -237,6 +239,7 @@ void answer_fields(Io& io, S& s) {
   io.field(s.iterations);
   io.field(s.best_bound);
   io.field(s.first_incumbent);
+  io.field(s.work);
 }
 
 // What is wrong with the settings and the watching of a request, which the
@@ -253,6 +256,7 @@ std::string settings_fault(const SolveSettings& s, const Watching& w) {
     return "the number of threads is not from 1 to " + std::to_string(kMostThreads);
   }
   if (s.node_limit < 0) return "the node limit is negative";
+  if (s.work_limit < 0) return "the limit of iterations is negative";
   if (!(w.progress_interval > 0 && w.progress_interval < kInfinity)) {
     return "the interval between reports is not a number of seconds above 0";
   }
@@ -300,7 +304,7 @@ std::optional<Record> RecordReader::next() {
   std::memcpy(&kind, buffer_.data() + at_, sizeof kind);
   std::memcpy(&length, buffer_.data() + at_ + sizeof kind, sizeof length);
   if (kind < static_cast<std::uint8_t>(RecordKind::note) ||
-      kind > static_cast<std::uint8_t>(RecordKind::answer)) {
+      kind > static_cast<std::uint8_t>(RecordKind::work)) {
     fault_ = "a record of unknown kind " + std::to_string(kind);
     return std::nullopt;
   }
@@ -319,6 +323,7 @@ Watching watching_of(const SolveMonitor& monitor) {
   Watching w;
   w.notes = static_cast<bool>(monitor.note);
   w.progress = static_cast<bool>(monitor.progress);
+  w.work = static_cast<bool>(monitor.work);
   w.progress_interval = monitor.progress_interval;
   return w;
 }
@@ -364,6 +369,20 @@ std::optional<SolveProgress> decode_progress(const char* data, std::size_t size)
   return progress;
 }
 
+std::string encode_work(long long work) {
+  Writer w;
+  w.field(work);
+  return w.take();
+}
+
+std::optional<long long> decode_work(const char* data, std::size_t size) {
+  Reader r(data, size);
+  long long work = -1;
+  r.field(work);
+  if (!r.whole() || work < 0) return std::nullopt;
+  return work;
+}
+
 std::string encode_answer(const Solution& s) {
   Writer w;
   answer_fields(w, s);
@@ -377,7 +396,7 @@ std::optional<Solution> decode_answer(const char* data, std::size_t size) {
   const auto outcome = static_cast<int>(s.outcome);
   const auto stop = static_cast<int>(s.stop);
   if (!r.whole() || outcome < 0 || outcome > static_cast<int>(SolveOutcome::error) || stop < 0 ||
-      stop > static_cast<int>(SolveStop::node_limit)) {
+      stop > static_cast<int>(SolveStop::work_limit)) {
     return std::nullopt;
   }
   return s;

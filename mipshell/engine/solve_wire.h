@@ -18,7 +18,8 @@
 
 namespace mipshell {
 
-enum class RecordKind : std::uint8_t { note = 1, progress = 2, answer = 3 };
+// work: the engine's count of simplex iterations, for automatic's race.
+enum class RecordKind : std::uint8_t { note = 1, progress = 2, answer = 3, work = 4 };
 
 // The size of a record's kind and length, before its payload.
 constexpr std::size_t kRecordHeader = 9;
@@ -64,10 +65,12 @@ class RecordReader {
 };
 
 // What the caller watches a solve with, as far as the solving process needs
-// to know it: whether it takes notes and progress, and how often progress.
+// to know it: whether it takes notes, progress and work, and how often
+// progress.
 struct Watching {
   bool notes = false;
   bool progress = false;
+  bool work = false;
   double progress_interval = 5;
 };
 
@@ -99,6 +102,10 @@ std::optional<SolveRequest> decode_request(const char* data, std::size_t size,
 // as read (mip, the row activities, the check's quality) stays behind.
 std::string encode_progress(const SolveProgress& progress);
 std::optional<SolveProgress> decode_progress(const char* data, std::size_t size);
+// The payload of a count of work, and its way back: nothing for a payload
+// that holds no count from 0.
+std::string encode_work(long long work);
+std::optional<long long> decode_work(const char* data, std::size_t size);
 std::string encode_answer(const Solution& s);
 std::optional<Solution> decode_answer(const char* data, std::size_t size);
 

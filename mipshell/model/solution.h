@@ -28,6 +28,7 @@ enum class SolveStop {
   time_limit,   // the time limit was reached
   interrupted,  // the caller's stop flag was raised
   node_limit,   // the search explored its budget of nodes (SolveSettings)
+  work_limit,   // the solve spent its budget of simplex iterations (SolveSettings)
 };
 
 // Where a row's activity or a column's value stands in the final basis of
@@ -108,6 +109,9 @@ struct Solution {
   // as its incumbent, constant included (a MIP start it took, say); NaN
   // where it reported none.
   double first_incumbent = std::numeric_limits<double>::quiet_NaN();
+  // The engine's count of work for automatic's race (work_budget.h): simplex
+  // iterations and a share for each node; -1 where it did not say.
+  long long work = -1;
 };
 
 // Tells whether the solution holds a point that can be shown and written.

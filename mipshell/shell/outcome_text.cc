@@ -52,12 +52,8 @@ std::string automatic_engine_line(const Model& m) {
     return "Engine: " + std::string(engine_name(choice.first)) +
            " (auto: " + first_quadratic_part(m) + ", which only it solves; " + integers + ").";
   }
-  std::string engine = engine_name(choice.first);
-  if (choice.first_nodes > 0) {
-    engine += ", with " + std::string(engine_name(choice.then)) +
-              " alongside should its search pass " + std::to_string(choice.first_nodes) + " nodes";
-  }
-  return "Engine: " + engine + " (auto: " + integers + ").";
+  // A race is told of after the solve, by the engine that answers.
+  return "Engine: " + std::string(engine_name(choice.first)) + " (auto: " + integers + ").";
 }
 
 std::string outcome_line(const Solution& solution) {

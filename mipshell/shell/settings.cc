@@ -133,6 +133,21 @@ std::string show_threads(const ShellSettings& settings) {
   return std::to_string(settings.solve.threads);
 }
 
+std::string apply_parallel(std::string_view text, ShellSettings& settings) {
+  if (equals_ignoring_case(text, "deterministic")) {
+    settings.solve.parallel = ParallelMode::deterministic;
+  } else if (equals_ignoring_case(text, "opportunistic")) {
+    settings.solve.parallel = ParallelMode::opportunistic;
+  } else {
+    return "parallel '" + std::string(text) + "' is neither deterministic nor opportunistic";
+  }
+  return "";
+}
+
+std::string show_parallel(const ShellSettings& settings) {
+  return settings.solve.parallel == ParallelMode::opportunistic ? "opportunistic" : "deterministic";
+}
+
 std::string apply_mip_gap(std::string_view text, ShellSettings& settings) {
   const std::optional<double> gap = parse_mip_gap(text);
   if (!gap) return "MIP gap '" + std::string(text) + "' is not a number from 0 to 1";
@@ -191,10 +206,10 @@ const std::vector<SettingEntry>& setting_entries() {
   static const std::string engine_help =
       "  " + engine_usage +
       "\n"
-      "                     the engine of opt; auto (the default) runs GLPK and CBC\n"
-      "                     side by side on large integer models and gives GLPK the\n"
-      "                     rest, and CLP the quadratic models; clp solves\n"
-      "                     LPs and QPs only\n";
+      "                     the engine of opt; auto (the default) races GLPK against\n"
+      "                     CBC (MIPs) or CLP (LPs) once GLPK's solve passes its first\n"
+      "                     budget of work, and gives CLP the quadratic models; clp\n"
+      "                     solves LPs and QPs only\n";
   static const std::vector<SettingEntry> entries = {
       {"timelimit", "set timelimit SECONDS|none",
        "  set timelimit SECONDS|none\n"
@@ -204,6 +219,12 @@ const std::vector<SettingEntry>& setting_entries() {
       {"threads", "set threads N",
        "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n", apply_threads,
        show_threads},
+      {"parallel", "set parallel deterministic|opportunistic",
+       "  set parallel deterministic|opportunistic\n"
+       "                     how auto's race picks the answer: by the engines' counts of\n"
+       "                     work, the same on every run (deterministic, the default),\n"
+       "                     or the first to end (opportunistic)\n",
+       apply_parallel, show_parallel},
       {"mipgap", "set mipgap GAP",
        "  set mipgap GAP     stop a search within the relative GAP of the bound\n"
        "                     (0, the default, to 1)\n",

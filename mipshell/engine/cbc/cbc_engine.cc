@@ -25,6 +25,7 @@
 #include "mipshell/engine/clp/clp_watch.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/engine/work_budget.h"
 
 namespace mipshell {
 
@@ -128,7 +129,12 @@ struct WatchState {
   double started;
   double next_report;
   double objective_constant;
-  std::mutex lock;  // the threads of a parallel search report one at a time
+  WorkMeter* meter;
+  long long relaxation_iterations;  // before the search
+  long long nodes;                  // node events so far, those of the small trees included
+  long long search_iterations;      // the search's own, the small trees' left out
+  bool small;                       // at most kMostEntriesOfSmallSearch coefficients
+  std::mutex lock;                  // the threads of a parallel search report one at a time
   // The best bound of the search (not of the small trees it searches at
   // deep nodes) at its last node, without the constant; NaN before the
   // first. CBC's own figure, once a limit has stopped the search, is the
@@ -138,6 +144,36 @@ struct WatchState {
   // constant included; NaN before it.
   double first_incumbent;
 };
+
+// What a node of the search adds to its count of work besides the
+// iterations of the search itself, as the GLPK engine counts each of its
+// callbacks. The small trees the search completes at deep nodes count by
+// their nodes alone: their models report counts of iterations in the tens
+// of millions where the whole search takes 8000 (slow_search.lp). CBC's
+// nodes are cheap beside GLPK's: cap6000 takes CBC 3676 nodes and 0.8 s,
+// GLPK 4.7 s.
+constexpr long long kWorkOfNode = 10;
+
+// CLP's iterations, in the relaxation and the search, for one of GLPK's in
+// the race's count, as the CLP engine counts them (80bau3b: 5395 iterations
+// and 0.12 s with CLP, 5513 and 0.32 s with GLPK).
+constexpr long long kIterationsPerWork = 3;
+
+// On models of up to this many coefficients, each of the search's
+// iterations counts kWorkPerSmallIteration: there CBC's cuts, probing and
+// heuristics make an iteration dearer than GLPK's, not cheaper (GLPK's
+// examples tsp, misp, magic, jssp: 75 to 175 us an iteration with CBC,
+// 25 us an iteration or callback with GLPK, which solves them 3 to 10 times
+// faster; rout, 2431 coefficients, goes the other way).
+constexpr std::size_t kMostEntriesOfSmallSearch = 2000;
+constexpr long long kWorkPerSmallIteration = 3;
+
+// The search's count of work so far.
+long long search_work(const WatchState& state) {
+  const long long iterations = state.relaxation_iterations + state.search_iterations;
+  return (state.small ? iterations * kWorkPerSmallIteration : iterations / kIterationsPerWork) +
+         kWorkOfNode * state.nodes;
+}
 
 // Called by CBC at the end of each node and at other points of the search:
 // stops the search when the caller's flag is raised and reports its progress
@@ -165,6 +201,11 @@ class Watch : public CbcEventHandler {
       const double bound = model_->getBestPossibleObjValue();
       if (std::fabs(bound) < COIN_DBL_MAX) state_->bound = bound;
     }
+    if (which == node) ++state_->nodes;
+    // The small trees the search completes at deep nodes are models of
+    // their own, whose counts of iterations are no part of the search's.
+    if (model_->parentModel() == nullptr) state_->search_iterations = model_->getIterationCount();
+    state_->meter->seen(search_work(*state_));
     if (!monitor.progress) return noAction;
     const double now = seconds_now();
     if (now < state_->next_report) return noAction;
@@ -269,8 +310,9 @@ bool solve_relaxation(OsiClpSolverInterface& solver, const SolveSettings& settin
                       const SolveMonitor& monitor, double started, Solution& result) {
   ClpSimplex* simplex = solver.getModelPtr();
   solver.setHintParam(OsiDoPresolveInInitial, settings.presolve, OsiHintDo);
-  ClpWatchState state{&monitor, nullptr, started, seconds_now() + monitor.progress_interval,
-                      m.objective_constant};
+  ClpWatchState state{
+      &monitor, nullptr, started, seconds_now() + monitor.progress_interval, m.objective_constant,
+      nullptr,  1};
   if (!branching && monitor.progress) {
     const ClpWatch watch(&state);
     simplex->passInEventHandler(&watch);  // the library keeps a copy
@@ -405,7 +447,9 @@ void classify(const SearchEnd& end, bool time_limited, double mip_gap, Solution&
 // Runs CBC's default strategy on the loaded MIP, whose relaxation is
 // optimal, and maps what came of it.
 void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& settings,
-            double seconds_left, const SolveMonitor& monitor, double started, Solution& result) {
+            double seconds_left, const SolveMonitor& monitor, double started, WorkMeter& meter,
+            Solution& result) {
+  const long long relaxation_iterations = solver.getIterationCount();
   CbcModel model(solver);
   CbcSolverUsefulData data;
   data.noPrinting_ = true;
@@ -415,9 +459,18 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   model.setLogLevel(0);
   model.messageHandler()->setLogLevel(0);
   silence(*dynamic_cast<OsiClpSolverInterface*>(model.solver()));
-  WatchState state{
-      &monitor, started, seconds_now() + monitor.progress_interval, m.objective_constant, {},
-      NAN,      NAN};
+  WatchState state{&monitor,
+                   started,
+                   seconds_now() + monitor.progress_interval,
+                   m.objective_constant,
+                   &meter,
+                   relaxation_iterations,
+                   0,
+                   0,
+                   m.rows.entries() <= kMostEntriesOfSmallSearch,
+                   {},
+                   NAN,
+                   NAN};
   if (!settings.start.empty() &&
       settings.start.size() == static_cast<std::size_t>(m.column_count())) {
     offer_start(settings.start, model);
@@ -431,6 +484,7 @@ void search(OsiClpSolverInterface& solver, const Model& m, const SolveSettings& 
   const double search_started = seconds_now();
   CbcMain1(static_cast<int>(argv.size()), argv.data(), model, record_search_end, data);
   SearchEnd end = search_end;
+  meter.seen(search_work(state));
   if (!end.seen) {
     // Preprocessing found the model infeasible before any search.
     end.status = model.status();
@@ -512,6 +566,7 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     result.detail = std::move(refused);
     return result;
   }
+  WorkMeter meter(monitor);
   try {
     OsiClpSolverInterface solver;
     silence(solver);
@@ -523,12 +578,15 @@ Solution solve_with_cbc(const Model& m, const SolveSettings& settings,
     if (!solve_relaxation(solver, settings, time_left(settings, started), m, branching, monitor,
                           started, result) ||
         !branching) {
+      meter.seen(solver.getIterationCount() / kIterationsPerWork);
+      result.work = meter.total();
       return result;
     }
     // Integer infeasibility is CBC's to find; a relaxation that is optimal
     // says nothing yet about the MIP.
     result.outcome = SolveOutcome::error;
-    search(solver, m, settings, time_left(settings, started), monitor, started, result);
+    search(solver, m, settings, time_left(settings, started), monitor, started, meter, result);
+    result.work = meter.total();
   } catch (const CoinError& e) {
     Solution failed;
     failed.detail = "CBC: " + e.className() + "::" + e.methodName() + ": " + e.message();

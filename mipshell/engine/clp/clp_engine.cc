@@ -19,6 +19,7 @@
 #include "mipshell/engine/clp/clp_watch.h"
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/engine/work_budget.h"
 #include "mipshell/model/convexity.h"
 #include "mipshell/model/solution_check.h"
 
@@ -233,6 +234,12 @@ void load(const Model& m, ClpSimplex& simplex) {
   simplex.setOptimizationDirection(m.sense == ObjectiveSense::maximize ? -1 : 1);
   if (!m.objective_quadratic.empty()) load_quadratic_objective(m.objective_quadratic, simplex);
 }
+
+// CLP's iterations of the dual simplex method for one of GLPK's in a race's
+// count of work (work_budget.h), as their times compare: 80bau3b takes CLP
+// 5395 iterations and 0.12 s, GLPK 5513 and 0.32 s; FINE's tmpcaa CLP 9198
+// and 0.13 s, GLPK 5174 and 0.63 s.
+constexpr int kIterationsPerWork = 3;
 
 // The library's statuses of a solve, as its documentation of status() and
 // secondaryStatus() numbers them.
@@ -525,7 +532,7 @@ void prepare(const Model& m, const SolveSettings& settings, const SolveMonitor& 
   simplex.setLogLevel(0);
   load(m, simplex);
   if (settings.strict) simplex.setPrimalTolerance(kStrictTolerance);
-  if (monitor.stop != nullptr || monitor.progress) {
+  if (monitor.stop != nullptr || monitor.progress || monitor.work) {
     const ClpWatch watch(&state);
     simplex.passInEventHandler(&watch);  // the library keeps a copy, which points at `state`
   }
@@ -575,8 +582,14 @@ void solve_quadratic(const Model& m, const SolveSettings& settings, double secon
 Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_left,
                   const SolveMonitor& monitor, double started, QuadraticMethod method) {
   Attempt a;
-  ClpWatchState state{&monitor, monitor.stop, started, seconds_now() + monitor.progress_interval,
-                      m.objective_constant};
+  WorkMeter meter(monitor);
+  ClpWatchState state{&monitor,
+                      monitor.stop,
+                      started,
+                      seconds_now() + monitor.progress_interval,
+                      m.objective_constant,
+                      &meter,
+                      kIterationsPerWork};
   try {
     if (!m.objective_quadratic.empty()) {
       solve_quadratic(m, settings, seconds_left, monitor, state, method, a);
@@ -597,6 +610,8 @@ Attempt try_solve(const Model& m, const SolveSettings& settings, double seconds_
     if (settings.ranges && a.result.outcome == SolveOutcome::optimal) {
       take_clp_ranges(simplex, m, a.result);
     }
+    meter.seen(simplex.numberIterations() / kIterationsPerWork);
+    a.result.work = meter.total();
   } catch (const CoinError& e) {
     a.result = Solution();
     a.abnormal = true;

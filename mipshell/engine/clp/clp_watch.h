@@ -9,6 +9,7 @@
 
 #include "mipshell/engine/engine.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/engine/work_budget.h"
 
 namespace mipshell {
 
@@ -20,6 +21,10 @@ struct ClpWatchState {
   double started;                          // seconds_now() when the solve began
   double next_report;                      // seconds_now() at which the next progress report is due
   double objective_constant;               // which the library is not given
+  // Where the method's iterations go as work for automatic's race, one
+  // for each iterations_per_work of them (work_budget.h); null for nowhere.
+  WorkMeter* meter;
+  int iterations_per_work;
 };
 
 // Called by the library as the simplex method goes: ends the solve, with
@@ -34,6 +39,9 @@ class ClpWatch : public ClpEventHandler {
 
   int event(Event which) override {
     if (which != endOfIteration && which != endOfFactorization) return -1;
+    if (which == endOfIteration && state_->meter != nullptr && model_ != nullptr) {
+      state_->meter->seen(model_->numberIterations() / state_->iterations_per_work);
+    }
     if (state_->stop != nullptr && *state_->stop != 0) return 0;
     const SolveMonitor& monitor = *state_->monitor;
     if (!monitor.progress || model_ == nullptr) return -1;

@@ -15,6 +15,7 @@
 
 #include "mipshell/engine/number_range.h"
 #include "mipshell/engine/solve_clock.h"
+#include "mipshell/engine/work_budget.h"
 
 namespace mipshell {
 
@@ -153,7 +154,11 @@ struct GlpkSolve {
   // none. It is offered at the first request for a heuristic solution.
   const double* start;
   bool start_offered;
-  double first_incumbent;  // the objective of the search's first incumbent; NaN before it
+  double first_incumbent;   // the objective of the search's first incumbent; NaN before it
+  long long work_limit;     // the iterations the search may spend; 0 for no limit
+  bool work_limit_reached;  // set when the search was stopped for it
+  WorkMeter* meter;         // counts the search's work at each callback
+  long long callbacks;      // calls of the callback so far
 };
 
 // Seconds between two readings of the search's best bound: a bound read
@@ -176,6 +181,15 @@ void record_search(glp_tree* tree, GlpkSolve& solve, bool ending) {
   solve.bound = best_node != 0 ? glp_ios_node_bound(tree, best_node) : NAN;
 }
 
+// What a call of the callback adds to the search's count of work besides
+// its iterations: the library's heuristics at the root call back again and
+// again with hardly an iteration between (mitre: 7000 calls in 12 s, 1500
+// iterations), so iterations alone would hold the race (solve.h) there.
+constexpr long long kWorkOfCallback = 10;
+
+// Beyond this a number in the library's output is no count of iterations.
+constexpr long long kMostCountedIterations = 1000000000000LL;
+
 // Called by the library during branch and cut. Every library call comes
 // before any object with a destructor exists, so an error raised inside
 // one passes over no such object.
@@ -188,6 +202,16 @@ void watch_search(glp_tree* tree, void* info) {
     return;
   }
   record_search(tree, solve, false);
+  // The library calls back between its LP solves, never inside one: a
+  // search can pass its budget by the work of one LP (its root's).
+  ++solve.callbacks;
+  solve.meter->seen(glp_get_it_cnt(glp_ios_get_prob(tree)) + kWorkOfCallback * solve.callbacks);
+  if (solve.work_limit > 0 && solve.meter->total() > solve.work_limit) {
+    solve.work_limit_reached = true;
+    record_search(tree, solve, true);
+    glp_ios_terminate(tree);
+    return;
+  }
   if (solve.node_limit > 0 && solve.total_nodes - solve.active_nodes >= solve.node_limit) {
     solve.node_limit_reached = true;
     record_search(tree, solve, true);
@@ -450,6 +474,15 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   solve->start = has_integers ? start : nullptr;
   solve->start_offered = false;
   solve->first_incumbent = NAN;
+  solve->work_limit = settings.work_limit;
+  solve->work_limit_reached = false;
+  solve->callbacks = 0;
+  // The library's simplex method stops at its own limit of iterations, and
+  // the search's callback at the budget.
+  if (settings.work_limit > 0) {
+    solve->simplex.it_lim =
+        settings.work_limit >= INT_MAX ? INT_MAX : static_cast<int>(settings.work_limit);
+  }
 }
 
 SolveStop stop_of(int code) {
@@ -516,6 +549,11 @@ Values outcome_of(const GlpkSolve& solve, Solution& result) {
   if (simplex_code == GLP_ETMLIM) {
     result.outcome = SolveOutcome::no_solution;
     result.stop = SolveStop::time_limit;
+    return Values::none;
+  }
+  if (simplex_code == GLP_EITLIM) {
+    result.outcome = SolveOutcome::no_solution;
+    result.stop = SolveStop::work_limit;
     return Values::none;
   }
   if (simplex_code > 0) {
@@ -626,13 +664,28 @@ std::optional<SolveProgress> simplex_progress(const char* text) {
   return progress;
 }
 
+// The count of a line of the simplex method's progress, as in
+// " *  1615: obj = ..."; -1 for any other text.
+long long progress_count(std::string_view text) {
+  std::size_t at = text.find_first_not_of(" *");
+  if (at == std::string_view::npos || text[at] < '0' || text[at] > '9') return -1;
+  long long count = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    count = count * 10 + (text[at] - '0');
+    if (count > kMostCountedIterations) return -1;
+  }
+  return at < text.size() && text[at] == ':' ? count : -1;
+}
+
 // Everything the library prints while a capture is installed, so that its
 // messages stay off the real output and an error's message can be reported;
 // but the simplex method's progress lines, which go to the monitor of
-// `solve`, every progress_interval seconds at most.
+// `solve`, every progress_interval seconds at most, and where `meter` is
+// set, the counts of those lines go to it too.
 struct Capture {
   std::string text;
   GlpkSolve* solve;
+  WorkMeter* meter = nullptr;
   bool in_progress_line = false;  // the rest of a progress line comes in pieces
   explicit Capture(GlpkSolve* of) : solve(of) { glp_term_hook(&Capture::receive, this); }
   ~Capture() { glp_term_hook(nullptr, nullptr); }
@@ -651,11 +704,15 @@ struct Capture {
     const SolveMonitor& monitor = *solve->monitor;
     std::optional<SolveProgress> progress;
     if (monitor.progress) progress = simplex_progress(piece);
-    if (!progress) {
+    const long long count =
+        progress ? progress->iterations : (meter != nullptr ? progress_count(piece) : -1);
+    if (!progress && count < 0) {
       text += piece;
       return;
     }
     in_progress_line = !ends_line;
+    if (meter != nullptr && count >= 0) meter->seen(count);
+    if (!progress) return;
     const double now = seconds_now();
     if (now < solve->next_report) return;
     solve->next_report = now + monitor.progress_interval;
@@ -733,6 +790,17 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
     solve.wants_ranges = true;
   }
   Capture capture(&solve);
+  WorkMeter meter(monitor);
+  solve.meter = &meter;
+  // An LP's simplex method calls nothing back; its lines of progress, which
+  // it prints every tenth of a second and once more as it ends, with the
+  // final count, tell a race (solve.h) how far it has come.
+  if (monitor.work && !search) {
+    solve.simplex.msg_lev = GLP_MSG_ON;
+    solve.simplex.out_frq = 100;
+    solve.simplex.out_dly = 0;
+    capture.meter = &meter;
+  }
   glp_prob* problem = build_problem(m);
   solve.problem = problem;
   if (run_guarded(&solve)) {
@@ -747,6 +815,11 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
       a.result.row_rhs_upper = std::move(rhs_upper);
     }
     a.result.first_incumbent = solve.first_incumbent;
+    if (solve.work_limit_reached) a.result.stop = SolveStop::work_limit;
+    // The search's count, which the callback saw, or the simplex method's on
+    // the problem itself (an LP's, or a relaxation's without presolver).
+    meter.seen(glp_get_it_cnt(problem));
+    a.result.work = meter.total();
     glp_delete_prob(problem);
     return a;
   }

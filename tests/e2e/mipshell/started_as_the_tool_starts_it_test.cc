@@ -134,9 +134,11 @@ TEST_F(ShellCommand, RefusesCoefficientsTheSolverCannotScale) {
        "Error: solver failed: the solver's point breaks row 'c1' by 1 (activity 0, lower bound 1)",
        1},
       // GLPK's point breaks c1 with presolvers and without; CBC's passes.
+      // Automatic races every model that fits twice, so its answer is
+      // repaired as automatic's: each engine without presolvers.
       {model_with_coefficient("1e-100"),
        "GLPK's point fails the check too (the solver's point breaks row 'c1' by 1 (activity 0, "
-       "lower bound 1)); solving again with CBC with strict tolerances.",
+       "lower bound 1)); solving again with CBC without presolvers, with strict tolerances.",
        0},
       {model_with_coefficient("1e-100"), "Optimal solution found; objective 1.", 0},
   };

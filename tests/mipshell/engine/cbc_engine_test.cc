@@ -539,66 +539,60 @@ Model binary_columns(int n) {
   return m;
 }
 
-TEST(AutomaticEngine, LargeIntegerModelsTryOneEngineForABudgetOfNodesThenTheOther) {
+TEST(AutomaticEngine, ModelsThatFitTwiceAreRacedAndLargeOnesStayWithGlpk) {
   using mipshell::AutomaticChoice;
   const AutomaticChoice glpk{};
-  const AutomaticChoice glpk_then_cbc{
-      EngineChoice::glpk, mipshell::kFirstNodesOfIntegerModels, EngineChoice::cbc, {}};
-  const AutomaticChoice cbc_then_glpk{
-      EngineChoice::cbc, mipshell::kFirstNodesOfMixedModels, EngineChoice::glpk, {}};
+  const AutomaticChoice glpk_and_cbc{EngineChoice::glpk, true, EngineChoice::cbc, {}};
+  const AutomaticChoice glpk_and_clp{EngineChoice::glpk, true, EngineChoice::clp, {}};
   static const struct {
     const char* name;
     Model (*make)();
     const AutomaticChoice& choice;
   } cases[] = {
       {"the driver's model",
-       [] { return mipshell_test::read_lp_with_glpk(fixture("min_reaction_damage.lp")); }, glpk},
-      {"an LP", [] { return mipshell_test::read_lp_with_glpk(fixture("continuous.lp")); }, glpk},
-      // LPs of every size stay with GLPK: no size tells beforehand whether
-      // CLP is faster (NEWS.md).
+       [] { return mipshell_test::read_lp_with_glpk(fixture("min_reaction_damage.lp")); },
+       glpk_and_cbc},
+      {"an LP", [] { return mipshell_test::read_lp_with_glpk(fixture("continuous.lp")); },
+       glpk_and_clp},
       {"an LP of 100001 columns",
        [] {
          Model m = binary_columns(100001);
          for (ColumnKind& kind : m.column_kind) kind = ColumnKind::continuous;
          return m;
        },
-       glpk},
-      {"149 binary columns", [] { return many_optima(149); }, glpk},
-      {"150 binary columns", [] { return many_optima(150); }, glpk_then_cbc},
-      {"150 binary columns and a continuous one",
+       glpk_and_clp},
+      // A second copy of an LP above a million coefficients is not raced.
+      {"an LP of 1000001 coefficients",
        [] {
-         Model m = many_optima(150);
-         add_column(m, "y");
-         m.objective.push_back(0);
+         Model m = binary_columns(1000001);
+         std::vector<int> all(m.column_kind.size());
+         for (std::size_t j = 0; j < all.size(); ++j) {
+           m.column_kind[j] = ColumnKind::continuous;
+           all[j] = static_cast<int>(j);
+         }
+         add_row(m, "sum", all, std::vector<double>(all.size(), 1.0), RowSense::less_equal, 0, 1);
          return m;
        },
        glpk},
-      {"600 binary columns and a continuous one",
-       [] {
-         Model m = many_optima(600);
-         add_column(m, "y");
-         m.objective.push_back(0);
-         return m;
-       },
-       cbc_then_glpk},
+      {"149 binary columns", [] { return many_optima(149); }, glpk_and_cbc},
       {"the slow search (30 of 38 integer)",
-       [] { return mipshell_test::read_lp_with_glpk(fixture("slow_search.lp")); }, glpk},
+       [] { return mipshell_test::read_lp_with_glpk(fixture("slow_search.lp")); }, glpk_and_cbc},
       // Large but easy models, such as the driver's at 10^6 compounds, stay
       // with GLPK.
-      {"100000 binary columns", [] { return binary_columns(100000); }, glpk_then_cbc},
+      {"100000 binary columns", [] { return binary_columns(100000); }, glpk_and_cbc},
       {"100001 binary columns", [] { return binary_columns(100001); }, glpk},
   };
   for (const auto& c : cases) {
     const AutomaticChoice choice = mipshell::automatic_engine(c.make());
     EXPECT_EQ(choice.first, c.choice.first) << c.name;
-    EXPECT_EQ(choice.first_nodes, c.choice.first_nodes) << c.name;
-    if (choice.first_nodes > 0) {
-      EXPECT_EQ(choice.then, c.choice.then) << c.name;
+    EXPECT_EQ(choice.race, c.choice.race) << c.name;
+    if (choice.race) {
+      EXPECT_EQ(choice.rival, c.choice.rival) << c.name;
     }
   }
 }
 
-TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLogSaysSo) {
+TEST(AutomaticEngine, ASearchStillOpenAfterTheFirstBudgetIsRacedAndTheLogSaysWhoAnswers) {
   static const struct {
     const char* name;
     Model (*make)();
@@ -606,7 +600,7 @@ TEST(AutomaticEngine, ASearchStillOpenAfterItsBudgetGoesToTheOtherEngineAndTheLo
   } cases[] = {
       {"an easy model", [] { return many_optima(150); }, ""},
       {"a hard one", [] { return mipshell_test::knapsacks(150); },
-       "GLPK's search is still open after 30 nodes; CBC, solving alongside, answers."},
+       "CBC answers: its solve ended within a work budget of 8000, before GLPK's."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();

@@ -900,7 +900,7 @@ TEST(Solve, ASetThatNoRowBoundsGoesToCbcWhichSolvesIt) {
   EXPECT_NEAR(mipshell::solve(without_sets(m)).objective, 7, 1e-9);
   const mipshell::AutomaticChoice choice = mipshell::automatic_engine(m);
   EXPECT_EQ(choice.first, EngineChoice::cbc);
-  EXPECT_EQ(choice.first_nodes, 0);
+  EXPECT_FALSE(choice.race);
   EXPECT_EQ(choice.glpk_refusal, "SOS1 set 's' needs a finite upper bound on column 'a'");
   for (const EngineChoice engine : {EngineChoice::automatic, EngineChoice::cbc}) {
     const Solution s = mipshell::solve(m, on_engine(engine));

@@ -93,7 +93,7 @@ TEST(RecordReader, BytesThatAreNoRecordsAreNamedAfterTheRecordsBeforeThem) {
     const char* fault;
   } cases[] = {
       {"kind 0", header(0, 0), 0, 9, "a record of unknown kind 0"},
-      {"kind 4 after a note", note + header(4, 1) + "x", 1, 10, "a record of unknown kind 4"},
+      {"kind 5 after a note", note + header(5, 1) + "x", 1, 10, "a record of unknown kind 5"},
       {"kind 255", header(255, 0) + note, 0, 9 + note.size(), "a record of unknown kind 255"},
       {"oversized", note + header(3, mipshell::kLargestPayload + 1), 1, 9,
        "a record of 1099511627777 bytes, more than any record holds"},

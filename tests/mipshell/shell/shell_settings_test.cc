@@ -69,7 +69,8 @@ TEST_F(ShellSettings, SetAndDisplayTheTimeLimit) {
       {"set timelimit 1 2\n", 1, "Error: usage: set timelimit SECONDS|none\n"},
       {"set\n", 1,
        "Error: usage: set timelimit SECONDS|none | set engine auto|glpk|cbc|clp | set threads N | "
-       "set mipgap GAP | set onerror stop|continue | set ranges on|off\n"},
+       "set parallel deterministic|opportunistic | set mipgap GAP | set onerror stop|continue | "
+       "set ranges on|off\n"},
       {"set gap 0.1\n", 1, "Error: unknown setting 'gap'; 'help' lists the settings\n"},
       {"display\n", 1, "Error: usage: display settings | display problem | display conflict | "},
       {"display settings now\n", 1, "Error: usage: display settings | "},
@@ -103,8 +104,9 @@ TEST_F(ShellSettings, SetAndDisplayTheEngineAndThreads) {
     const char* log_part;
   } cases[] = {
       {"display settings\n", 0,
-       "Settings:\n  timelimit  none\n  engine     auto\n  threads    1\n  mipgap     "
-       "0\n  onerror    continue\n  ranges     off\nmipshell> "},
+       "Settings:\n  timelimit  none\n  engine     auto\n  threads    1\n  parallel   "
+       "deterministic\n"
+       "  mipgap     0\n  onerror    continue\n  ranges     off\nmipshell> "},
       {"set ranges on\n", 0, "mipshell> set ranges on\n  ranges     on\nmipshell> "},
       {"set ranges ON\nset ranges off\n", 0, "mipshell> set ranges off\n  ranges     off\n"},
       {"set ranges yes\n", 1, "Error: ranges 'yes' is neither on nor off\n"},
@@ -175,9 +177,10 @@ TEST_F(ShellSettings, EveryEngineOfTheTableIsReachableFromSetDisplayAndHelp) {
     const auto run = run_script(std::string("set engine ") + c.before + "\nset engine " + c.typed +
                                 "\ndisplay settings\n");
     EXPECT_EQ(run.status, 0) << c.typed << run.log;
-    EXPECT_TRUE(contains(run.log, std::string("mipshell> display settings\nSettings:\n"
-                                              "  timelimit  none\n") +
-                                      c.shown + "  threads    1\n  mipgap     0\n"))
+    EXPECT_TRUE(contains(
+        run.log, std::string("mipshell> display settings\nSettings:\n"
+                             "  timelimit  none\n") +
+                     c.shown + "  threads    1\n  parallel   deterministic\n  mipgap     0\n"))
         << c.typed << run.log;
     EXPECT_EQ(mipshell::parse_engine(c.typed), c.choice) << c.typed;
     EXPECT_STREQ(mipshell::engine_name(c.choice), c.name) << c.typed;
@@ -189,10 +192,10 @@ TEST_F(ShellSettings, EveryEngineOfTheTableIsReachableFromSetDisplayAndHelp) {
   } lists[] = {
       {"help set\n", 0,
        "  set engine auto|glpk|cbc|clp\n"
-       "                     the engine of opt; auto (the default) runs GLPK and CBC\n"
-       "                     side by side on large integer models and gives GLPK the\n"
-       "                     rest, and CLP the quadratic models; clp solves\n"
-       "                     LPs and QPs only\n"},
+       "                     the engine of opt; auto (the default) races GLPK against\n"
+       "                     CBC (MIPs) or CLP (LPs) once GLPK's solve passes its first\n"
+       "                     budget of work, and gives CLP the quadratic models; clp\n"
+       "                     solves LPs and QPs only\n"},
       {"set engine\n", 1, "Error: usage: set engine auto|glpk|cbc|clp\n"},
       {"set engine nope\n", 1, "Error: engine 'nope' is none of auto, glpk, cbc and clp\n"},
   };
@@ -279,9 +282,8 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
        "finite upper bound on column 'a').\n"
        "Integer optimal solution found; objective 8.\n"},
       {"a hard one", "",
-       "Engine: GLPK, with CBC alongside should its search pass 30 nodes (auto: 150 of 150 "
-       "columns integer).\n"
-       "GLPK's search is still open after 30 nodes; CBC, solving alongside, answers.\n"
+       "Engine: GLPK (auto: 150 of 150 columns integer).\n"
+       "CBC answers: its solve ended within a work budget of 8000, before GLPK's.\n"
        "Integer optimal solution found; objective "},
   };
   for (const auto& c : cases) {

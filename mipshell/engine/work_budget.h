@@ -1,0 +1,45 @@
+// The budgets of work that automatic's race between engines is judged by
+// (solve.h): counts of simplex iterations (and, in a branch-and-cut
+// search, a share for each node or call back of the library) that double from
+// kFirstWorkBudget, the level of a count among them, and the meter an engine
+// reports its count through each time it passes another budget. Counts, not
+// seconds, so that the engine that answers is the same on every machine and
+// under any load.
+#pragma once
+
+#include "mipshell/engine/engine.h"
+
+namespace mipshell {
+
+// The first budget: the work that the engine first in the race may spend
+// before another engine is started beside it. Large enough for GLPK to
+// solve alone the small MIPs of its examples that it solves in a hundredth
+// of a second (graceful, color: 5200 and 7800), where a race would wait for
+// CBC's tenths of a second.
+constexpr long long kFirstWorkBudget = 8000;
+
+// The budget of `level` (from 0): kFirstWorkBudget times 2 to the `level`,
+// the largest count of a long long above level 50.
+long long work_budget(int level);
+
+// The lowest level whose budget holds `work` iterations: 0 up to
+// kFirstWorkBudget, 1 up to twice that, and so on.
+int work_level(long long work);
+
+// What an engine counts its work with: seen() takes its count of simplex
+// iterations wherever the engine's callbacks are called and passes it to
+// `monitor.work` each time it has passed the next budget; total() is the
+// largest count seen, which the engine's answer carries.
+class WorkMeter {
+ public:
+  explicit WorkMeter(const SolveMonitor& monitor) : monitor_(monitor) {}
+  void seen(long long work);
+  long long total() const { return total_; }
+
+ private:
+  const SolveMonitor& monitor_;
+  long long total_ = 0;
+  int reported_level_ = 0;  // the level of the last count passed on
+};
+
+}  // namespace mipshell

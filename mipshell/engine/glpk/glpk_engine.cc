@@ -221,8 +221,8 @@ int milliseconds(double seconds) {
   return ms >= INT_MAX ? INT_MAX : ms < 1 ? 1 : static_cast<int>(ms);
 }
 
-// Branch and cut with the library's MIR and cover cuts, its other settings
-// its defaults. Chosen by timing (CPU seconds, 60 s limit, an unsolved model
+// The most columns of a model whose search gets the library's MIR and cover
+// cuts. Chosen by timing (CPU seconds, 60 s limit, an unsolved model
 // counted at the limit) every cut class alone and in pairs on the MIPs of
 // the library's examples (35), of the real models with a definite answer
 // (100) and on 16 hard MIPs. Against no cuts, MIR and cover cuts took, over
@@ -232,12 +232,20 @@ int milliseconds(double seconds) {
 // (484 s against 634 s). Gomory cuts on top solved as many hard MIPs (one
 // other in place of one of these, 467 s) but took 0.72 of the time on the
 // examples and 1.05 on the real models; cover cuts alone took 53 times as
-// long on one real model, MIR cuts alone 19 times.
-// Clique cuts stay off: the library's generator writes past the end of a
-// heap block on some models. The MIP gap is the caller's, exact optimality
-// by default. Sets up `solve` in place, since the callback's data is its
-// address; the problem is the caller's to give.
-void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
+// long on one real model, MIR cuts alone 19 times. No model above 3,000
+// columns gained (of 6,000 to 10,700 columns, two took 1.6 and 3.8 times as
+// long), and the generators' arrays, made before the root is solved, cost
+// the driver's model at 10^6 compounds (2 million columns) a tenth more
+// memory and 0.4 s for no cut: above this size the search has none.
+constexpr int kMostColumnsForCuts = 5000;
+
+// Branch and cut with the library's MIR and cover cuts where `cuts`, its
+// other settings its defaults. Clique cuts stay off: the library's
+// generator writes past the end of a heap block on some models. The MIP gap
+// is the caller's, exact optimality by default. Sets up `solve` in place,
+// since the callback's data is its address; the problem is the caller's to
+// give.
+void prepare(GlpkSolve* solve, bool has_integers, bool cuts, const SolveSettings& settings,
              double seconds_left, const SolveMonitor& monitor, double started) {
   const bool presolve = settings.presolve;
   solve->problem = nullptr;
@@ -251,8 +259,7 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   glp_init_iocp(&solve->search);
   solve->search.msg_lev = GLP_MSG_OFF;
   solve->search.presolve = presolve ? GLP_ON : GLP_OFF;
-  solve->search.mir_cuts = GLP_ON;
-  solve->search.cov_cuts = GLP_ON;
+  solve->search.mir_cuts = solve->search.cov_cuts = cuts ? GLP_ON : GLP_OFF;
   solve->search.cb_func = watch_search;
   solve->search.cb_info = solve;
   solve->search.mip_gap = settings.mip_gap;
@@ -444,7 +451,8 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
   GlpkAnswer a;
   const bool search = integer_column_count(m) > 0;
   GlpkSolve solve;
-  prepare(&solve, search, settings, seconds_left, monitor, started);
+  prepare(&solve, search, m.column_count() <= kMostColumnsForCuts, settings, seconds_left, monitor,
+          started);
   Capture capture;
   glp_prob* problem = build_problem(m);
   solve.problem = problem;

@@ -124,14 +124,17 @@ int main(int argc, char** argv) {
   for (const Command& c : commands) {
     std::printf("%s\n {\"command\": \"%s\", \"times\": [", &c == &commands[0] ? "" : ",",
                 c.name.c_str());
-    for (std::size_t r = 0; r < c.times.size(); ++r)
+    for (std::size_t r = 0; r < c.times.size(); ++r) {
       std::printf("%s%.6f", r ? ", " : "", c.times[r]);
+    }
     std::printf("], \"cpu_times\": [");
-    for (std::size_t r = 0; r < c.cpu_times.size(); ++r)
+    for (std::size_t r = 0; r < c.cpu_times.size(); ++r) {
       std::printf("%s%.6f", r ? ", " : "", c.cpu_times[r]);
+    }
     std::printf("], \"max_rss_kb\": [");
-    for (std::size_t r = 0; r < c.rss_kb.size(); ++r)
+    for (std::size_t r = 0; r < c.rss_kb.size(); ++r) {
       std::printf("%s%ld", r ? ", " : "", c.rss_kb[r]);
+    }
     std::printf("]}");
   }
   std::printf("]}\n");

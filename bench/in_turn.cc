@@ -1,8 +1,10 @@
 // mrd_in_turn: runs several commands in turn (A B C A B C ...) and prints the
-// wall time and peak memory of every run as JSON in hyperfine's shape
-// ({"results": [{"command", "times", "max_rss_kb"}]}), so that one set of jq
-// filters reads both. Taking turns spreads a slow spell of the machine over
-// all the commands alike; hyperfine runs each command's rounds in one block.
+// wall time, CPU time and peak memory of every run as JSON in hyperfine's
+// shape ({"results": [{"command", "times", "cpu_times", "max_rss_kb"}]}), so
+// that one set of jq filters reads both. The CPU time is user plus system
+// time of the program and of every process of its own that it waited for
+// (the engines the solver shell starts beside it). Taking turns spreads a slow spell of the machine
+// over all the commands alike; hyperfine runs each command's rounds in one block.
 //
 //   mrd_in_turn RUNS WARMUP CAP COMMAND [:: COMMAND]...
 //   COMMAND: NAME [-C DIR] [-i STDIN] [-o OUTPUT] PROGRAM [ARG...]
@@ -34,7 +36,7 @@ constexpr int kNotStarted = 127;  // the child's exit status when exec fails
 struct Command {
   std::string name, dir = ".", in, out;  // in, out: empty for the null device
   std::vector<char*> argv;
-  std::vector<double> times;
+  std::vector<double> times, cpu_times;
   std::vector<long> rss_kb;
 };
 
@@ -74,6 +76,8 @@ bool run_once(Command& c, unsigned cap, int null_fd) {
          " with its input and output");
   }
   c.times.push_back(took.count());
+  c.cpu_times.push_back(static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
   c.rss_kb.push_back(usage.ru_maxrss);
   return true;
 }
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mrd_in_turn: %s took more than %d s\n", c.name.c_str(), cap);
         break;
       }
-      if (round < warmup) c.times.pop_back(), c.rss_kb.pop_back();
+      if (round < warmup) c.times.pop_back(), c.cpu_times.pop_back(), c.rss_kb.pop_back();
     }
   }
 
@@ -120,11 +124,17 @@ int main(int argc, char** argv) {
   for (const Command& c : commands) {
     std::printf("%s\n {\"command\": \"%s\", \"times\": [", &c == &commands[0] ? "" : ",",
                 c.name.c_str());
-    for (std::size_t r = 0; r < c.times.size(); ++r)
+    for (std::size_t r = 0; r < c.times.size(); ++r) {
       std::printf("%s%.6f", r ? ", " : "", c.times[r]);
+    }
+    std::printf("], \"cpu_times\": [");
+    for (std::size_t r = 0; r < c.cpu_times.size(); ++r) {
+      std::printf("%s%.6f", r ? ", " : "", c.cpu_times[r]);
+    }
     std::printf("], \"max_rss_kb\": [");
-    for (std::size_t r = 0; r < c.rss_kb.size(); ++r)
+    for (std::size_t r = 0; r < c.rss_kb.size(); ++r) {
       std::printf("%s%ld", r ? ", " : "", c.rss_kb[r]);
+    }
     std::printf("]}");
   }
   std::printf("]}\n");

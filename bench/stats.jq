@@ -19,6 +19,7 @@ def verdict(value; limit): if value == null then "not measured"
 
 # The median time (seconds) and peak memory (kB) of each command, by name.
 def medians: [.results[] | {key: .command, value: {time: (.times | median), times: .times,
+                                                   cpu: (.cpu_times // [] | median),
                                                    rss: (.max_rss_kb // [] | median)}}]
              | from_entries;
 
@@ -143,3 +144,81 @@ def benchmarks: "| benchmark | time per iteration | lines/s | time per line |", 
    | group_by(.run_name) | .[] | (map(select(.aggregate_name == "median")) + .)[0]
    | "| \(.run_name) | \(.real_time | round3) \(.time_unit) | \(.["lines/s"] / 1e6 | round3) M |" +
      " \(if .["s/line"] then (.["s/line"] * 1e9 | round | tostring) + " ns" else "-" end) |");
+
+# The engines on one set of models, as scripts/bench's engine_set records
+# them: {set, name, ints, limit, reference: {status, objective}, runs: {COMMAND:
+# {status, objective, time, cpu, rss}}}, COMMAND one of auto, glpk, cbc, clp
+# (LPs only), glpsol, cbc-program and highs (where present). A run counts
+# as answered when it gave a definite outcome (optimal, infeasible or
+# unbounded) that does not contradict the model's reference; any other run
+# counts at the set's time limit. Ratios allow 5 ms on top of the limit.
+def answered: (.status // "") | test("optimal|infeasible|unbounded");
+def kind: if test("infeasible") then "infeasible" elif test("unbounded") then "unbounded"
+  elif test("optimal") then "optimal" else . end;
+def contradicts($r): $r.status != "" and
+  (if $r.status == "infeasible_or_unbounded" then (.status | kind) == "optimal"
+   else (.status | kind) != $r.status or
+     ($r.status == "optimal" and $r.objective != null and .objective != null and
+      (same_objective(.objective; $r.objective) | not)) end);
+def run_time($m; c): $m.runs[c] as $x
+  | if $x == null then null elif ($x | answered) and (($x | contradicts($m.reference)) | not)
+      and $x.time != null and $x.time <= $m.limit then $x.time else $m.limit end;
+def own_engines: if .ints > 0 then ["glpk", "cbc"] else ["glpk", "cbc", "clp"] end;
+def best_own: . as $m | [own_engines[] | run_time($m; .)] | min;
+def best_peer: . as $m | [run_time($m; "glpsol"), run_time($m; "cbc-program")] | min;
+def auto_time: . as $m | run_time($m; "auto");
+def slack(a; b; f): a > f * b + 0.005;
+def exceptions(best; f): map(select(slack(auto_time; best; f)))
+  | map("\(.name) \(ratio(auto_time; best) | round3)");
+def total(f): map(f) | add // 0;
+def listed: if length == 0 then "none" else "\(length): " + join(", ") end;
+def engine_summary:
+  (.[0].set) as $set | (.[0].limit) as $limit
+  | (map(select(.ints > 0))) as $mips | (map(select(.ints == 0))) as $lps
+  | (exceptions(best_own; 1.5)) as $own15 | (exceptions(best_own; 2)) as $own2
+  | (exceptions(best_peer; 1.5)) as $peer15 | (exceptions(best_peer; 2)) as $peer2
+  | ratio(total(auto_time); total(best_own)) as $own_total
+  | def peer_total(c): total(. as $m | run_time($m; c));
+    ([($mips | peer_total("glpsol")), ($mips | peer_total("cbc-program"))] | min) as $mip_peer
+  | ([($lps | peer_total("glpsol")), ($lps | peer_total("cbc-program"))] | min) as $lp_peer
+  | ratio($mips | total(auto_time); $mip_peer) as $mip_ratio
+  | ratio($lps | total(auto_time); $lp_peer) as $lp_ratio
+  | (if any(.runs.highs != null) then ratio($mips | total(auto_time); $mips | peer_total("highs"))
+     else null end) as $highs_ratio
+  | (map(. as $m | select(.runs.auto | answered and (contradicts($m.reference) | not))) | length)
+    as $solved
+  | (map(. as $m | select(.runs.auto | answered and contradicts($m.reference))) | map(.name))
+    as $wrong
+  | "| \($set): \(length) models (\($mips | length) MIPs), limit \($limit) s | measured | target | |",
+    "|---|---|---|---|",
+    "| models auto answered, none against the reference | \($solved) of \(length); against the reference: \($wrong | listed) | \(if $set == "hard" then "at least 14 of 16, none against" else "none against" end) | \(if ($wrong | length) > 0 or ($set == "hard" and $solved < 14) then "missed" else "met" end) |",
+    "| auto over 1.5 times the faster engine alone (+5 ms) | \($own15 | listed) | none | \(if ($own15 | length) == 0 then "met" else "missed" end) |",
+    "| auto over 2 times the faster engine alone (+5 ms) | \($own2 | listed) | none | \(if ($own2 | length) == 0 then "met" else "missed" end) |",
+    "| auto over 1.5 times the faster of glpsol and cbc (+5 ms) | \($peer15 | listed) | none | \(if ($peer15 | length) == 0 then "met" else "missed" end) |",
+    "| auto over 2 times the faster of glpsol and cbc (+5 ms) | \($peer2 | listed) | none | \(if ($peer2 | length) == 0 then "met" else "missed" end) |",
+    "| total, auto / the sum of each model's faster engine alone | \($own_total | round3) (\(total(auto_time) | secs) wall, \(total(.runs.auto.cpu // 0) | secs) CPU) | <= 1.2 | \(verdict($own_total; 1.2)) |",
+    "| MIP total, auto / the faster peer's total | \($mip_ratio | round3) | <= 0.6 | \(verdict($mip_ratio; 0.6)) |",
+    "| MIP total, auto / HiGHS's | \($highs_ratio | round3) | <= 0.7 | \(verdict($highs_ratio; 0.7)) |",
+    "| LP total, auto / the faster peer's total | \($lp_ratio | round3) | <= 1 | \(verdict($lp_ratio; 1)) |",
+    (if $set == "hard" then
+       ratio(total(auto_time); total(. as $m | run_time($m; "cbc-program"))) as $cbc
+       | "| total, auto / cbc's (unsolved at \($limit) s) | \($cbc | round3) | <= 1 | \(verdict($cbc; 1)) |"
+     else empty end);
+
+# Each model of a set: the outcome of auto against the reference, then every
+# command's wall time (auto's CPU time beside it; "-" where it did not run,
+# "over" where it gave no answer or one against the reference).
+def engine_table:
+  def cell(c): . as $m | .runs[c] as $x
+    | if $x == null then "-" elif ($x | answered) and (($x | contradicts($m.reference)) | not)
+        then ($x.time | secs) else "over (\($x.status))" end;
+  "| model | integer | reference | auto | auto wall | auto CPU | GLPK alone | CBC alone | CLP alone | glpsol | cbc | HiGHS |",
+  "|---|--:|---|---|--:|--:|--:|--:|--:|--:|--:|--:|",
+  (.[] | "| \(.name) | \(.ints) | \(if .reference.status == "" then "-" else .reference.status + (if .reference.objective != null then " \(.reference.objective)" else "" end) end) | \(.runs.auto.status) \(.runs.auto.objective // "") | \(cell("auto")) | \(.runs.auto.cpu | secs) | \(cell("glpk")) | \(cell("cbc")) | \(cell("clp")) | \(cell("glpsol")) | \(cell("cbc-program")) | \(cell("highs")) |");
+
+# Peak memory solving the driver's model at 10^6 compounds (a model of the
+# examples set), mipshell against glpsol.
+def driver_memory($compounds):
+  (map(select(.name == "min_reaction_damage_\($compounds)"))[0] // null) as $d
+  | ratio($d.m.rss; $d.g.rss) as $r
+  | "| peak memory solving the driver's model at \($compounds) compounds, mipshell / glpsol | \($r | round3) (\($d.m.rss | mib) against \($d.g.rss | mib)) | <= 1.2 | \(verdict($r; 1.2)) |";

@@ -41,7 +41,8 @@ std::vector<std::string> cbc_arguments(const SolveSettings& settings, double sec
     // CBC's preprocessing of a model with sets fixes columns outside them
     // and loses what they add to the objective, and can miss the optimum:
     // with max x1 + 2 x2 + 3 x3 + y, an SOS1 of the x and an integer y it
-    // leaves y at 0 where 4 is best.
+    // leaves y at 0 where 4 is best. Each of its modes does (on, sos, equal:
+    // 12 where 16 is best, with every column at most 4), so it stays off.
     for (const char* word : {"-preprocess", "off"}) arguments.emplace_back(word);
   } else if (!settings.start.empty()) {
     // CBC's solver program maps a MIP start onto the preprocessed model

@@ -420,18 +420,33 @@ int milliseconds(double seconds) {
   return ms >= INT_MAX ? INT_MAX : ms < 1 ? 1 : static_cast<int>(ms);
 }
 
-// The branch-and-cut settings are the library's defaults, chosen by timing
-// the library's example models with each cut family, branching and
-// backtracking rule and the feasibility pump. Clique cuts alone were faster,
-// but the library's clique cut generator writes past the end of a heap
-// block on some models, so they stay off; Gomory cuts ran one example past
-// 40 s, and the other families and rules each made some models several
-// times slower. The MIP gap is the caller's, exact optimality by default.
-// Sets up `solve` in place, since the callback's data is its address; the
-// problem is the caller's to give. A MIP start (`start`, counted from 1, or
-// null) is of the model's own columns, which the library's callback sees only
-// without its MIP presolver: a search with a start runs without it.
-void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
+// The most columns of a model whose search gets the library's MIR and cover
+// cuts. Chosen by timing (CPU seconds, 60 s limit, an unsolved model
+// counted at the limit) every cut class alone and in pairs on the MIPs of
+// the library's examples (35), of the real models with a definite answer
+// (100) and on 16 hard MIPs. Against no cuts, MIR and cover cuts took, over
+// the models that either way took 0.1 s or more, 0.53 of the time in
+// geometric mean on the examples (total 75 s against 182 s), 0.89 on the
+// real models (85 s against 85 s), and solved 9 hard MIPs in place of 7
+// (484 s against 634 s). Gomory cuts on top solved as many hard MIPs (one
+// other in place of one of these, 467 s) but took 0.72 of the time on the
+// examples and 1.05 on the real models; cover cuts alone took 53 times as
+// long on one real model, MIR cuts alone 19 times. No model above 3,000
+// columns gained (of 6,000 to 10,700 columns, two took 1.6 and 3.8 times as
+// long), and the generators' arrays, made before the root is solved, cost
+// the driver's model at 10^6 compounds (2 million columns) a tenth more
+// memory and 0.4 s for no cut: above this size the search has none.
+constexpr int kMostColumnsForCuts = 5000;
+
+// Branch and cut with the library's MIR and cover cuts where `cuts`, its
+// other settings its defaults. Clique cuts stay off: the library's
+// generator writes past the end of a heap block on some models. The MIP gap
+// is the caller's, exact optimality by default. Sets up `solve` in place,
+// since the callback's data is its address; the problem is the caller's to
+// give. A MIP start (`start`, counted from 1, or null) is of the model's own
+// columns, which the library's callback sees only without its MIP
+// presolver: a search with a start runs without it.
+void prepare(GlpkSolve* solve, bool has_integers, bool cuts, const SolveSettings& settings,
              double seconds_left, const SolveMonitor& monitor, double started,
              const double* start) {
   const bool presolve = settings.presolve && (start == nullptr || !has_integers);
@@ -453,6 +468,7 @@ void prepare(GlpkSolve* solve, bool has_integers, const SolveSettings& settings,
   glp_init_iocp(&solve->search);
   solve->search.msg_lev = GLP_MSG_OFF;
   solve->search.presolve = presolve ? GLP_ON : GLP_OFF;
+  solve->search.mir_cuts = solve->search.cov_cuts = cuts ? GLP_ON : GLP_OFF;
   solve->search.cb_func = watch_search;
   solve->search.cb_info = solve;
   solve->search.mip_gap = settings.mip_gap;
@@ -771,8 +787,8 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
     start.insert(start.end(), settings.start.begin(), settings.start.end());
   }
   GlpkSolve solve;
-  prepare(&solve, search, settings, seconds_left, monitor, started,
-          start.empty() ? nullptr : start.data());
+  prepare(&solve, search, m.column_count() <= kMostColumnsForCuts, settings, seconds_left, monitor,
+          started, start.empty() ? nullptr : start.data());
   // The ranges' room, made before the guarded part, which the error hook's
   // longjmp may leave.
   std::vector<double> cost_lower, cost_upper, rhs_lower, rhs_upper;

@@ -1,12 +1,14 @@
 // The GLPK engine through the front: the outcomes of the fixtures with and
 // without the presolvers, the driver's model to the values the shell gave
 // before the engine had its own model, a presolver that ends in the
-// library's error survived with its note, and the numbers the library
-// cannot take refused by name.
+// library's error survived with its note, the search's cuts closing a
+// knapsack at the root, and the numbers the library cannot take refused by
+// name.
 #include "mipshell/engine/glpk/glpk_engine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -133,6 +135,56 @@ TEST(GlpkEngine, APresolverEndingInTheLibrarysErrorIsSurvivedWithItsNote) {
     const Solution after = mipshell::solve_with(driver, {}, {}, mipshell::solve_with_glpk);
     EXPECT_EQ(after.outcome, SolveOutcome::optimal) << after.detail;
     EXPECT_EQ(after.objective, 3);
+  }
+}
+
+// maximize the sum of (1 + 0.013 j) x_j over ten binary x_j subject to
+// the sum of (2 + j mod 3) x_j <= 10.5: a knapsack whose relaxation is
+// fractional. The library's MIR cuts close it at the root; without them
+// its search explores 32 nodes. `unused` more columns in no row, fixed at
+// 0, make the model larger and the search no harder.
+Model knapsack(int unused) {
+  Model m;
+  m.sense = mipshell::ObjectiveSense::maximize;
+  std::vector<int> columns;
+  std::vector<double> weights;
+  for (int j = 0; j < 10; ++j) {
+    columns.push_back(add_column(m, "x" + std::to_string(j), 0, 1, mipshell::ColumnKind::binary));
+    m.objective[static_cast<std::size_t>(j)] = 1 + 0.013 * j;
+    weights.push_back(2 + j % 3);
+  }
+  add_row(m, "weight", columns, weights, RowSense::less_equal, 0, 10.5);
+  for (int j = 0; j < unused; ++j) add_column(m, "u" + std::to_string(j), 0, 0);
+  return m;
+}
+
+TEST(GlpkEngine, TheSearchCutsAKnapsackToItsOptimumAtTheRootUpTo5000Columns) {
+  static const struct {
+    int unused;    // columns in no row beside the knapsack's ten
+    bool at_root;  // the search ends at the root, with cuts
+  } cases[] = {
+      {0, true},
+      {4990, true},
+      {4991, false},
+  };
+  for (const auto& c : cases) {
+    const Model m = knapsack(c.unused);
+    for (const bool presolve : {true, false}) {
+      long long most_explored = -1;
+      mipshell::SolveMonitor monitor;
+      monitor.progress_interval = 0;  // a report at every call of the library's callback
+      monitor.progress = [&](const mipshell::SolveProgress& p) {
+        most_explored = std::max(most_explored, p.explored);
+      };
+      const Solution s =
+          mipshell::solve_with(m, with_presolve(presolve), monitor, mipshell::solve_with_glpk);
+      ASSERT_EQ(s.outcome, SolveOutcome::optimal)
+          << c.unused << " presolve " << presolve << ": " << s.detail;
+      EXPECT_NEAR(s.objective, 4.338, 1e-9) << c.unused << " presolve " << presolve;
+      EXPECT_GE(most_explored, 0) << c.unused << " presolve " << presolve << ": no report";
+      EXPECT_EQ(most_explored <= 1, c.at_root)
+          << c.unused << " presolve " << presolve << ": " << most_explored << " nodes explored";
+    }
   }
 }
 

@@ -95,6 +95,7 @@ void check_model(const mipshell::Model& m, bool warned) {
             mipshell::quadratic_terms_fault(q.terms, q.begin(part), q.end(part), m.column_count())
                 .empty(),
         "a malformed quadratic row");
+  }
   const auto in_range = [&m](int j) { return j >= 0 && j < m.column_count(); };
   for (const mipshell::Objective& o : m.more_objectives) {
     fuzz_check(o.column.size() == o.value.size(), "an objective's arrays of different sizes");

@@ -54,12 +54,10 @@ void keep_start(const Model& m, const SolveSettings& settings, const SolveMonito
   }
   s.outcome = SolveOutcome::feasible;
   s.column_value = settings.start;
-  s.objective = m.objective_constant;
-  for (std::size_t j = 0; j < s.column_value.size(); ++j) {
-    s.objective += m.objective[j] * s.column_value[j];
-  }
-  if (monitor.note)
+  s.objective = objective_value(m, s.column_value);
+  if (monitor.note) {
     monitor.note("The search stopped without a point of its own; the MIP start stands.");
+  }
 }
 
 // Runs `engine` on `m` as an engine that takes `native` as they stand takes

@@ -263,7 +263,13 @@ int record_search_end(CbcModel* model, int where) {
   search_end.secondary = model->secondaryStatus();
   search_end.optimal = model->isProvenOptimal();
   search_end.infeasible = model->isProvenInfeasible();
-  search_end.time_limit = model->isSecondsLimitReached();
+  // CBC's clock counts from before the search (its program's own start), so
+  // a search it stopped can end before the time left by ours is gone, and
+  // a stop inside the small trees it completes at deep nodes leaves no
+  // limit's status: its own clock past its own limit says so.
+  search_end.time_limit =
+      model->isSecondsLimitReached() || (model->getMaximumSeconds() < 1e30 &&
+                                         model->getCurrentSeconds() >= model->getMaximumSeconds());
   search_end.objective = model->getObjValue();
   search_end.bound = model->getBestPossibleObjValue();
   search_end.nodes = model->getNodeCount();

@@ -359,6 +359,10 @@ void do_display(ShellState& s, const Command& c) {
           "sensitivity ranges exist only for an LP; 'opt relaxation' solves this MIP's LP "
           "relaxation, which has them");
     }
+    if (has_quadratic_terms(*s.current)) {
+      throw std::runtime_error("sensitivity ranges exist only for an LP, and the model has " +
+                               first_quadratic_part(*s.current));
+    }
     if (s.solution->column_cost_lower.empty() && s.solution->row_rhs_lower.empty()) {
       throw std::runtime_error(
           "the last solution has no sensitivity ranges; 'set ranges on' before 'opt' computes "

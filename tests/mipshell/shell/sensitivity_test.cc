@@ -103,6 +103,9 @@ TEST_F(ShellSensitivity, SaysWhyThereAreNoRangesToShow) {
   mrd_test::write_file(lp,
                        "Maximize\n value: 5 x + 4 y\nSubject To\n c1: 6 x + 4 y <= 24\n"
                        " c2: x + 2 y <= 6\nEnd\n");
+  const std::string quadratic = dir.file("quadratic.lp");
+  mrd_test::write_file(quadratic,
+                       "Minimize\n cost: x + [ 2 x ^ 2 ] / 2\nSubject To\n c1: x + y >= 1\nEnd\n");
   const std::string general = dir.file("general.lp");
   mrd_test::write_file(general,
                        "Maximize\n value: r\nSubject To\n c1: x + y <= 4\nBounds\n x <= 3\n"
@@ -125,6 +128,8 @@ TEST_F(ShellSensitivity, SaysWhyThereAreNoRangesToShow) {
        "computes them\n"},
       {"too many words", "set ranges on\nread " + lp + "\nopt\ndisplay sensitivity c1 c2\n",
        "| display sensitivity [PATTERN]\n"},
+      {"a quadratic model", "set ranges on\nread " + quadratic + "\nopt\ndisplay sensitivity\n",
+       "Error: sensitivity ranges exist only for an LP, and the model has a quadratic objective\n"},
       {"a relaxation of general constraints", "read " + general + "\nopt relaxation\n",
        "Error: opt relaxation takes no general constraints, which stand for integer columns of "
        "their own ('g')\n"},

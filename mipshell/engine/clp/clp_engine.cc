@@ -431,11 +431,11 @@ bool meets_linear_parts(const Model& m, const ClpSimplex& simplex) {
 // by the dual simplex method, which proves them infeasible or gives a start
 // from which the primal method on the quadratic objective goes on to its
 // optimum or finds it unbounded. Leaves the library's status as the last
-// solve ended.
-void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) {
+// solve ended; returns the iterations of the solves it made.
+long long confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) {
   if ((simplex.status() == kOptimal && meets_linear_parts(m, simplex) && !runs_off(m, simplex)) ||
       (simplex.status() == kStoppedOnLimit && timed) || simplex.status() == kStoppedByEvent) {
-    return;
+    return 0;
   }
   ClpSimplex feasible;
   feasible.setLogLevel(0);
@@ -444,19 +444,22 @@ void confirm_quadratic_outcome(const Model& m, ClpSimplex& simplex, bool timed) 
   std::fill(linear.objective.begin(), linear.objective.end(), 0.0);
   load(linear, feasible);
   feasible.dual();
+  long long iterations = feasible.numberIterations();
   if (feasible.status() != kOptimal) {
     simplex.setProblemStatus(feasible.status() == kPrimalInfeasible ? kPrimalInfeasible
                                                                     : feasible.status());
-    return;
+    return iterations;
   }
   simplex.copyinStatus(feasible.statusArray());
   std::copy(feasible.primalColumnSolution(),
             feasible.primalColumnSolution() + feasible.numberColumns(),
             simplex.primalColumnSolution());
   simplex.primal();
+  iterations += simplex.numberIterations();
   // The primal method on a quadratic objective walks an unbounded ray out
   // to the library's infinity and stops there, calling it optimal.
   if (runs_off(m, simplex)) simplex.setProblemStatus(kDualInfeasible);
+  return iterations;
 }
 
 // Tells whether the signs of the library's reduced costs and duals at its
@@ -559,21 +562,27 @@ void solve_quadratic(const Model& m, const SolveSettings& settings, double secon
     if (seconds_left > 0) simplex.setMaximumWallSeconds(seconds_left - (seconds_now() - began));
     simplex.initialSolve(options);
   };
+  // The iterations of every solve made, primal, barrier and confirming.
+  long long iterations = 0;
   if (method == QuadraticMethod::primal_first) {
     ClpSimplex primal;
     // The primal method can crawl on a QP with many nearly parallel rows
     // (over a minute on 50 columns and 50 tangent cuts); past this many
     // iterations the barrier method takes over.
     start(primal, ClpSolve::usePrimal, 20 * (m.row_count() + m.column_count()) + 100);
+    iterations = primal.numberIterations();
     if (primal_answers(m, primal, timed_out())) {
       classify(primal, m, monitor, a);
+      a.result.iterations = iterations;
       return;
     }
   }
   ClpSimplex barrier;
   start(barrier, ClpSolve::useBarrierNoCross, 0);
-  confirm_quadratic_outcome(m, barrier, timed_out());
+  iterations += barrier.numberIterations();
+  iterations += confirm_quadratic_outcome(m, barrier, timed_out());
   classify(barrier, m, monitor, a);
+  a.result.iterations = iterations;
 }
 
 // One solve of `m`: of an LP by the dual simplex method, with the

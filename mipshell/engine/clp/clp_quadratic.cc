@@ -72,12 +72,20 @@ BasisStatus status_at(double value, double lower, double upper) {
 
 class Search {
  public:
+  // An open node of the branch and bound: its columns' bounds.
+  struct Node {
+    std::vector<double> lower, upper;
+    double bound = -kInfinity;  // the parent's relaxation objective, minimised
+  };
+
   Search(const Model& m, const SolveSettings& settings, const SolveMonitor& monitor)
       : m_(m), settings_(settings), monitor_(monitor), base_(relaxation_base(m)) {}
 
   Solution run() {
-    if (!is_mip(m_)) return continuous(polish(solve_node(m_.column_lower, m_.column_upper)));
-    return branch_and_bound();
+    Solution s = is_mip(m_) ? branch_and_bound()
+                            : continuous(polish(solve_node(m_.column_lower, m_.column_upper)));
+    s.iterations = iterations_;
+    return s;
   }
 
   // A continuous model's optimum solved again with the tangent cuts of its
@@ -100,8 +108,7 @@ class Search {
       SolveSettings once = settings_;
       once.strict = true;
       once.time_limit = time_left(settings_, started_);
-      Solution again = solve_clp_relaxation(relaxation(m_.column_lower, m_.column_upper), once,
-                                            monitor_, QuadraticMethod::barrier_first);
+      Solution again = solve_relaxation(relaxation(m_.column_lower, m_.column_upper), once);
       if (again.outcome != SolveOutcome::optimal ||
           largest_excess(again.column_value) > kStalledRowTolerance) {
         break;
@@ -133,6 +140,43 @@ class Search {
   bool stop_raised() const { return monitor_.stop != nullptr && *monitor_.stop != 0; }
   bool out_of_time() const {
     return settings_.time_limit > 0 && seconds_now() - started_ >= settings_.time_limit;
+  }
+
+  // One relaxation solved by the barrier method first, its iterations
+  // counted into the search's. A MIP's relaxations report no progress of
+  // their own: the search reports where it stands instead.
+  Solution solve_relaxation(const Model& r, const SolveSettings& once) {
+    SolveMonitor inner = monitor_;
+    if (is_mip(m_)) inner.progress = nullptr;
+    Solution s = solve_clp_relaxation(r, once, inner, QuadraticMethod::barrier_first);
+    if (s.iterations > 0) iterations_ += s.iterations;
+    return s;
+  }
+
+  // Reports where the search stands to the monitor's receiver of progress
+  // once progress_interval seconds have passed since the last report: the
+  // nodes explored and open, the best integer objective and the smallest
+  // bound of the open nodes (both as the model states them).
+  void report_progress(long long explored, const std::vector<Node>& open, double best) {
+    if (!monitor_.progress) return;
+    const double now = seconds_now();
+    if (now < next_report_) return;
+    next_report_ = now + monitor_.progress_interval;
+    double bound = open.empty() ? best : kInfinity;
+    for (const Node& node : open) bound = std::min(bound, node.bound);
+    const double sign = m_.sense == ObjectiveSense::maximize ? -1 : 1;
+    SolveProgress progress;
+    progress.seconds = now - started_;
+    progress.explored = explored;
+    progress.open = static_cast<long long>(open.size());
+    progress.best_integer = best < kInfinity ? sign * best : NAN;
+    progress.bound = std::isfinite(bound) ? sign * bound : NAN;
+    progress.gap = NAN;
+    if (!std::isnan(progress.best_integer) && !std::isnan(progress.bound)) {
+      progress.gap = std::abs(progress.best_integer - progress.bound) /
+                     std::max(1e-10, std::abs(progress.best_integer));
+    }
+    monitor_.progress(progress);
   }
 
   // The relaxation within [lower, upper], with the cuts so far.
@@ -226,8 +270,7 @@ class Search {
       SolveSettings once = settings_;
       once.strict = true;
       once.time_limit = time_left(settings_, started_);
-      Solution s = solve_clp_relaxation(relaxation(lower, upper), once, monitor_,
-                                        QuadraticMethod::barrier_first);
+      Solution s = solve_relaxation(relaxation(lower, upper), once);
       if (s.outcome == SolveOutcome::unbounded && !m_.quadratic_rows.empty() && !boxed_) {
         boxed_ = true;
         continue;
@@ -307,11 +350,6 @@ class Search {
     return chosen;
   }
 
-  struct Node {
-    std::vector<double> lower, upper;
-    double bound = -kInfinity;  // the parent's relaxation objective, minimised
-  };
-
   Solution branch_and_bound() {
     std::vector<Node> open;
     open.push_back({m_.column_lower, m_.column_upper, -kInfinity});
@@ -344,6 +382,7 @@ class Search {
         stop = SolveStop::node_limit;
         break;
       }
+      report_progress(explored, open, best);
       Node node = std::move(open.back());
       open.pop_back();
       if (prunes(node.bound)) continue;
@@ -383,6 +422,7 @@ class Search {
       open.push_back(std::move(up));
     }
     Solution result;
+    result.nodes = explored;
     if (incumbent.empty()) {
       result.outcome =
           stop == SolveStop::none ? SolveOutcome::integer_infeasible : SolveOutcome::no_solution;
@@ -403,6 +443,8 @@ class Search {
   Model base_;
   std::vector<Cut> cuts_;
   bool boxed_ = false;
+  long long iterations_ = 0;
+  double next_report_ = started_ + monitor_.progress_interval;
 };
 
 }  // namespace

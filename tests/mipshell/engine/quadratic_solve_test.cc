@@ -160,6 +160,74 @@ TEST(QuadraticSolve, HandWorkedModelsHaveTheirOptimaPointsAndDuals) {
   }
 }
 
+TEST(QuadraticSolve, TheSummaryCountsTheIterationsOfEverySolveAndASearchsNodes) {
+  static const struct {
+    const char* name;
+    const char* lp;
+    // -1 for a continuous model, which has no nodes.
+    long long nodes;
+  } cases[] = {
+      {"QP whose optimum lies on its row",
+       "Minimize\n obj: - x - 2 y + [ 2 x ^ 2 + 2 y ^ 2 - 2 x * y ] / 2\n"
+       "Subject To\n c: x + y <= 2\nBounds\n x <= 10\n y <= 10\nEnd\n",
+       -1},
+      {"QP with an equality row",
+       "Minimize\n obj: x + [ 2 x ^ 2 + 4 y ^ 2 ] / 2\nSubject To\n e: x + y = 3\nEnd\n", -1},
+      {"QP whose minimum lies between the bounds",
+       "Minimize\n obj: [ 2 x ^ 2 ] / 2\nSubject To\n c: y = 1\nBounds\n -10 <= x <= 10\nEnd\n",
+       -1},
+      {"convex quadratic row, solved by rounds of cuts",
+       "Minimize\n obj: - 4 x - 4 y + [ 2 x ^ 2 + 2 y ^ 2 ] / 2\n"
+       "Subject To\n c: [ x ^ 2 + y ^ 2 ] <= 2\nEnd\n",
+       -1},
+      // Depth first from the root at (2.35, 1.15), the side nearer the
+      // relaxation's value first, to (2, 1): five relaxations solved.
+      {"MIQP",
+       "Minimize\n obj: - 5.2 x - 2.8 y + [ 2 x ^ 2 + 2 y ^ 2 ] / 2\n"
+       "Subject To\n c: x + y <= 3.5\nBounds\n x <= 10\n y <= 10\nGeneral\n x y\nEnd\n",
+       5},
+      {"MIQP with a convex quadratic row",
+       "Minimize\n obj: - x - 2 y\nSubject To\n c: [ x ^ 2 + y ^ 2 ] <= 4.5\n"
+       "Bounds\n x <= 3\n y <= 3\nGeneral\n x y\nEnd\n",
+       7},
+  };
+  for (const auto& c : cases) {
+    const Solution s = mipshell::solve_with_clp(model_of(c.lp));
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+    EXPECT_GT(s.iterations, 0) << c.name;
+    EXPECT_EQ(s.nodes, c.nodes) << c.name;
+  }
+}
+
+TEST(QuadraticSolve, AnIntegerSearchReportsItsProgressAndItsRelaxationsNone) {
+  const Model m = model_of(
+      "Minimize\n obj: - 5.2 x - 2.8 y + [ 2 x ^ 2 + 2 y ^ 2 ] / 2\n"
+      "Subject To\n c: x + y <= 3.5\nBounds\n x <= 10\n y <= 10\nGeneral\n x y\nEnd\n");
+  std::vector<mipshell::SolveProgress> reports;
+  mipshell::SolveMonitor monitor;
+  monitor.progress_interval = 0;
+  monitor.progress = [&](const mipshell::SolveProgress& p) { reports.push_back(p); };
+  const Solution s = mipshell::solve_with_clp(m, {}, monitor);
+  ASSERT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+  ASSERT_FALSE(reports.empty());
+  // Before the root: nothing explored, the root open, no integer point.
+  EXPECT_EQ(reports.front().explored, 0);
+  EXPECT_EQ(reports.front().open, 1);
+  EXPECT_TRUE(std::isnan(reports.front().best_integer));
+  long long explored = 0;
+  for (const auto& p : reports) {
+    EXPECT_FALSE(p.simplex) << "a relaxation's simplex progress at node " << p.explored;
+    EXPECT_GE(p.explored, explored);
+    explored = p.explored;
+  }
+  EXPECT_LT(explored, s.nodes);
+  // Once (2, 1) is found, -8.2 is the best integer objective, the open
+  // nodes' bound below it.
+  const auto& last = reports.back();
+  EXPECT_TRUE(near(last.best_integer, -8.2)) << last.best_integer;
+  EXPECT_LE(last.bound, last.best_integer);
+}
+
 TEST(QuadraticSolve, ALinearObjectiveOverADiscHasItsOptimumAndDual) {
   // min -x - y s.t. x^2 + y^2 <= 2: (1, 1), -1 + 2 u x = 0 gives u = 0.5,
   // the row's dual -0.5. The objective is flat along the disc's edge at the

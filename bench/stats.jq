@@ -222,3 +222,39 @@ def driver_memory($compounds):
   (map(select(.name == "min_reaction_damage_\($compounds)"))[0] // null) as $d
   | ratio($d.m.rss; $d.g.rss) as $r
   | "| peak memory solving the driver's model at \($compounds) compounds, mipshell / glpsol | \($r | round3) (\($d.m.rss | mib) against \($d.g.rss | mib)) | <= 1.2 | \(verdict($r; 1.2)) |";
+
+# The continuous convex QPs (scripts/bench's set qp). A peer agrees on a
+# model where it answered within the limit as the shell did (the same
+# status, the objectives within 1e-6); totals are taken over the models
+# where both agree.
+def qp_agrees($m; c): $m.runs[c] as $x
+  | $x != null and ($x | answered) and ($m.runs.mipshell | answered)
+    and (($x.status | kind) == ($m.runs.mipshell.status | kind))
+    and ($x.status != "optimal" or same_objective($x.objective; $m.runs.mipshell.objective))
+    and $x.time != null and $x.time <= $m.limit;
+def qp_against(c; peer):
+  (map(. as $m | select(qp_agrees($m; c)))) as $both
+  | ($both | map(.runs.mipshell.time) | add // 0) as $m_wall
+  | ($both | map(.runs[c].time) | add // 0) as $p_wall
+  | ($both | map(.runs.mipshell.cpu // 0) | add // 0) as $m_cpu
+  | ($both | map(.runs[c].cpu // 0) | add // 0) as $p_cpu
+  | (map(. as $m | select(.runs[c] != null and (qp_agrees($m; c) | not))
+      | "\(.name) (\(.runs[c].status)\(if .runs[c].objective != null then " \(.runs[c].objective)" else "" end))")) as $apart
+  | "| mipshell / \(peer) on the \($both | length) models where both agree: wall | \(ratio($m_wall; $p_wall) | round3) (\($m_wall | secs) against \($p_wall | secs)) |",
+    "| mipshell / \(peer), the same models: CPU | \(ratio($m_cpu; $p_cpu) | round3) (\($m_cpu | secs) against \($p_cpu | secs)) |",
+    "| \(peer): no answer, or another | \($apart | listed) |";
+def qp_summary:
+  "| qp: \(length) continuous convex QPs, limit \(.[0].limit) s | measured |",
+  "|---|---|",
+  "| answered by mipshell | \(map(select(.runs.mipshell | answered)) | length) of \(length) |",
+  (if any(.runs.highs != null) then qp_against("highs"; "HiGHS") else empty end),
+  qp_against("clp"; "clp -barrier");
+def qp_table:
+  def cell(c): . as $m | .runs[c] as $x
+    | if $x == null then "-"
+      elif c == "mipshell" or qp_agrees($m; c) then "\($x.time | secs) (\($x.cpu | secs))"
+      elif ($x | answered) then "differs: \($x.status) \($x.objective // "")"
+      else "none: \($x.status)" end;
+  "| model | rows | columns | mipshell | mipshell wall (CPU) | HiGHS wall (CPU) | clp -barrier wall (CPU) |",
+  "|---|--:|--:|---|--:|--:|--:|",
+  (.[] | "| \(.name) | \(.rows) | \(.cols) | \(.runs.mipshell.status) \(.runs.mipshell.objective // "") | \(cell("mipshell")) | \(cell("highs")) | \(cell("clp")) |");

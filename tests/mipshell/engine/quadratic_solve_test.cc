@@ -200,32 +200,51 @@ TEST(QuadraticSolve, TheSummaryCountsTheIterationsOfEverySolveAndASearchsNodes) 
 }
 
 TEST(QuadraticSolve, AnIntegerSearchReportsItsProgressAndItsRelaxationsNone) {
-  const Model m = model_of(
-      "Minimize\n obj: - 5.2 x - 2.8 y + [ 2 x ^ 2 + 2 y ^ 2 ] / 2\n"
-      "Subject To\n c: x + y <= 3.5\nBounds\n x <= 10\n y <= 10\nGeneral\n x y\nEnd\n");
-  std::vector<mipshell::SolveProgress> reports;
-  mipshell::SolveMonitor monitor;
-  monitor.progress_interval = 0;
-  monitor.progress = [&](const mipshell::SolveProgress& p) { reports.push_back(p); };
-  const Solution s = mipshell::solve_with_clp(m, {}, monitor);
-  ASSERT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
-  ASSERT_FALSE(reports.empty());
-  // Before the root: nothing explored, the root open, no integer point.
-  EXPECT_EQ(reports.front().explored, 0);
-  EXPECT_EQ(reports.front().open, 1);
-  EXPECT_TRUE(std::isnan(reports.front().best_integer));
-  long long explored = 0;
-  for (const auto& p : reports) {
-    EXPECT_FALSE(p.simplex) << "a relaxation's simplex progress at node " << p.explored;
-    EXPECT_GE(p.explored, explored);
-    explored = p.explored;
+  // The MIQP of the summary's test, and the same maximised: the search
+  // minimises the negated objective, the reports give the model's own.
+  static const struct {
+    const char* name;
+    const char* lp;
+    double best;
+    double sign;  // 1 where minimised: the bound lies below the best
+  } cases[] = {
+      {"minimisation",
+       "Minimize\n obj: - 5.2 x - 2.8 y + [ 2 x ^ 2 + 2 y ^ 2 ] / 2\n"
+       "Subject To\n c: x + y <= 3.5\nBounds\n x <= 10\n y <= 10\nGeneral\n x y\nEnd\n",
+       -8.2, 1},
+      {"maximisation",
+       "Maximize\n obj: 5.2 x + 2.8 y + [ - 2 x ^ 2 - 2 y ^ 2 ] / 2\n"
+       "Subject To\n c: x + y <= 3.5\nBounds\n x <= 10\n y <= 10\nGeneral\n x y\nEnd\n",
+       8.2, -1},
+  };
+  for (const auto& c : cases) {
+    std::vector<mipshell::SolveProgress> reports;
+    mipshell::SolveMonitor monitor;
+    monitor.progress_interval = 0;
+    monitor.progress = [&](const mipshell::SolveProgress& p) { reports.push_back(p); };
+    const Solution s = mipshell::solve_with_clp(model_of(c.lp), {}, monitor);
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << c.name << ": " << s.detail;
+    EXPECT_TRUE(near(s.objective, c.best)) << c.name << ": " << s.objective;
+    ASSERT_FALSE(reports.empty()) << c.name;
+    // Before the root: nothing explored, the root open, no integer point.
+    EXPECT_EQ(reports.front().explored, 0) << c.name;
+    EXPECT_EQ(reports.front().open, 1) << c.name;
+    EXPECT_TRUE(std::isnan(reports.front().best_integer)) << c.name;
+    long long explored = 0;
+    for (const auto& p : reports) {
+      EXPECT_FALSE(p.simplex) << c.name << ": a relaxation's simplex progress at node "
+                              << p.explored;
+      EXPECT_GE(p.explored, explored) << c.name;
+      explored = p.explored;
+    }
+    EXPECT_LT(explored, s.nodes) << c.name;
+    // Once (2, 1) is found, its objective is the best integer one, the
+    // open nodes' bound on the far side of it.
+    const auto& last = reports.back();
+    EXPECT_TRUE(near(last.best_integer, c.best)) << c.name << ": " << last.best_integer;
+    EXPECT_LE(c.sign * last.bound, c.sign * last.best_integer) << c.name << ": " << last.bound;
+    EXPECT_GE(last.gap, 0) << c.name;
   }
-  EXPECT_LT(explored, s.nodes);
-  // Once (2, 1) is found, -8.2 is the best integer objective, the open
-  // nodes' bound below it.
-  const auto& last = reports.back();
-  EXPECT_TRUE(near(last.best_integer, -8.2)) << last.best_integer;
-  EXPECT_LE(last.bound, last.best_integer);
 }
 
 TEST(QuadraticSolve, ALinearObjectiveOverADiscHasItsOptimumAndDual) {

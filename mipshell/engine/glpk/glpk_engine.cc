@@ -154,11 +154,12 @@ struct GlpkSolve {
   // none. It is offered at the first request for a heuristic solution.
   const double* start;
   bool start_offered;
-  double first_incumbent;   // the objective of the search's first incumbent; NaN before it
-  long long work_limit;     // the iterations the search may spend; 0 for no limit
-  bool work_limit_reached;  // set when the search was stopped for it
-  WorkMeter* meter;         // counts the search's work at each callback
-  long long callbacks;      // calls of the callback so far
+  double first_incumbent;      // the objective of the search's first incumbent; NaN before it
+  long long work_limit;        // the iterations the search may spend; 0 for no limit
+  bool work_limit_reached;     // set when the search was stopped for it
+  WorkMeter* meter;            // counts the search's work at each callback
+  long long callbacks;         // calls of the callback so far
+  long long work_of_callback;  // what each call adds to the count of work
 };
 
 // Seconds between two readings of the search's best bound: a bound read
@@ -187,6 +188,17 @@ void record_search(glp_tree* tree, GlpkSolve& solve, bool ending) {
 // iterations), so iterations alone would hold the race (solve.h) there.
 constexpr long long kWorkOfCallback = 10;
 
+// On models of up to this many coefficients (the CBC engine's small
+// searches, cbc_engine.cc) a call counts kWorkOfSmallCallback: there a call
+// costs next to nothing and ten would count GLPK's search at 2 to 5 us a
+// unit where CBC's costs 15 to 60 us, so that the race waited for CBC long
+// after GLPK had answered. Measured with cuts, GLPK's examples: jssp 7409
+// iterations and 5971 calls in 0.35 s, magic 4569 and 2678 in 0.15 s, misp
+// 2845 and 1700 in 0.09 s; with one a call GLPK's unit costs 15 to 26 us
+// there, and magic and misp end within the first budget.
+constexpr std::size_t kMostEntriesOfSmallSearch = 2000;
+constexpr long long kWorkOfSmallCallback = 1;
+
 // Beyond this a number in the library's output is no count of iterations.
 constexpr long long kMostCountedIterations = 1000000000000LL;
 
@@ -205,7 +217,8 @@ void watch_search(glp_tree* tree, void* info) {
   // The library calls back between its LP solves, never inside one: a
   // search can pass its budget by the work of one LP (its root's).
   ++solve.callbacks;
-  solve.meter->seen(glp_get_it_cnt(glp_ios_get_prob(tree)) + kWorkOfCallback * solve.callbacks);
+  solve.meter->seen(glp_get_it_cnt(glp_ios_get_prob(tree)) +
+                    solve.work_of_callback * solve.callbacks);
   if (solve.work_limit > 0 && solve.meter->total() > solve.work_limit) {
     solve.work_limit_reached = true;
     record_search(tree, solve, true);
@@ -789,6 +802,8 @@ GlpkAnswer try_solve(const Model& m, const SolveSettings& settings, double secon
   GlpkSolve solve;
   prepare(&solve, search, m.column_count() <= kMostColumnsForCuts, settings, seconds_left, monitor,
           started, start.empty() ? nullptr : start.data());
+  solve.work_of_callback =
+      m.rows.entries() <= kMostEntriesOfSmallSearch ? kWorkOfSmallCallback : kWorkOfCallback;
   // The ranges' room, made before the guarded part, which the error hook's
   // longjmp may leave.
   std::vector<double> cost_lower, cost_upper, rhs_lower, rhs_upper;

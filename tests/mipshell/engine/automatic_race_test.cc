@@ -92,8 +92,8 @@ TEST(AutomaticRace, TheSameEngineAnswersOnEveryRunAndUnderLoad) {
          return mipshell_test::read_lp_with_glpk(mipshell_test::fixture("min_reaction_damage.lp"));
        },
        ""},
-      {"150 knapsack columns", [] { return mipshell_test::knapsacks(150); },
-       "CBC answers: its solve ended within a work budget of 8000, before GLPK's."},
+      {"300 knapsack columns", [] { return mipshell_test::knapsacks(300); },
+       "CBC answers: its solve ended within a work budget of 32000, before GLPK's."},
       {"the slow search",
        [] { return mipshell_test::read_lp_with_glpk(mipshell_test::fixture("slow_search.lp")); },
        "CBC answers: its solve ended within a work budget of 128000, before GLPK's."},
@@ -117,7 +117,7 @@ TEST(AutomaticRace, TheSameEngineAnswersOnEveryRunAndUnderLoad) {
 }
 
 TEST(AutomaticRace, TheOpportunisticRaceTakesOneEnginesCheckedAnswerAndEndsTheOther) {
-  const Model m = mipshell_test::knapsacks(150);
+  const Model m = mipshell_test::knapsacks(300);
   const Solution glpk = mipshell::solve(m, [] {
     mipshell::SolveSettings s;
     s.engine = mipshell::EngineChoice::glpk;

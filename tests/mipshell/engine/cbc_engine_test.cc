@@ -599,8 +599,8 @@ TEST(AutomaticEngine, ASearchStillOpenAfterTheFirstBudgetIsRacedAndTheLogSaysWho
     const char* note;  // empty: the first engine answers
   } cases[] = {
       {"an easy model", [] { return many_optima(150); }, ""},
-      {"a hard one", [] { return mipshell_test::knapsacks(150); },
-       "CBC answers: its solve ended within a work budget of 8000, before GLPK's."},
+      {"a hard one", [] { return mipshell_test::knapsacks(300); },
+       "CBC answers: its solve ended within a work budget of 32000, before GLPK's."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();
@@ -620,7 +620,7 @@ TEST(AutomaticEngine, ASearchStillOpenAfterTheFirstBudgetIsRacedAndTheLogSaysWho
 // on which finishes first. The knapsacks with every column twice have many
 // optima, and GLPK leaves their search open after its budget.
 TEST(AutomaticEngine, AModelOfManyOptimaGivesOneAnswerEveryTime) {
-  Model m = mipshell_test::knapsacks(150);
+  Model m = mipshell_test::knapsacks(300);
   const int columns = m.column_count();
   for (int j = 0; j < columns; ++j) {
     add_column(m, "y" + std::to_string(j), 0, 1, ColumnKind::binary);

@@ -264,7 +264,7 @@ TEST_F(ShellSettings, ClpSolvesAnLpAndRefusesAMip) {
 TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
   const mrd_test::ScratchDir& dir = new_scratch_dir();
   mipshell::write_file_atomically(dir.file("knapsacks.lp"), [](mipshell::BufferedFile& out) {
-    mipshell::write_model(out, mipshell_test::knapsacks(150), mipshell::ModelFormat::lp);
+    mipshell::write_model(out, mipshell_test::knapsacks(300), mipshell::ModelFormat::lp);
   });
   static const struct {
     const char* name;
@@ -282,8 +282,8 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
        "finite upper bound on column 'a').\n"
        "Integer optimal solution found; objective 8.\n"},
       {"a hard one", "",
-       "Engine: GLPK (auto: 150 of 150 columns integer).\n"
-       "CBC answers: its solve ended within a work budget of 8000, before GLPK's.\n"
+       "Engine: GLPK (auto: 300 of 300 columns integer).\n"
+       "CBC answers: its solve ended within a work budget of 32000, before GLPK's.\n"
        "Integer optimal solution found; objective "},
   };
   for (const auto& c : cases) {

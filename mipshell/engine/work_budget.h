@@ -7,16 +7,23 @@
 // under any load.
 #pragma once
 
+#include <cstddef>
+
 #include "mipshell/engine/engine.h"
 
 namespace mipshell {
 
 // The first budget: the work that the engine first in the race may spend
 // before another engine is started beside it. Large enough for GLPK to
-// solve alone the small MIPs of its examples that it solves in a hundredth
-// of a second (graceful, color: 5200 and 7800), where a race would wait for
-// CBC's tenths of a second.
+// solve alone the small MIPs of its examples that it solves in a tenth of a
+// second or less (graceful 761, color 1648, wolfra6d 2156, misp 4545, magic
+// 7247, with cuts), where a race would wait for CBC's tenths of a second.
 constexpr long long kFirstWorkBudget = 8000;
+
+// The most coefficients of a model whose search both engines count as a
+// small one: there GLPK's calls back count less and CBC's iterations more
+// (glpk_engine.cc, cbc_engine.cc), as their costs on small models compare.
+constexpr std::size_t kMostEntriesOfSmallSearch = 2000;
 
 // The budget of `level` (from 0): kFirstWorkBudget times 2 to the `level`,
 // the largest count of a long long above level 50.

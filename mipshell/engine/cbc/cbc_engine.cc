@@ -159,13 +159,12 @@ constexpr long long kWorkOfNode = 10;
 // and 0.12 s with CLP, 5513 and 0.32 s with GLPK).
 constexpr long long kIterationsPerWork = 3;
 
-// On models of up to this many coefficients, each of the search's
-// iterations counts kWorkPerSmallIteration: there CBC's cuts, probing and
-// heuristics make an iteration dearer than GLPK's, not cheaper (GLPK's
-// examples tsp, misp, magic, jssp: 75 to 175 us an iteration with CBC,
-// 25 us an iteration or callback with GLPK, which solves them 3 to 10 times
-// faster; rout, 2431 coefficients, goes the other way).
-constexpr std::size_t kMostEntriesOfSmallSearch = 2000;
+// On models of up to kMostEntriesOfSmallSearch coefficients (work_budget.h),
+// each of the search's iterations counts kWorkPerSmallIteration: there
+// CBC's cuts, probing and heuristics make an iteration dearer than GLPK's,
+// not cheaper (GLPK's examples tsp, misp, magic, jssp: 70 to 210 us an
+// iteration with CBC, 33 to 55 us with GLPK, with cuts; rout, 2431
+// coefficients, goes the other way).
 constexpr long long kWorkPerSmallIteration = 3;
 
 // The search's count of work so far.

@@ -188,15 +188,14 @@ void record_search(glp_tree* tree, GlpkSolve& solve, bool ending) {
 // iterations), so iterations alone would hold the race (solve.h) there.
 constexpr long long kWorkOfCallback = 10;
 
-// On models of up to this many coefficients (the CBC engine's small
-// searches, cbc_engine.cc) a call counts kWorkOfSmallCallback: there a call
+// On models of up to kMostEntriesOfSmallSearch coefficients (work_budget.h)
+// a call counts kWorkOfSmallCallback: there a call
 // costs next to nothing and ten would count GLPK's search at 2 to 5 us a
 // unit where CBC's costs 15 to 60 us, so that the race waited for CBC long
 // after GLPK had answered. Measured with cuts, GLPK's examples: jssp 7409
 // iterations and 5971 calls in 0.35 s, magic 4569 and 2678 in 0.15 s, misp
 // 2845 and 1700 in 0.09 s; with one a call GLPK's unit costs 15 to 26 us
 // there, and magic and misp end within the first budget.
-constexpr std::size_t kMostEntriesOfSmallSearch = 2000;
 constexpr long long kWorkOfSmallCallback = 1;
 
 // Beyond this a number in the library's output is no count of iterations.

@@ -377,7 +377,7 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
 }
 
 // Automatic's race on a model that needs no reformulating. `first` solves
-// alone for the first budget of work, in this process where no time limit
+// alone for work_alone() of work, in this process where no time limit
 // is set, so that a model it solves within them pays no process start;
 // when its solve is still open, both engines start afresh, each in a
 // process of its own, report their work as it passes each budget, and the
@@ -390,12 +390,12 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
               const SolveMonitor& monitor) {
   const double started = seconds_now();
   SolveSettings budgeted = settings;
-  budgeted.work_limit = kFirstWorkBudget;
+  budgeted.work_limit = work_alone(m.rows.entries());
   Solution alone = run(*engine_entry(choice.first), m, budgeted, monitor);
   if (alone.stop != SolveStop::work_limit) return alone;
   std::vector<Racer> racers(2);
   racers[0].engine = choice.first;
-  racers[0].known_level = 1;  // it passed the first budget alone
+  racers[0].known_level = work_level(budgeted.work_limit) + 1;  // it passed that budget alone
   racers[1].engine = choice.rival;
   SolveSettings raced = settings;
   raced.time_limit = time_left(settings, started);

@@ -16,9 +16,9 @@
 namespace mipshell {
 
 // What settings.engine automatic does with a model: solve it with `first`
-// alone, or where `race`, with `first` for kFirstWorkBudget simplex
-// iterations and, when its solve is still open after them, with `first`
-// and `rival` side by side, each in a process of its own, the answer going
+// alone, or where `race`, with `first` for the work work_alone() gives the
+// model (work_budget.h) and, when its solve is still open after it, with
+// `first` and `rival` side by side, each in a process of its own, the answer going
 // to the one whose solve ends within the smaller budget of iterations
 // (work_budget.h), `first` where both end within the same one; under
 // ParallelMode::opportunistic, to the first to end.

@@ -10,6 +10,10 @@ constexpr int kLastDoublingLevel = 50;
 
 }  // namespace
 
+long long work_alone(std::size_t entries) {
+  return entries <= kMostEntriesOfSmallSearch ? work_budget(1) : kFirstWorkBudget;
+}
+
 long long work_budget(int level) {
   if (level <= 0) return kFirstWorkBudget;
   if (level > kLastDoublingLevel) return LLONG_MAX;

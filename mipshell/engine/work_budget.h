@@ -25,6 +25,14 @@ constexpr long long kFirstWorkBudget = 8000;
 // (glpk_engine.cc, cbc_engine.cc), as their costs on small models compare.
 constexpr std::size_t kMostEntriesOfSmallSearch = 2000;
 
+// The work the first engine in the race may spend alone on a model of
+// `entries` coefficients: the budget of level 1 on a small search's model,
+// where GLPK's unit of work costs 15 to 26 us and it ends most of GLPK's
+// examples past the first budget within the second (food2 9637, jssp
+// 13380, 0.16 s and 0.35 s), which a race with CBC's start took twice as
+// long to settle; kFirstWorkBudget on any other.
+long long work_alone(std::size_t entries);
+
 // The budget of `level` (from 0): kFirstWorkBudget times 2 to the `level`,
 // the largest count of a long long above level 50.
 long long work_budget(int level);

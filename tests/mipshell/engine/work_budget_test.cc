@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -25,6 +26,18 @@ TEST(WorkBudget, ACountsLevelIsTheFirstBudgetThatHoldsIt) {
     if (c.level > 0) {
       EXPECT_GT(c.work, mipshell::work_budget(c.level - 1)) << c.work;
     }
+  }
+}
+
+TEST(WorkBudget, TheFirstEngineSpendsTwiceTheFirstBudgetAloneOnASmallSearch) {
+  static const struct {
+    std::size_t entries;
+    long long alone;
+  } cases[] = {
+      {0, 16000}, {1, 16000}, {2000, 16000}, {2001, 8000}, {7344, 8000}, {100000000, 8000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mipshell::work_alone(c.entries), c.alone) << c.entries;
   }
 }
 

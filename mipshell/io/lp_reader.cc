@@ -291,6 +291,7 @@ class LpParser {
   double parse_rhs(int* sign_out = nullptr);
   int rhs_number_offset();
   void refuse_unreachable(double value, bool lower_side, bool equation, const LpTokenData& at);
+  bool take_label(const LpTokenData& start);
   void parse_row(RowSection section);
   void parse_row_body(const LpTokenData& start, bool named, RowSection section);
   void parse_general_constraint();
@@ -995,19 +996,23 @@ double LpParser::parse_rhs(int* sign_out) {
   return value;
 }
 
+// Reads the label "name :" that opens a statement at `start` into name_
+// (which it empties where there is none); tells whether there was one.
+bool LpParser::take_label(const LpTokenData& start) {
+  name_.clear();
+  if (start.kind != LpToken::word || lex_.peek(1).kind != LpToken::colon) return false;
+  name_ = start.text;
+  lex_.next();
+  lex_.next();
+  return true;
+}
+
 void LpParser::parse_row(RowSection section) {
   const LpTokenData start = lex_.peek(0);
-  bool named = false;
-  name_.clear();
-  if (start.kind == LpToken::word && lex_.peek(1).kind == LpToken::colon) {
-    name_ = start.text;
-    named = true;
-    lex_.next();
-    lex_.next();
-  } else if (start.kind != LpToken::word && start.kind != LpToken::number &&
-             start.kind != LpToken::plus && start.kind != LpToken::minus &&
-             start.kind != LpToken::open_bracket && !is_sense(start.kind) &&
-             !is_infinity_word(start)) {
+  const bool named = take_label(start);
+  if (!named && start.kind != LpToken::word && start.kind != LpToken::number &&
+      start.kind != LpToken::plus && start.kind != LpToken::minus &&
+      start.kind != LpToken::open_bracket && !is_sense(start.kind) && !is_infinity_word(start)) {
     unexpected(start, "a row or a section keyword");
   }
   parse_row_body(start, named, section);
@@ -1281,14 +1286,7 @@ bool is_point_token(const LpTokenData& t) {
 // )" options is refused by name.
 void LpParser::parse_general_constraint() {
   const LpTokenData start = lex_.peek(0);
-  bool named = false;
-  name_.clear();
-  if (start.kind == LpToken::word && lex_.peek(1).kind == LpToken::colon) {
-    name_ = start.text;
-    named = true;
-    lex_.next();
-    lex_.next();
-  }
+  const bool named = take_label(start);
   bool options = false;
   if (lex_.peek(0).kind == LpToken::word && lex_.peek(0).text == "(") {
     // "( FuncPieces=-1 )": options of a function form, up to the bracket.

@@ -261,18 +261,6 @@ std::string failure_reason(int status, int secondary) {
          std::to_string(secondary) + ")";
 }
 
-// Where `value` stands against [`lower`, `upper`]: at a bound within the
-// library's tolerance of it on its scale, else basic.
-BasisStatus status_at(double value, double lower, double upper) {
-  const auto near = [value](double bound) {
-    return std::fabs(value - bound) <= 1e-7 * std::max(1.0, std::fabs(bound));
-  };
-  if (lower == upper && near(lower)) return BasisStatus::fixed;
-  if (std::isfinite(lower) && near(lower)) return BasisStatus::at_lower;
-  if (std::isfinite(upper) && near(upper)) return BasisStatus::at_upper;
-  return BasisStatus::basic;
-}
-
 // The point, objective, duals, reduced costs and basis of the library's
 // optimum. The library's duals and reduced costs have the model's signs in
 // both senses (d objective / d bound), and a row's status is that of its

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "mipshell/engine/clp/clp_basis.h"
 #include "mipshell/engine/clp/clp_engine.h"
 #include "mipshell/engine/solve_clock.h"
 
@@ -58,16 +59,6 @@ Model relaxation_base(const Model& m) {
   }
   std::fill(base.column_kind.begin(), base.column_kind.end(), ColumnKind::continuous);
   return base;
-}
-
-BasisStatus status_at(double value, double lower, double upper) {
-  const auto near = [value](double bound) {
-    return std::fabs(value - bound) <= 1e-7 * std::max(1.0, std::fabs(bound));
-  };
-  if (lower == upper && near(lower)) return BasisStatus::fixed;
-  if (std::isfinite(lower) && near(lower)) return BasisStatus::at_lower;
-  if (std::isfinite(upper) && near(upper)) return BasisStatus::at_upper;
-  return BasisStatus::basic;
 }
 
 class Search {

@@ -230,14 +230,7 @@ Solution solve_by_priority(const Model& m, const SolveSettings& settings,
   // The last point found, as an answer for `m`: its rows without those
   // that held the levels, checked against `m` as read.
   answer.row_activity.resize(static_cast<std::size_t>(rows));
-  answer.row_dual.clear();
-  answer.column_reduced_cost.clear();
-  answer.row_status.clear();
-  answer.column_status.clear();
-  answer.column_cost_lower.clear();
-  answer.column_cost_upper.clear();
-  answer.row_rhs_lower.clear();
-  answer.row_rhs_upper.clear();
+  clear_basis(answer);
   answer.nodes = nodes;
   answer.iterations = iterations;
   answer.best_bound = first_bound;

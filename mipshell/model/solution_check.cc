@@ -189,17 +189,6 @@ std::string general_violation(const Model& m, const GeneralConstraint& g,
          general_kind_word(g.kind) + " of its arguments " + number(expected) + ")";
 }
 
-void clear_basis(Solution& s) {
-  s.row_dual.clear();
-  s.column_reduced_cost.clear();
-  s.row_status.clear();
-  s.column_status.clear();
-  s.column_cost_lower.clear();
-  s.column_cost_upper.clear();
-  s.row_rhs_lower.clear();
-  s.row_rhs_upper.clear();
-}
-
 // "" when `s` holds no dual information or one item of each kind per row and
 // column of `m`, and no ranges or one of each kind per row and column; else
 // what it lacks.
@@ -387,6 +376,17 @@ double stationarity_residual(const Model& m, const std::vector<double>& x,
                                     largest_dual);
   }
   return largest;
+}
+
+void clear_basis(Solution& s) {
+  s.row_dual.clear();
+  s.column_reduced_cost.clear();
+  s.row_status.clear();
+  s.column_status.clear();
+  s.column_cost_lower.clear();
+  s.column_cost_upper.clear();
+  s.row_rhs_lower.clear();
+  s.row_rhs_upper.clear();
 }
 
 void check_solution(const Model& m, Solution& s) {

@@ -66,4 +66,8 @@ double stationarity_residual(const Model& m, const std::vector<double>& x,
 // an error naming what the solver's answer lacks.
 void check_solution(const Model& m, Solution& s);
 
+// Empties the duals, reduced costs, basis statuses and sensitivity ranges of
+// `s`, which belong to an LP's basis.
+void clear_basis(Solution& s);
+
 }  // namespace mipshell

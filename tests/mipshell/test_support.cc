@@ -45,6 +45,18 @@ std::string with_summaries_masked(const std::string& log) {
   return masked;
 }
 
+std::string without_search_progress(const std::string& log) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < log.size()) {
+    std::size_t end = log.find('\n', at);
+    end = end == std::string::npos ? log.size() : end + 1;
+    if (log.compare(at, 8, "Search: ") != 0) kept.append(log, at, end - at);
+    at = end;
+  }
+  return kept;
+}
+
 ShellRun run_script(const std::string& script) {
   std::istringstream in(script);
   std::ostringstream log;

@@ -29,6 +29,10 @@ std::size_t count(const std::string& text, const std::string& part);
 // that a test can compare a whole log without the time.
 std::string with_summaries_masked(const std::string& log);
 
+// `log` without the progress lines of a search ("Search: 5 s, …"), which a
+// solve writes every 5 s and so only where it runs that long.
+std::string without_search_progress(const std::string& log);
+
 struct ShellRun {
   int status;
   std::string log;

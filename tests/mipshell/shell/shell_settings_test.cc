@@ -290,7 +290,10 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
     const std::string file = *c.file == '\0' ? dir.file("knapsacks.lp") : fixture(c.file);
     const auto run = run_script("read " + file + "\nopt\n");
     EXPECT_EQ(run.status, 0) << c.name << run.log;
-    EXPECT_TRUE(contains(run.log, "mipshell> opt\n" + std::string(c.log))) << c.name << run.log;
+    // A slow build passes 5 s on the hard one and writes a progress line.
+    EXPECT_TRUE(contains(mipshell_test::without_search_progress(run.log),
+                         "mipshell> opt\n" + std::string(c.log)))
+        << c.name << run.log;
   }
 }
 

@@ -44,7 +44,9 @@ class ClpWatch : public ClpEventHandler {
     }
     if (state_->stop != nullptr && *state_->stop != 0) return 0;
     const SolveMonitor& monitor = *state_->monitor;
-    if (!monitor.progress || model_ == nullptr) return -1;
+    // A factorization ends at the count of the iteration before it, which
+    // has been reported already.
+    if (which != endOfIteration || !monitor.progress || model_ == nullptr) return -1;
     const double now = seconds_now();
     if (now < state_->next_report) return -1;
     state_->next_report = now + monitor.progress_interval;

@@ -96,9 +96,9 @@ struct SolveMonitor {
   std::function<void(const SolveProgress&)> progress;
   std::function<void(const std::string&)> note;
   double progress_interval = 5;
-  // A receiver of the engine's count of simplex iterations so far, called
-  // each time the count has passed another of the race's budgets
-  // (work_budget.h); engines leave it alone where it is empty.
+  // A receiver of the engine's count of work so far, called as the count
+  // grows (WorkMeter, work_budget.h); engines leave it alone where it is
+  // empty.
   std::function<void(long long)> work;
 };
 

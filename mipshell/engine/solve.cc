@@ -300,37 +300,38 @@ bool ended(const Solution& s) {
 struct Racer {
   EngineChoice engine = EngineChoice::glpk;
   SolveMonitor monitor;
-  int known_level = 0;  // the level of the work it has reported (work_budget.h)
+  long long known_work = 0;  // the largest count of work it has reported (work_budget.h)
   std::vector<std::string> notes;
   std::optional<RunningSolve> solve;
   std::optional<Solution> answer;
-  // The level of the budget its solve ended within; none for an answer that
-  // is no last word (ended) or while there is no answer.
-  std::optional<int> final_level() const {
+  // The work its solve ended within; none for an answer that is no last
+  // word (ended) or while there is no answer.
+  std::optional<long long> final_work() const {
     if (!answer || !ended(*answer)) return std::nullopt;
-    return std::max(known_level, work_level(answer->work));
+    return std::max(known_work, answer->work);
   }
 };
 
 // The racer whose answer counts, once that is settled; nullptr while it is
 // not. Deterministic: the answer of a racer counts once every racer ahead
-// of it in `racers` has ended or spent more than its budget, and every one
-// after it has ended or spent more than the budget below it, so that the
-// smallest budget wins and ties go to the earlier racer, whenever the
-// answers come. Opportunistic: the first last word counts.
+// of it in `racers` has ended after more work or spent more without ending,
+// and every one after it has ended after as much or more or spent as much,
+// so that the smallest count of work wins and ties go to the earlier racer,
+// whenever the answers and reports come. Opportunistic: the first last word
+// counts.
 const Racer* settled(const std::vector<Racer>& racers, ParallelMode mode) {
   for (std::size_t a = 0; a < racers.size(); ++a) {
-    const std::optional<int> level = racers[a].final_level();
-    if (!level) continue;
+    const std::optional<long long> work = racers[a].final_work();
+    if (!work) continue;
     if (mode == ParallelMode::opportunistic) return &racers[a];
     bool ahead_of_all = true;
     for (std::size_t j = 0; j < racers.size() && ahead_of_all; ++j) {
       if (j == a) continue;
-      const int beaten_at = *level + (j < a ? 1 : 0);  // the level j must pass to lose
-      if (const std::optional<int> other = racers[j].final_level()) {
+      const long long beaten_at = *work + (j < a ? 1 : 0);  // the work j must reach to lose
+      if (const std::optional<long long> other = racers[j].final_work()) {
         ahead_of_all = *other >= beaten_at;
       } else if (!racers[j].answer) {
-        ahead_of_all = racers[j].known_level >= beaten_at;
+        ahead_of_all = racers[j].known_work >= beaten_at;
       }
     }
     if (ahead_of_all) return &racers[a];
@@ -366,9 +367,9 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
   }
   std::string text = std::string(engine_name(winner.engine)) + " answers: ";
   if (mode == ParallelMode::opportunistic) return text + "its solve ended first.";
-  if (const std::optional<int> level = winner.final_level()) {
-    return text + "its solve ended within a work budget of " + std::to_string(work_budget(*level)) +
-           ", before " + others + ".";
+  if (const std::optional<long long> work = winner.final_work()) {
+    return text + "its solve ended within " + std::to_string(*work) + " units of work, before " +
+           others + ".";
   }
   if (winner.answer && has_solution(*winner.answer)) {
     return text + "no engine's solve ended, and its point is the best found.";
@@ -380,11 +381,11 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
 // alone for work_alone() of work, in this process where no time limit
 // is set, so that a model it solves within them pays no process start;
 // when its solve is still open, both engines start afresh, each in a
-// process of its own, report their work as it passes each budget, and the
-// answer counts as settled() says. An engine cannot be held to a budget
-// inside one solve of an LP (GLPK calls back only between them): the race
-// then waits for its next report, which may cost time but never changes
-// which engine answers. The losers are ended as soon as the answer is
+// process of its own, report their work as it grows (WorkMeter), and the
+// answer counts as settled() says. An engine reports nothing inside one
+// solve of an LP (GLPK calls back only between them): the race then waits
+// for its next report, which may cost time but never changes which engine
+// answers. The losers are ended as soon as the answer is
 // settled; the caller's stop flag and the time limit reach every engine.
 Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings& settings,
               const SolveMonitor& monitor) {
@@ -395,7 +396,7 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
   if (alone.stop != SolveStop::work_limit) return alone;
   std::vector<Racer> racers(2);
   racers[0].engine = choice.first;
-  racers[0].known_level = work_level(budgeted.work_limit) + 1;  // it passed that budget alone
+  racers[0].known_work = alone.work;  // what it spent alone, past the budget
   racers[1].engine = choice.rival;
   SolveSettings raced = settings;
   raced.time_limit = time_left(settings, started);
@@ -406,9 +407,7 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
     if (&r == &racers.front()) r.monitor.progress = monitor.progress;
     r.monitor.progress_interval = monitor.progress_interval;
     r.monitor.note = [&r](const std::string& text) { r.notes.push_back(text); };
-    r.monitor.work = [&r](long long work) {
-      r.known_level = std::max(r.known_level, work_level(work));
-    };
+    r.monitor.work = [&r](long long work) { r.known_work = std::max(r.known_work, work); };
   }
   for (Racer& r : racers) r.solve.emplace(start(*engine_entry(r.engine), m, raced, r.monitor));
   const Racer* winner = nullptr;

@@ -19,8 +19,8 @@ namespace mipshell {
 // alone, or where `race`, with `first` for the work work_alone() gives the
 // model (work_budget.h) and, when its solve is still open after it, with
 // `first` and `rival` side by side, each in a process of its own, the answer going
-// to the one whose solve ends within the smaller budget of iterations
-// (work_budget.h), `first` where both end within the same one; under
+// to the one whose solve ends within the smaller count of work
+// (work_budget.h), `first` where both end within the same; under
 // ParallelMode::opportunistic, to the first to end.
 struct AutomaticChoice {
   EngineChoice first = EngineChoice::glpk;

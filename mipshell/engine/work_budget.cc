@@ -1,38 +1,21 @@
 #include "mipshell/engine/work_budget.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace mipshell {
 
-namespace {
-
-constexpr int kLastDoublingLevel = 50;
-
-}  // namespace
-
 long long work_alone(std::size_t entries) {
-  return entries <= kMostEntriesOfSmallSearch ? work_budget(1) : kFirstWorkBudget;
-}
-
-long long work_budget(int level) {
-  if (level <= 0) return kFirstWorkBudget;
-  if (level > kLastDoublingLevel) return LLONG_MAX;
-  return kFirstWorkBudget << level;
-}
-
-int work_level(long long work) {
-  int level = 0;
-  while (level <= kLastDoublingLevel && work > work_budget(level)) ++level;
-  return level;
+  return entries <= kMostEntriesOfSmallSearch ? 2 * kFirstWorkBudget : kFirstWorkBudget;
 }
 
 void WorkMeter::seen(long long work) {
   if (work <= total_) return;
   total_ = work;
-  if (!monitor_.work) return;
-  const int level = work_level(work);
-  if (level <= reported_level_) return;
-  reported_level_ = level;
+  if (!monitor_.work || work < next_report_) return;
+  next_report_ = work > LLONG_MAX - work / kReportGrowthDivisor
+                     ? LLONG_MAX
+                     : work + std::max(1LL, work / kReportGrowthDivisor);
   monitor_.work(work);
 }
 

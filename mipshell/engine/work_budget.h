@@ -1,10 +1,9 @@
-// The budgets of work that automatic's race between engines is judged by
-// (solve.h): counts of simplex iterations (and, in a branch-and-cut
-// search, a share for each node or call back of the library) that double from
-// kFirstWorkBudget, the level of a count among them, and the meter an engine
-// reports its count through each time it passes another budget. Counts, not
-// seconds, so that the engine that answers is the same on every machine and
-// under any load.
+// The counts of work that automatic's race between engines is judged by
+// (solve.h): simplex iterations (and, in a branch-and-cut search, a share
+// for each node or call back of the library), the work the first engine
+// spends alone, and the meter an engine reports its count through as it
+// grows. Counts, not seconds, so that the engine that answers is the same on
+// every machine and under any load.
 #pragma once
 
 #include <cstddef>
@@ -26,25 +25,24 @@ constexpr long long kFirstWorkBudget = 8000;
 constexpr std::size_t kMostEntriesOfSmallSearch = 2000;
 
 // The work the first engine in the race may spend alone on a model of
-// `entries` coefficients: the budget of level 1 on a small search's model,
+// `entries` coefficients: twice kFirstWorkBudget on a small search's model,
 // where GLPK's unit of work costs 15 to 26 us and it ends most of GLPK's
-// examples past the first budget within the second (food2 9637, jssp
+// examples past the first budget within twice that (food2 9637, jssp
 // 13380, 0.16 s and 0.35 s), which a race with CBC's start took twice as
 // long to settle; kFirstWorkBudget on any other.
 long long work_alone(std::size_t entries);
 
-// The budget of `level` (from 0): kFirstWorkBudget times 2 to the `level`,
-// the largest count of a long long above level 50.
-long long work_budget(int level);
-
-// The lowest level whose budget holds `work` iterations: 0 up to
-// kFirstWorkBudget, 1 up to twice that, and so on.
-int work_level(long long work);
+// The growth of an engine's count between two reports of it: an eighth.
+// The race waits for a rival's report past the count an answer ended
+// with, so finer reports cost it less waiting but more writes.
+constexpr long long kReportGrowthDivisor = 8;
 
 // What an engine counts its work with: seen() takes its count of simplex
 // iterations wherever the engine's callbacks are called and passes it to
-// `monitor.work` each time it has passed the next budget; total() is the
-// largest count seen, which the engine's answer carries.
+// `monitor.work` each time it has passed kFirstWorkBudget and then each time
+// it has grown by an eighth (kReportGrowthDivisor) since the last count
+// passed on; total() is the largest count seen, which the engine's answer
+// carries.
 class WorkMeter {
  public:
   explicit WorkMeter(const SolveMonitor& monitor) : monitor_(monitor) {}
@@ -54,7 +52,7 @@ class WorkMeter {
  private:
   const SolveMonitor& monitor_;
   long long total_ = 0;
-  int reported_level_ = 0;  // the level of the last count passed on
+  long long next_report_ = kFirstWorkBudget + 1;  // the count that is passed on next
 };
 
 }  // namespace mipshell

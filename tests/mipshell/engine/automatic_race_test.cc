@@ -93,10 +93,10 @@ TEST(AutomaticRace, TheSameEngineAnswersOnEveryRunAndUnderLoad) {
        },
        ""},
       {"300 knapsack columns", [] { return mipshell_test::knapsacks(300); },
-       "CBC answers: its solve ended within a work budget of 32000, before GLPK's."},
+       "CBC answers: its solve ended within 22856 units of work, before GLPK's."},
       {"the slow search",
        [] { return mipshell_test::read_lp_with_glpk(mipshell_test::fixture("slow_search.lp")); },
-       "CBC answers: its solve ended within a work budget of 128000, before GLPK's."},
+       "CBC answers: its solve ended within 72294 units of work, before GLPK's."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();

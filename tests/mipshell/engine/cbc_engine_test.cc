@@ -600,7 +600,7 @@ TEST(AutomaticEngine, ASearchStillOpenAfterTheFirstBudgetIsRacedAndTheLogSaysWho
   } cases[] = {
       {"an easy model", [] { return many_optima(150); }, ""},
       {"a hard one", [] { return mipshell_test::knapsacks(300); },
-       "CBC answers: its solve ended within a work budget of 32000, before GLPK's."},
+       "CBC answers: its solve ended within 22856 units of work, before GLPK's."},
   };
   for (const auto& c : cases) {
     const Model m = c.make();

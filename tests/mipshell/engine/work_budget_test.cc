@@ -1,5 +1,6 @@
-// The race's budgets of work: the level of a count among them, and the
-// meter that passes a count on only as it passes another budget.
+// The race's counts of work: what the first engine spends alone, and the
+// meter that passes a count on past the first budget and then each time it
+// has grown by an eighth.
 #include "mipshell/engine/work_budget.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +10,6 @@
 #include <vector>
 
 namespace {
-
-TEST(WorkBudget, ACountsLevelIsTheFirstBudgetThatHoldsIt) {
-  static const struct {
-    long long work;
-    int level;
-  } cases[] = {
-      {0, 0},     {1, 0},     {8000, 0},    {8001, 1},    {16000, 1},      {16001, 2},
-      {32000, 2}, {32001, 3}, {1024000, 7}, {1024001, 8}, {LLONG_MAX, 51},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(mipshell::work_level(c.work), c.level) << c.work;
-    if (c.level <= 50) {
-      EXPECT_LE(c.work, mipshell::work_budget(c.level)) << c.work;
-    }
-    if (c.level > 0) {
-      EXPECT_GT(c.work, mipshell::work_budget(c.level - 1)) << c.work;
-    }
-  }
-}
 
 TEST(WorkBudget, TheFirstEngineSpendsTwiceTheFirstBudgetAloneOnASmallSearch) {
   static const struct {
@@ -41,7 +23,7 @@ TEST(WorkBudget, TheFirstEngineSpendsTwiceTheFirstBudgetAloneOnASmallSearch) {
   }
 }
 
-TEST(WorkMeter, PassesOnACountOnlyWhenItHasPassedAnotherBudget) {
+TEST(WorkMeter, PassesOnACountPastTheFirstBudgetAndThenAsItGrowsByAnEighth) {
   static const struct {
     const char* name;
     std::vector<long long> seen;
@@ -49,11 +31,18 @@ TEST(WorkMeter, PassesOnACountOnlyWhenItHasPassedAnotherBudget) {
     long long total;
   } cases[] = {
       {"within the first budget", {0, 10, 8000}, {}, 8000},
-      {"past it", {100, 7999, 10000, 12000, 16000}, {10000}, 16000},
-      {"two budgets at once, then a smaller count",
-       {36000, 20000, 64000, 64001},
-       {36000, 64001},
-       64001},
+      {"past it, then an eighth more",
+       {100, 7999, 8001, 9000, 9001, 10125, 10126},
+       {8001, 9001, 10126},
+       10126},
+      {"a jump, then a smaller count and one short of an eighth",
+       {64000, 20000, 71999, 72000},
+       {64000, 72000},
+       72000},
+      {"counts near the largest",
+       {LLONG_MAX - 10, LLONG_MAX - 1, LLONG_MAX},
+       {LLONG_MAX - 10, LLONG_MAX},
+       LLONG_MAX},
   };
   for (const auto& c : cases) {
     std::vector<long long> passed_on;

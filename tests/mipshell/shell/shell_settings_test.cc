@@ -283,7 +283,7 @@ TEST_F(ShellSettings, AutoStatesItsChoiceInTheLog) {
        "Integer optimal solution found; objective 8.\n"},
       {"a hard one", "",
        "Engine: GLPK (auto: 300 of 300 columns integer).\n"
-       "CBC answers: its solve ended within a work budget of 32000, before GLPK's.\n"
+       "CBC answers: its solve ended within 22856 units of work, before GLPK's.\n"
        "Integer optimal solution found; objective "},
   };
   for (const auto& c : cases) {

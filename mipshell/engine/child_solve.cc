@@ -240,8 +240,14 @@ bool write_whole(int fd, const std::string& bytes) {
 
 double time_limit_grace(double limit) { return 0.05 * limit + 0.25; }
 
-void answer_as_child(int fd, const Model& m, const SolveSettings& settings,
-                     const Watching& watching, const Engine& engine) {
+namespace {
+
+// Makes this process a solving child that answers through `fd`: it ignores
+// the terminal's interrupt and a pipe that has gone, raises its own stop
+// flag on SIGUSR1, sends what a library prints on standard output nowhere,
+// and `monitor` sends what `watching` asks for through `fd`, watching the
+// child's stop flag.
+void become_solving_child(int fd, const Watching& watching, SolveMonitor& monitor) {
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   take_stop_signal();
@@ -252,20 +258,29 @@ void answer_as_child(int fd, const Model& m, const SolveSettings& settings,
     ::close(dead_end[1]);
   }
   const ChildPipe out(fd);
-  SolveMonitor child_monitor;
-  child_monitor.stop = &child_stop;
-  child_monitor.progress_interval = watching.progress_interval;
+  monitor = SolveMonitor();
+  monitor.stop = &child_stop;
+  monitor.progress_interval = watching.progress_interval;
   if (watching.notes) {
-    child_monitor.note = [&](const std::string& text) { out.send(RecordKind::note, text); };
+    monitor.note = [out](const std::string& text) { out.send(RecordKind::note, text); };
   }
   if (watching.work) {
-    child_monitor.work = [&](long long work) { out.send(RecordKind::work, encode_work(work)); };
+    monitor.work = [out](long long work) { out.send(RecordKind::work, encode_work(work)); };
   }
   if (watching.progress) {
-    child_monitor.progress = [&](const SolveProgress& p) {
+    monitor.progress = [out](const SolveProgress& p) {
       out.send(RecordKind::progress, encode_progress(p));
     };
   }
+}
+
+}  // namespace
+
+void answer_as_child(int fd, const Model& m, const SolveSettings& settings,
+                     const Watching& watching, const Engine& engine) {
+  SolveMonitor child_monitor;
+  become_solving_child(fd, watching, child_monitor);
+  const ChildPipe out(fd);
   Solution s;
   try {
     s = engine(m, settings, child_monitor);
@@ -360,6 +375,51 @@ pid_t fork_solver(const std::function<void()>& child_part) {
 }
 
 }  // namespace
+
+CarriedSolve::CarriedSolve(SolveMonitor& engine_monitor, const SolveSettings& settings,
+                           const SolveMonitor& watcher_monitor)
+    : engine_monitor_(engine_monitor), settings_(settings), watcher_monitor_(watcher_monitor) {}
+
+CarriedSolve::~CarriedSolve() = default;
+
+bool CarriedSolve::fork_here() {
+  if (in_child() || carried_) return false;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  sigset_t stop_signal, caller_mask;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &stop_signal, &caller_mask);
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!die_with(parent)) _exit(2);
+    ::close(fds[0]);
+    child_fd_ = fds[1];
+    become_solving_child(child_fd_, watching_of(watcher_monitor_), engine_monitor_);
+    return true;
+  }
+  sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
+  ::close(fds[1]);
+  if (child < 0) {
+    ::close(fds[0]);
+    return false;
+  }
+  carried_.emplace(
+      std::make_unique<RunningSolve::State>(child, fds[0], settings_, watcher_monitor_));
+  return false;
+}
+
+void CarriedSolve::finish_in_child(const Solution& s) const {
+  ChildPipe(child_fd_).send(RecordKind::answer, encode_answer(s));
+  _exit(0);
+}
+
+std::optional<RunningSolve> CarriedSolve::take() {
+  std::optional<RunningSolve> carried = std::move(carried_);
+  carried_.reset();
+  return carried;
+}
 
 RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
                             const SolveMonitor& monitor, const Engine& engine) {

@@ -83,6 +83,38 @@ RunningSolve start_in_child(const Model& m, const SolveSettings& settings,
 RunningSolve start_in_program(const Model& m, const SolveSettings& settings,
                               const SolveMonitor& monitor, const std::string& program);
 
+// A solve begun in this process that may be carried on, from where it
+// stands, in a child forked there: the engine calls fork_here() through
+// its monitor's carry_on (engine.h), which forks. In the child, fork_here()
+// points `engine_monitor` at the pipe back, as answer_as_child() does with
+// its own, and returns true; the engine goes on and the caller, once it
+// returns there, gives its answer to finish_in_child(), which never
+// returns. In this process it returns false, the engine stops as at its
+// limit and take() gives the child's solve, watched as start_in_child()'s
+// is through `watcher_monitor`. Where no child can be forked, fork_here()
+// returns false and take() gives nothing. `engine_monitor`, `settings` and
+// `watcher_monitor` must outlive this object.
+class CarriedSolve {
+ public:
+  CarriedSolve(SolveMonitor& engine_monitor, const SolveSettings& settings,
+               const SolveMonitor& watcher_monitor);
+  CarriedSolve(const CarriedSolve&) = delete;
+  CarriedSolve& operator=(const CarriedSolve&) = delete;
+  ~CarriedSolve();
+
+  bool fork_here();
+  bool in_child() const { return child_fd_ >= 0; }
+  [[noreturn]] void finish_in_child(const Solution& s) const;
+  std::optional<RunningSolve> take();
+
+ private:
+  SolveMonitor& engine_monitor_;
+  const SolveSettings& settings_;
+  const SolveMonitor& watcher_monitor_;
+  int child_fd_ = -1;                    // in the child: the pipe back
+  std::optional<RunningSolve> carried_;  // in this process: the child's solve
+};
+
 // The child's side of both: raises the engine's stop flag on SIGUSR1 (let
 // through here if it came while blocked), ignores SIGINT and SIGPIPE, sends
 // what a library prints on standard output nowhere, runs `engine` and writes

@@ -100,6 +100,13 @@ struct SolveMonitor {
   // grows (WorkMeter, work_budget.h); engines leave it alone where it is
   // empty.
   std::function<void(long long)> work;
+  // Where set, an engine whose search reaches settings.work_limit calls it
+  // where it stands, in place of stopping, when it can go on from there in
+  // another process: the call returns true in that process, whose search
+  // goes on without the limit and reports through this monitor, which the
+  // call has pointed elsewhere; false in this one, whose search stops as at
+  // the limit (CarriedSolve, child_solve.h).
+  std::function<bool()> carry_on;
 };
 
 // An engine: solves a model that holds only what it takes natively within

@@ -379,27 +379,23 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
 
 // Automatic's race on a model that needs no reformulating. `first` solves
 // alone for work_alone() of work, in this process where no time limit
-// is set, so that a model it solves within them pays no process start;
-// when its solve is still open, both engines start afresh, each in a
-// process of its own, report their work as it grows (WorkMeter), and the
-// answer counts as settled() says. An engine reports nothing inside one
-// solve of an LP (GLPK calls back only between them): the race then waits
-// for its next report, which may cost time but never changes which engine
-// answers. The losers are ended as soon as the answer is
-// settled; the caller's stop flag and the time limit reach every engine.
+// is set, so that a model it solves within them pays no process start.
+// When its search is still open there, it is carried on in a child forked
+// where it stands (CarriedSolve), beside the rival started afresh in a
+// process of its own; where it cannot be carried on (it ran in a child, or
+// an LP's simplex method stopped at the budget), both engines start
+// afresh. Each reports its work as it grows (WorkMeter), and the answer
+// counts as settled() says. An engine reports nothing inside one solve of
+// an LP (GLPK calls back only between them): the race then waits for its
+// next report, which may cost time but never changes which engine answers.
+// The losers are ended as soon as the answer is settled; the caller's stop
+// flag and the time limit reach every engine.
 Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings& settings,
               const SolveMonitor& monitor) {
   const double started = seconds_now();
-  SolveSettings budgeted = settings;
-  budgeted.work_limit = work_alone(m.rows.entries());
-  Solution alone = run(*engine_entry(choice.first), m, budgeted, monitor);
-  if (alone.stop != SolveStop::work_limit) return alone;
   std::vector<Racer> racers(2);
   racers[0].engine = choice.first;
-  racers[0].known_work = alone.work;  // what it spent alone, past the budget
   racers[1].engine = choice.rival;
-  SolveSettings raced = settings;
-  raced.time_limit = time_left(settings, started);
   for (Racer& r : racers) {
     r.monitor.stop = monitor.stop;
     // Progress of the first engine alone, so that the log's lines go on
@@ -409,7 +405,34 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
     r.monitor.note = [&r](const std::string& text) { r.notes.push_back(text); };
     r.monitor.work = [&r](long long work) { r.known_work = std::max(r.known_work, work); };
   }
-  for (Racer& r : racers) r.solve.emplace(start(*engine_entry(r.engine), m, raced, r.monitor));
+  const EngineEntry& first = *engine_entry(choice.first);
+  SolveSettings budgeted = settings;
+  budgeted.work_limit = work_alone(m.rows.entries());
+  SolveMonitor alone_monitor = monitor;
+  CarriedSolve carried(alone_monitor, settings, racers.front().monitor);
+  if (first.program.empty() && settings.time_limit <= 0) {
+    alone_monitor.carry_on = [&carried] { return carried.fork_here(); };
+  }
+  Solution alone;
+  try {
+    alone = run(first, m, budgeted, alone_monitor);
+  } catch (const std::exception& e) {
+    if (carried.in_child()) carried.finish_in_child(failed(m, e.what()));
+    throw;
+  }
+  if (carried.in_child()) carried.finish_in_child(alone);
+  if (alone.stop != SolveStop::work_limit) return alone;
+  racers[0].known_work = alone.work;  // what it spent alone, past the budget
+  SolveSettings raced = settings;
+  raced.time_limit = time_left(settings, started);
+  std::optional<RunningSolve> carried_on = carried.take();
+  for (Racer& r : racers) {
+    if (&r == &racers.front() && carried_on) {
+      r.solve.emplace(std::move(*carried_on));
+    } else {
+      r.solve.emplace(start(*engine_entry(r.engine), m, raced, r.monitor));
+    }
+  }
   const Racer* winner = nullptr;
   while (winner == nullptr) {
     std::vector<pollfd> waiting;

@@ -219,6 +219,12 @@ void watch_search(glp_tree* tree, void* info) {
   solve.meter->seen(glp_get_it_cnt(glp_ios_get_prob(tree)) +
                     solve.work_of_callback * solve.callbacks);
   if (solve.work_limit > 0 && solve.meter->total() > solve.work_limit) {
+    // Carried on in another process, from here: there the search goes on
+    // without the limit.
+    if (monitor.carry_on && monitor.carry_on()) {
+      solve.work_limit = 0;
+      return;
+    }
     solve.work_limit_reached = true;
     record_search(tree, solve, true);
     glp_ios_terminate(tree);

@@ -1,25 +1,31 @@
 // Solving in a child process: the time limit holds for LPs and MIPs
 // whatever the library is doing, the caller's stop flag stops a search and
-// keeps its best point, and an engine that crashes, exits or never answers
-// ends only the child.
+// keeps its best point, an engine that crashes, exits or never answers
+// ends only the child, and a search begun here and carried on in a child
+// ends there as it would have here.
 #include "mipshell/engine/child_solve.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "mipshell/engine/glpk/glpk_engine.h"
 #include "mipshell/engine/solve.h"
 #include "mipshell/model/model.h"
 #include "tests/mipshell/support/fixture.h"
 #include "tests/mipshell/support/glpk_lp.h"
+#include "tests/mipshell/support/test_models.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -227,6 +233,77 @@ std::string script(const mrd_test::ScratchDir& dir, const std::string& name,
   std::filesystem::permissions(
       path, executable ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read);
   return path;
+}
+
+// GLPK's search on `m` with a budget of `budget`, carried on in a child
+// where it passes it, the child watched through `watcher`, which must
+// outlive it. The solve here, which stopped there, is in `here`.
+std::optional<mipshell::RunningSolve> carry_glpk_on(const Model& m, long long budget,
+                                                    const SolveMonitor& watcher, Solution* here) {
+  SolveSettings settings;
+  settings.work_limit = budget;
+  SolveMonitor engine_monitor;
+  mipshell::CarriedSolve carried(engine_monitor, settings, watcher);
+  engine_monitor.carry_on = [&carried] { return carried.fork_here(); };
+  *here = mipshell::solve_with_glpk(m, settings, engine_monitor);
+  if (carried.in_child()) carried.finish_in_child(*here);
+  return carried.take();
+}
+
+// A watcher that gathers the counts of work the child reports.
+SolveMonitor gathering(std::vector<long long>* reported) {
+  SolveMonitor watcher;
+  watcher.work = [reported](long long work) { reported->push_back(work); };
+  return watcher;
+}
+
+TEST(CarriedSolve, ASearchCarriedOnInAChildEndsAsItWouldHaveHere) {
+  const Model m = mipshell_test::knapsacks(200);
+  const Solution whole = mipshell::solve_with_glpk(m);
+  ASSERT_EQ(whole.outcome, SolveOutcome::optimal) << whole.detail;
+  ASSERT_GT(whole.work, 1000);
+  std::vector<long long> reported;
+  const SolveMonitor watcher = gathering(&reported);
+  Solution here;
+  std::optional<mipshell::RunningSolve> there = carry_glpk_on(m, 1000, watcher, &here);
+  EXPECT_EQ(here.stop, SolveStop::work_limit);
+  EXPECT_GT(here.work, 1000);
+  ASSERT_TRUE(there.has_value());
+  const Solution answer = there->wait();
+  EXPECT_EQ(answer.outcome, SolveOutcome::optimal) << answer.detail;
+  EXPECT_EQ(answer.column_value, whole.column_value);
+  EXPECT_EQ(answer.work, whole.work);
+  // The child reports its count onwards from where this process stopped.
+  ASSERT_FALSE(reported.empty());
+  EXPECT_GT(reported.front(), here.work);
+  EXPECT_LE(reported.back(), whole.work);
+}
+
+TEST(CarriedSolve, ACarriedSolveThatIsCancelledLeavesNoProcess) {
+  const Model m = mipshell_test::knapsacks(100);
+  std::vector<long long> reported;
+  const SolveMonitor watcher = gathering(&reported);
+  Solution here;
+  std::optional<mipshell::RunningSolve> there = carry_glpk_on(m, 1000, watcher, &here);
+  ASSERT_TRUE(there.has_value());
+  const pid_t child = there->pid();
+  ASSERT_GT(child, 0);
+  there->cancel();
+  errno = 0;
+  EXPECT_EQ(kill(child, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(CarriedSolve, ASearchThatEndsWithinItsBudgetIsNotCarriedOn) {
+  std::vector<long long> reported;
+  const SolveMonitor watcher = gathering(&reported);
+  Solution here;
+  std::optional<mipshell::RunningSolve> there =
+      carry_glpk_on(mipshell_test::knapsacks(20), 8000, watcher, &here);
+  EXPECT_EQ(here.outcome, SolveOutcome::optimal) << here.detail;
+  EXPECT_EQ(here.stop, SolveStop::none);
+  EXPECT_FALSE(there.has_value());
+  EXPECT_TRUE(reported.empty());
 }
 
 TEST(SolveInProgram, AProgramThatCannotAnswerGivesAnErrorAndOnlyThat) {

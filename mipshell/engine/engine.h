@@ -29,6 +29,9 @@ struct SolveSettings {
   bool presolve = true;   // false solves without the presolvers from the start
   EngineChoice engine = EngineChoice::automatic;
   int threads = 1;  // CBC's deterministic parallel search above 1; GLPK uses one
+  // The seed of CBC's pseudo-random choices (its heuristics' and its LP
+  // solver's ties), which change the tree it searches; 0 for its own.
+  int seed = 0;
   // The relative gap between the best integer objective and the best bound
   // at which a MIP search may stop, each library's own measure (GLPK: the
   // difference over the integer objective's magnitude; CBC: over the larger

@@ -299,6 +299,8 @@ bool ended(const Solution& s) {
 // its answer once it has come.
 struct Racer {
   EngineChoice engine = EngineChoice::glpk;
+  int seed = 0;  // CBC's seed (SolveSettings), 0 for its own
+  int threads = 1;
   SolveMonitor monitor;
   long long known_work = 0;  // the largest count of work it has reported (work_budget.h)
   std::vector<std::string> notes;
@@ -356,16 +358,24 @@ const Racer& best_of_unfinished(const std::vector<Racer>& racers, ObjectiveSense
   return best != nullptr ? *best : racers.front();
 }
 
+// A racer's name in the log: its engine's, with its seed where it has one.
+std::string racer_name(const Racer& r) {
+  std::string name = engine_name(r.engine);
+  return r.seed > 0 ? name + " with seed " + std::to_string(r.seed) : name;
+}
+
 // Why `winner` answers, for the log.
 std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers,
                            ParallelMode mode) {
+  // "GLPK's", or "those of GLPK and CBC with seed 7".
   std::string others;
   for (const Racer& r : racers) {
     if (&r == &winner) continue;
     if (!others.empty()) others += " and ";
-    others += std::string(engine_name(r.engine)) + "'s";
+    others += racer_name(r);
   }
-  std::string text = std::string(engine_name(winner.engine)) + " answers: ";
+  others = racers.size() > 2 ? "those of " + others : others + "'s";
+  std::string text = racer_name(winner) + " answers: ";
   if (mode == ParallelMode::opportunistic) return text + "its solve ended first.";
   if (const std::optional<long long> work = winner.final_work()) {
     return text + "its solve ended within " + std::to_string(*work) + " units of work, before " +
@@ -375,6 +385,38 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
     return text + "no engine's solve ended, and its point is the best found.";
   }
   return text + "no engine's solve ended.";
+}
+
+// The seed of the second CBC that joins a race given three threads or
+// more: on the 16 hard MIPs, CBC alone took 248 s with its own seed (an
+// unsolved model counted at 60 s) and 263 s with this one, and the better
+// of the two on each model 234 s (misc07 21 s against 32 s; air04 30 s
+// against 44 s the other way); seeds 13 and 99 gave as much. In the race,
+// with the second CBC the hard MIPs took 264 s in place of 256 s (one run
+// each; 15 solved in place of 14: qiu in 59 s; misc07 21 s against 32 s,
+// but air04 46 s against 32 s, where the second CBC counts less work over
+// more time) and 1.5 times the CPU; opportunistic, 231 s against 235 s.
+// So it joins only where the threads are given.
+constexpr int kSecondCbcSeed = 7;
+
+// The racers of `choice` given `threads` threads (`set threads`): `first`,
+// then `rival` with them all; where the rival is CBC and there are three
+// threads or more, a second CBC with kSecondCbcSeed after it, each CBC
+// with one thread, so that the race's processes are three. CBC's own
+// deterministic threads did not pay: on the hard MIPs two of them took
+// 302 s (misc07 unsolved, stein45 29 s against 8.6 s) where one took 248 s.
+std::vector<Racer> racers_of(const AutomaticChoice& choice, int threads) {
+  std::vector<Racer> racers(2);
+  racers[0].engine = choice.first;
+  racers[1].engine = choice.rival;
+  racers[1].threads = threads;
+  if (choice.rival == EngineChoice::cbc && threads >= 3) {
+    racers[1].threads = 1;
+    racers.emplace_back();
+    racers[2].engine = EngineChoice::cbc;
+    racers[2].seed = kSecondCbcSeed;
+  }
+  return racers;
 }
 
 // Automatic's race on a model that needs no reformulating. `first` solves
@@ -393,9 +435,7 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
 Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings& settings,
               const SolveMonitor& monitor) {
   const double started = seconds_now();
-  std::vector<Racer> racers(2);
-  racers[0].engine = choice.first;
-  racers[1].engine = choice.rival;
+  std::vector<Racer> racers = racers_of(choice, settings.threads);
   for (Racer& r : racers) {
     r.monitor.stop = monitor.stop;
     // Progress of the first engine alone, so that the log's lines go on
@@ -430,7 +470,10 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
     if (&r == &racers.front() && carried_on) {
       r.solve.emplace(std::move(*carried_on));
     } else {
-      r.solve.emplace(start(*engine_entry(r.engine), m, raced, r.monitor));
+      SolveSettings own = raced;
+      own.seed = r.seed;
+      own.threads = r.threads;
+      r.solve.emplace(start(*engine_entry(r.engine), m, own, r.monitor));
     }
   }
   const Racer* winner = nullptr;

@@ -166,6 +166,7 @@ void settings_fields(Io& io, Settings& s) {
   io.field(s.presolve);
   io.field(s.strict);
   io.field(s.threads);
+  io.field(s.seed);
   io.field(s.mip_gap);
   io.field(s.node_limit);
   io.field(s.ranges);
@@ -245,8 +246,8 @@ void answer_fields(Io& io, S& s) {
 // What is wrong with the settings and the watching of a request, which the
 // shell's settings never give: a time limit or an interval between reports
 // that is not a number of seconds, a gap outside [0, 1], a count of threads
-// outside what `set threads` takes, a negative node limit; "" when nothing
-// is.
+// outside what `set threads` takes, a negative seed or node limit; "" when
+// nothing is.
 std::string settings_fault(const SolveSettings& s, const Watching& w) {
   if (!(s.time_limit >= 0 && s.time_limit < kInfinity)) {
     return "the time limit is not a number of seconds from 0";
@@ -255,6 +256,7 @@ std::string settings_fault(const SolveSettings& s, const Watching& w) {
   if (s.threads < 1 || s.threads > kMostThreads) {
     return "the number of threads is not from 1 to " + std::to_string(kMostThreads);
   }
+  if (s.seed < 0) return "the seed is negative";
   if (s.node_limit < 0) return "the node limit is negative";
   if (s.work_limit < 0) return "the limit of iterations is negative";
   if (!(w.progress_interval > 0 && w.progress_interval < kInfinity)) {

@@ -217,8 +217,9 @@ const std::vector<SettingEntry>& setting_entries() {
        apply_time_limit, show_time_limit},
       {"engine", engine_usage, engine_help, apply_engine, show_engine},
       {"threads", "set threads N",
-       "  set threads N      threads of CBC's deterministic search (1 to 64; 1)\n", apply_threads,
-       show_threads},
+       "  set threads N      threads of CBC's deterministic search (1 to 64; 1);\n"
+       "                     under auto, 3 or more race a second CBC\n",
+       apply_threads, show_threads},
       {"parallel", "set parallel deterministic|opportunistic",
        "  set parallel deterministic|opportunistic\n"
        "                     how auto's race picks the answer: by the engines' counts of\n"

@@ -33,6 +33,12 @@ std::vector<std::string> cbc_arguments(const SolveSettings& settings, double sec
     arguments.emplace_back("-threads");
     arguments.push_back(std::to_string(100 + settings.threads));
   }
+  if (settings.seed > 0) {
+    for (const char* word : {"-randomSeed", "-randomCbcSeed"}) {
+      arguments.emplace_back(word);
+      arguments.push_back(std::to_string(settings.seed));
+    }
+  }
   if (!settings.presolve) {
     for (const char* word : {"-preprocess", "off", "-presolve", "off"}) {
       arguments.emplace_back(word);

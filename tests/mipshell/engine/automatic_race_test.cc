@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
@@ -150,6 +151,38 @@ TEST(AutomaticRace, TheOpportunisticRaceTakesOneEnginesCheckedAnswerAndEndsTheOt
     EXPECT_EQ(errno, ESRCH) << pid;
   }
   EXPECT_TRUE(children().empty());
+}
+
+TEST(AutomaticRace, GivenThreeThreadsASecondCbcJoinsTheRaceAndTheSameEngineStillAnswers) {
+  const Model m = mipshell_test::knapsacks(300);
+  mipshell::SolveSettings settings;
+  settings.threads = 3;
+  std::vector<std::string> first_notes;
+  Solution first;
+  for (int run = 0; run < 2; ++run) {
+    std::vector<std::string> notes;
+    std::size_t most_racing = 0;
+    mipshell::SolveMonitor monitor;
+    monitor.note = [&notes](const std::string& line) { notes.push_back(line); };
+    monitor.progress_interval = 0.001;
+    monitor.progress = [&most_racing](const mipshell::SolveProgress&) {
+      most_racing = std::max(most_racing, children().size());
+    };
+    const Solution s = mipshell::solve(m, settings, monitor);
+    ASSERT_EQ(s.outcome, SolveOutcome::optimal) << s.detail;
+    // GLPK's search, carried on in a child, and two CBC programs.
+    EXPECT_EQ(most_racing, 3u) << run;
+    ASSERT_EQ(notes.size(), 1u) << run;
+    EXPECT_NE(notes[0].find("units of work, before those of "), std::string::npos) << notes[0];
+    if (run == 0) {
+      first_notes = notes;
+      first = s;
+    } else {
+      EXPECT_EQ(notes, first_notes);
+      EXPECT_EQ(s.column_value, first.column_value);
+    }
+    EXPECT_TRUE(children().empty()) << run;
+  }
 }
 
 TEST(AutomaticRace, TheStopFlagEndsEveryEngineOfTheRace) {

@@ -403,6 +403,7 @@ TEST(CbcEngine, ItsProgramRefusesSettingsNoSetGives) {
        "the number of threads is not from 1 to 64"},
       {"65 threads", [](auto& s, auto&) { s.threads = 65; },
        "the number of threads is not from 1 to 64"},
+      {"a negative seed", [](auto& s, auto&) { s.seed = -1; }, "the seed is negative"},
       {"a negative node limit", [](auto& s, auto&) { s.node_limit = -1; },
        "the node limit is negative"},
       {"reports without pause",

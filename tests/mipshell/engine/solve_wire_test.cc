@@ -143,6 +143,7 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
   settings.time_limit = 2.5;
   settings.presolve = false;
   settings.threads = 3;
+  settings.seed = 7;
   settings.mip_gap = 0.01;
   settings.strict = true;
   settings.ranges = true;
@@ -162,6 +163,7 @@ TEST(SolveWire, EveryFixtureComesBackWithItsSettings) {
     EXPECT_EQ(back->settings.time_limit, 2.5) << file;
     EXPECT_FALSE(back->settings.presolve) << file;
     EXPECT_EQ(back->settings.threads, 3) << file;
+    EXPECT_EQ(back->settings.seed, 7) << file;
     EXPECT_EQ(back->settings.mip_gap, 0.01) << file;
     EXPECT_TRUE(back->settings.strict) << file;
     EXPECT_TRUE(back->settings.ranges) << file;

@@ -201,7 +201,9 @@ TEST(Terminal, DisplaysTheSolutionAfterOpt) {
 }
 
 TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
-  for (const std::string engine : {"glpk", "cbc"}) {
+  // auto's race: GLPK's search carried on in a child beside CBC's, both of
+  // which ignore the terminal's interrupt and are stopped by the shell.
+  for (const std::string engine : {"glpk", "cbc", "auto"}) {
     mrd_test::ScratchDir dir("mipshell-test");
     PtyShell shell(dir.path().string());
     if (!shell.unavailable().empty()) GTEST_SKIP() << shell.unavailable();
@@ -213,7 +215,7 @@ TEST(Terminal, CtrlCStopsTheSearchAndTheShellGoesOn) {
     shell.type("opt\r");
     // The handler is in place once the hint shows.
     ASSERT_TRUE(shell.wait_for("Solving; Ctrl-C stops the search.\n")) << engine << shell.output;
-    ::usleep(200000);  // well into the search
+    ::usleep(engine == "auto" ? 1500000 : 200000);  // well into the search, or the race
     shell.type("\x03");
     ASSERT_TRUE(shell.wait_for("\nSearch interrupted; no integer feasible solution found.\n"))
         << engine << shell.output;

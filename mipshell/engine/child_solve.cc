@@ -352,11 +352,11 @@ RunningSolve cannot_start(int error_number) {
       failed(std::string("cannot start the solver: ") + std::strerror(error_number)));
 }
 
-// Forks a child that runs child_part (which never returns) once it is tied
-// to the caller. SIGUSR1 stays blocked from before the fork until the child
-// has its handler, so that a stop sent at once is not lost; the caller's
-// mask comes back at once. Returns the child's pid, or -1 with errno set.
-pid_t fork_solver(const std::function<void()>& child_part) {
+// Forks a child tied to the caller, returning as fork() does: 0 in the
+// child, the child's pid or -1 with errno set in the caller. SIGUSR1 stays
+// blocked from before the fork until the child has its handler, so that a
+// stop sent at once is not lost; the caller's mask comes back at once.
+pid_t fork_tied() {
   sigset_t stop_signal, caller_mask;
   sigemptyset(&stop_signal);
   sigaddset(&stop_signal, SIGUSR1);
@@ -365,12 +365,21 @@ pid_t fork_solver(const std::function<void()>& child_part) {
   const pid_t child = fork();
   if (child == 0) {
     if (!die_with(parent)) _exit(2);
-    child_part();
-    _exit(2);
+    return 0;
   }
   const int fork_error = errno;
   sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
   errno = fork_error;
+  return child;
+}
+
+// Forks a tied child that runs child_part, which never returns.
+pid_t fork_solver(const std::function<void()>& child_part) {
+  const pid_t child = fork_tied();
+  if (child == 0) {
+    child_part();
+    _exit(2);
+  }
   return child;
 }
 
@@ -386,20 +395,13 @@ bool CarriedSolve::fork_here() {
   if (in_child() || carried_) return false;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  sigset_t stop_signal, caller_mask;
-  sigemptyset(&stop_signal);
-  sigaddset(&stop_signal, SIGUSR1);
-  sigprocmask(SIG_BLOCK, &stop_signal, &caller_mask);
-  const pid_t parent = getpid();
-  const pid_t child = fork();
+  const pid_t child = fork_tied();
   if (child == 0) {
-    if (!die_with(parent)) _exit(2);
     ::close(fds[0]);
     child_fd_ = fds[1];
     become_solving_child(child_fd_, watching_of(watcher_monitor_), engine_monitor_);
     return true;
   }
-  sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
   ::close(fds[1]);
   if (child < 0) {
     ::close(fds[0]);

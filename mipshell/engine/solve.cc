@@ -377,9 +377,9 @@ std::string why_it_answers(const Racer& winner, const std::vector<Racer>& racers
   others = racers.size() > 2 ? "those of " + others : others + "'s";
   std::string text = racer_name(winner) + " answers: ";
   if (mode == ParallelMode::opportunistic) return text + "its solve ended first.";
-  if (const std::optional<long long> work = winner.final_work()) {
-    return text + "its solve ended within " + std::to_string(*work) + " units of work, before " +
-           others + ".";
+  if (winner.final_work()) {
+    return text + "its solve ended within " + std::to_string(winner.answer->work) +
+           " units of work, before " + others + ".";
   }
   if (winner.answer && has_solution(*winner.answer)) {
     return text + "no engine's solve ended, and its point is the best found.";
@@ -420,18 +420,21 @@ std::vector<Racer> racers_of(const AutomaticChoice& choice, int threads) {
 }
 
 // Automatic's race on a model that needs no reformulating. `first` solves
-// alone for work_alone() of work, in this process where no time limit
-// is set, so that a model it solves within them pays no process start.
-// When its search is still open there, it is carried on in a child forked
-// where it stands (CarriedSolve), beside the rival started afresh in a
-// process of its own; where it cannot be carried on (it ran in a child, or
-// an LP's simplex method stopped at the budget), both engines start
-// afresh. Each reports its work as it grows (WorkMeter), and the answer
-// counts as settled() says. An engine reports nothing inside one solve of
-// an LP (GLPK calls back only between them): the race then waits for its
-// next report, which may cost time but never changes which engine answers.
-// The losers are ended as soon as the answer is settled; the caller's stop
-// flag and the time limit reach every engine.
+// alone, in this process where no time limit is set, so that a model it
+// solves within kRivalStartWork pays no process start; past that, a MIP
+// search is carried on in a child forked where it stands (CarriedSolve),
+// beside the rivals started in processes of their own. Under a time limit
+// `first` runs in a child of its own from the start, and the rivals start
+// once it reports more than kRivalStartWork. Its answer within its first
+// budget (work_alone()) counts whatever the rivals do. An LP without a time
+// limit, whose simplex method stops at the budget with no call back, spends
+// its first budget alone in this process, and then both engines start
+// afresh. Each engine reports its work as it grows (WorkMeter), and the
+// answer counts as settled() says. An engine reports nothing inside one
+// solve of an LP (GLPK calls back only between them): the race then waits
+// for its next report, which may cost time but never changes which engine
+// answers. The losers are ended as soon as the answer is settled; the
+// caller's stop flag and the time limit reach every engine.
 Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings& settings,
               const SolveMonitor& monitor) {
   const double started = seconds_now();
@@ -445,57 +448,77 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
     r.monitor.note = [&r](const std::string& text) { r.notes.push_back(text); };
     r.monitor.work = [&r](long long work) { r.known_work = std::max(r.known_work, work); };
   }
+  // An answer of the first engine within its first budget counts whatever
+  // the others do, as though each had spent that much.
+  const long long first_budget = work_alone(m.rows.entries());
+  for (std::size_t i = 1; i < racers.size(); ++i) racers[i].known_work = first_budget;
   const EngineEntry& first = *engine_entry(choice.first);
-  SolveSettings budgeted = settings;
-  budgeted.work_limit = work_alone(m.rows.entries());
+  const bool in_this_process = first.program.empty() && settings.time_limit <= 0;
   SolveMonitor alone_monitor = monitor;
   CarriedSolve carried(alone_monitor, settings, racers.front().monitor);
-  if (first.program.empty() && settings.time_limit <= 0) {
+  if (in_this_process) {
     alone_monitor.carry_on = [&carried] { return carried.fork_here(); };
-  }
-  Solution alone;
-  try {
-    alone = run(first, m, budgeted, alone_monitor);
-  } catch (const std::exception& e) {
-    if (carried.in_child()) carried.finish_in_child(failed(m, e.what()));
-    throw;
-  }
-  if (carried.in_child()) carried.finish_in_child(alone);
-  if (alone.stop != SolveStop::work_limit) return alone;
-  racers[0].known_work = alone.work;  // what it spent alone, past the budget
-  SolveSettings raced = settings;
-  raced.time_limit = time_left(settings, started);
-  std::optional<RunningSolve> carried_on = carried.take();
-  for (Racer& r : racers) {
-    if (&r == &racers.front() && carried_on) {
-      r.solve.emplace(std::move(*carried_on));
-    } else {
-      SolveSettings own = raced;
-      own.seed = r.seed;
-      own.threads = r.threads;
-      r.solve.emplace(start(*engine_entry(r.engine), m, own, r.monitor));
+    SolveSettings budgeted = settings;
+    budgeted.work_limit = is_mip(m) ? std::min(kRivalStartWork, first_budget) : first_budget;
+    Solution alone;
+    try {
+      alone = run(first, m, budgeted, alone_monitor);
+    } catch (const std::exception& e) {
+      if (carried.in_child()) carried.finish_in_child(failed(m, e.what()));
+      throw;
     }
+    if (carried.in_child()) carried.finish_in_child(alone);
+    if (alone.stop != SolveStop::work_limit) return alone;
+    racers[0].known_work = alone.work;  // what it spent alone, past the budget
   }
+  const auto start_racer = [&](Racer& r) {
+    SolveSettings own = settings;
+    own.time_limit = time_left(settings, started);
+    own.seed = r.seed;
+    own.threads = r.threads;
+    r.solve.emplace(start(*engine_entry(r.engine), m, own, r.monitor));
+  };
+  if (std::optional<RunningSolve> carried_on = carried.take()) {
+    racers[0].solve.emplace(std::move(*carried_on));
+  } else {
+    start_racer(racers[0]);
+  }
+  bool rivals_started = false;
   const Racer* winner = nullptr;
   while (winner == nullptr) {
+    // The rivals start once the first engine has passed kRivalStartWork, or
+    // has ended past its first budget before it said so.
+    if (!rivals_started && (racers[0].known_work > kRivalStartWork || racers[0].answer)) {
+      if (racers[0].answer && settled(racers, settings.parallel) == &racers[0]) break;
+      if (!racers[0].answer || ended(*racers[0].answer)) {
+        for (std::size_t i = 1; i < racers.size(); ++i) start_racer(racers[i]);
+        rivals_started = true;
+      }
+    }
     std::vector<pollfd> waiting;
     for (const Racer& r : racers) {
-      if (!r.answer) waiting.push_back({r.solve->descriptor(), POLLIN, 0});
+      if (r.solve && !r.answer) waiting.push_back({r.solve->descriptor(), POLLIN, 0});
     }
     if (waiting.empty()) break;
     // Short waits, so that each solve's watcher sees the stop flag and the
     // deadline in time.
     ::poll(waiting.data(), waiting.size(), 50);
     for (Racer& r : racers) {
-      if (!r.answer) r.answer = r.solve->step(0);
+      if (r.solve && !r.answer) r.answer = r.solve->step(0);
     }
     winner = settled(racers, settings.parallel);
   }
-  if (winner == nullptr) winner = &best_of_unfinished(racers, m.sense);
-  for (Racer& r : racers) r.solve->cancel();
+  if (winner == nullptr) {
+    winner = racers[0].answer && settled(racers, settings.parallel) == &racers[0]
+                 ? &racers[0]
+                 : &best_of_unfinished(racers, m.sense);
+  }
+  for (Racer& r : racers) {
+    if (r.solve) r.solve->cancel();
+  }
   if (monitor.note) {
     for (const std::string& text : winner->notes) monitor.note(text);
-    monitor.note(why_it_answers(*winner, racers, settings.parallel));
+    if (rivals_started) monitor.note(why_it_answers(*winner, racers, settings.parallel));
   }
   return *winner->answer;
 }

@@ -72,10 +72,13 @@ struct Answer {
   std::vector<std::string> notes;
 };
 
-Answer solve_auto(const Model& m, mipshell::ParallelMode mode) {
+// `time_limit` 0 for none: the first engine then starts in this process,
+// with one its solve runs in a child from the start.
+Answer solve_auto(const Model& m, mipshell::ParallelMode mode, double time_limit = 0) {
   Answer a;
   mipshell::SolveSettings settings;
   settings.parallel = mode;
+  settings.time_limit = time_limit;
   mipshell::SolveMonitor monitor;
   monitor.note = [&a](const std::string& line) { a.notes.push_back(line); };
   a.solution = mipshell::solve(m, settings, monitor);
@@ -106,6 +109,10 @@ TEST(AutomaticRace, TheSameEngineAnswersOnEveryRunAndUnderLoad) {
     const Answer first = solve_auto(m, mipshell::ParallelMode::deterministic);
     ASSERT_EQ(first.solution.outcome, SolveOutcome::optimal) << c.name << first.solution.detail;
     EXPECT_EQ(first.notes, note) << c.name;
+    // Under a time limit, which it does not reach.
+    const Answer limited = solve_auto(m, mipshell::ParallelMode::deterministic, 600);
+    EXPECT_EQ(limited.notes, note) << c.name;
+    EXPECT_EQ(limited.solution.column_value, first.solution.column_value) << c.name;
     for (int run = 0; run < 2; ++run) {
       const BusyLoop busy[2];
       ASSERT_TRUE(busy[0].started() && busy[1].started()) << c.name;

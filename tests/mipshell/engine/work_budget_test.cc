@@ -1,5 +1,5 @@
-// The race's counts of work: what the first engine spends alone, and the
-// meter that passes a count on past the first budget and then each time it
+// The race's counts of work: the first engine's first budget, and the
+// meter that passes a count on past the rivals' start and then each time it
 // has grown by an eighth.
 #include "mipshell/engine/work_budget.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(WorkBudget, TheFirstEngineSpendsTwiceTheFirstBudgetAloneOnASmallSearch) {
+TEST(WorkBudget, TheFirstBudgetIsTwiceAsLargeOnASmallSearch) {
   static const struct {
     std::size_t entries;
     long long alone;
@@ -23,18 +23,18 @@ TEST(WorkBudget, TheFirstEngineSpendsTwiceTheFirstBudgetAloneOnASmallSearch) {
   }
 }
 
-TEST(WorkMeter, PassesOnACountPastTheFirstBudgetAndThenAsItGrowsByAnEighth) {
+TEST(WorkMeter, PassesOnACountPastTheRivalsStartAndThenAsItGrowsByAnEighth) {
   static const struct {
     const char* name;
     std::vector<long long> seen;
     std::vector<long long> passed_on;
     long long total;
   } cases[] = {
-      {"within the first budget", {0, 10, 8000}, {}, 8000},
+      {"up to the rivals' start", {0, 10, 1000}, {}, 1000},
       {"past it, then an eighth more",
-       {100, 7999, 8001, 9000, 9001, 10125, 10126},
-       {8001, 9001, 10126},
-       10126},
+       {100, 999, 1001, 1125, 1126, 1266, 1267},
+       {1001, 1126, 1266},
+       1267},
       {"a jump, then a smaller count and one short of an eighth",
        {64000, 20000, 71999, 72000},
        {64000, 72000},

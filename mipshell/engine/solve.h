@@ -16,12 +16,13 @@
 namespace mipshell {
 
 // What settings.engine automatic does with a model: solve it with `first`
-// alone, or where `race`, with `first` for the work work_alone() gives the
-// model (work_budget.h) and, when its solve is still open after it, with
-// `first` and `rival` side by side, each in a process of its own, the answer going
-// to the one whose solve ends within the smaller count of work
-// (work_budget.h), `first` where both end within the same; under
-// ParallelMode::opportunistic, to the first to end.
+// alone, or where `race`, with `first` and, once its solve has passed
+// kRivalStartWork (work_budget.h), `rival` beside it (and, given three
+// threads or more, a second CBC), each in a process of its own: `first`'s
+// answer within the first budget that work_alone() gives the model counts
+// as it stands, and past it the answer goes to the one whose solve ends
+// within the smaller count of work, `first` where both end within the
+// same; under ParallelMode::opportunistic, to the first to end.
 struct AutomaticChoice {
   EngineChoice first = EngineChoice::glpk;
   bool race = false;

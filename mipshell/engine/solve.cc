@@ -487,13 +487,13 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
   const Racer* winner = nullptr;
   while (winner == nullptr) {
     // The rivals start once the first engine has passed kRivalStartWork, or
-    // has ended past its first budget before it said so.
-    if (!rivals_started && (racers[0].known_work > kRivalStartWork || racers[0].answer)) {
-      if (racers[0].answer && settled(racers, settings.parallel) == &racers[0]) break;
-      if (!racers[0].answer || ended(*racers[0].answer)) {
-        for (std::size_t i = 1; i < racers.size(); ++i) start_racer(racers[i]);
-        rivals_started = true;
-      }
+    // has ended past its first budget before it said so (an answer within it
+    // has settled the race already); not after it failed or was stopped.
+    const std::optional<Solution>& first_answer = racers[0].answer;
+    if (!rivals_started && (racers[0].known_work > kRivalStartWork || first_answer) &&
+        (!first_answer || ended(*first_answer))) {
+      for (std::size_t i = 1; i < racers.size(); ++i) start_racer(racers[i]);
+      rivals_started = true;
     }
     std::vector<pollfd> waiting;
     for (const Racer& r : racers) {
@@ -508,11 +508,7 @@ Solution race(const AutomaticChoice& choice, const Model& m, const SolveSettings
     }
     winner = settled(racers, settings.parallel);
   }
-  if (winner == nullptr) {
-    winner = racers[0].answer && settled(racers, settings.parallel) == &racers[0]
-                 ? &racers[0]
-                 : &best_of_unfinished(racers, m.sense);
-  }
+  if (winner == nullptr) winner = &best_of_unfinished(racers, m.sense);
   for (Racer& r : racers) {
     if (r.solve) r.solve->cancel();
   }
